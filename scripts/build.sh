@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Configures and builds in build/: everything, or only the targets named
-# (e.g. `bash scripts/build.sh tx2014`).
+# Configures and builds in build/ (or $BUILD_DIR): everything, or only the
+# targets named (e.g. `bash scripts/build.sh tx2014`). ccache, when present,
+# lets several build folders of one checkout share their compiled objects.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+dir="${BUILD_DIR:-build}"
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+jobs="${BUILD_JOBS:-$(nproc)}"
 if (($#)); then
-  cmake --build build -j"$(nproc)" --target "$@"
+  cmake --build "$dir" -j"$jobs" --target "$@"
 else
-  cmake --build build -j"$(nproc)"
+  cmake --build "$dir" -j"$jobs"
 fi
