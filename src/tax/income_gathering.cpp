@@ -1,6 +1,7 @@
 #include "tax/income_gathering.hpp"
 
 #include <map>
+#include <utility>
 
 #include "tax/over65.hpp"
 
@@ -45,8 +46,9 @@ void FI1_T(const Declaracao& d, Totais& t) {
   t.I3_DEPEN = t.I4_DEPEN = Decimal();
   t.CGCPAGADOR.clear();
 
-  // Exempt part over 65 per person: "" the titular, else the dependant's CPF.
-  std::map<std::string, Decimal> over65;
+  // Exempt part over 65 per person: the titular, or a dependant by CPF (a
+  // dependant's item without one finds no birth date, so no limit).
+  std::map<std::pair<bool, std::string>, Decimal> over65;
   Decimal largest;
   bool any = false;
   for (const auto& it : d.rendimentos) {
@@ -66,7 +68,7 @@ void FI1_T(const Declaracao& d, Totais& t) {
         t.I4[static_cast<std::size_t>(f.line)] += it.*f.field;
         if (!tit) t.I4_DEPEN += it.*f.field;
       }
-      over65[tit ? std::string() : it.I1_8] += it.I1_17;
+      over65[{tit, tit ? std::string() : it.I1_8}] += it.I1_17;
       t.EXGSUSP += it.I1_19 - it.I1_20;
       if (tit && (!any || it.I1_4 > largest)) {
         largest = it.I1_4;
@@ -90,18 +92,19 @@ void FI1_T(const Declaracao& d, Totais& t) {
     }
   }
 
-  for (const auto& [cpf, value] : over65) {
+  for (const auto& [person, value] : over65) {
+    const auto& [titular, cpf] = person;
     Date birth;
-    if (cpf.empty()) {
+    if (titular) {
       birth = d.NASCIMENTO;
-    } else {
+    } else if (!cpf.empty()) {
       for (const auto& dep : d.dependentes)
         if (dep.CPFDEPEN == cpf) { birth = dep.DATADEPEN; break; }
     }
     const Decimal exempt = min(value, LIMITE_65(birth));
     t.I3[6] += exempt;
-    (cpf.empty() ? t.I13(1) : t.I13(2)) += value - exempt;
-    if (!cpf.empty()) t.I3_DEPEN += exempt;
+    (titular ? t.I13(1) : t.I13(2)) += value - exempt;
+    if (!titular) t.I3_DEPEN += exempt;
   }
 
   t.I13(10) = t.I13_10A + t.I13_10B;

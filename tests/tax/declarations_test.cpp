@@ -28,6 +28,7 @@ Decimal valor(const Totais& t, const std::string& name) {
       {"IMPOSTO_SIMPLIFICADO", t.IMPOSTO_SIMPLIFICADO}, {"IMPOSTO_COMPLETO", t.IMPOSTO_COMPLETO},
       {"I13_13T", t.I13_13T}, {"I13_14D", t.I13_14D}, {"I3_DEPEN", t.I3_DEPEN},
       {"I3_TITULAR", t.I3_TITULAR}, {"CARNEINSS", t.CARNEINSS}, {"CARNEDEPEN", t.CARNEDEPEN},
+      {"I4_DEPEN", t.I4_DEPEN}, {"I4_TITULAR", t.I4_TITULAR}, {"EXGSUSP", t.EXGSUSP},
   };
   if (auto it = named.find(name); it != named.end()) return it->second;
   if (name.rfind("I13_", 0) == 0) return t.I13(std::stoi(name.substr(4)));
@@ -350,6 +351,99 @@ const Caso kCasos[] = {
       {"I13_08", "40000"}, {"I13_21", "952.78"}, {"I13_26", "2452.78"}, {"I13_35", "1300"},
       {"I13_36", "1152.78"}, {"I13_37", "144.09"}, {"quota1", "144.15"}},
      Conselho::Nenhum, "S"},
+
+    // Every other line of the calculation, simplified. Titular: companies
+    // 30000 (withheld 1000, social security 2000, 13th 2500, study grant
+    // 100, dividends 5000, interest on own capital 300, suspended 800 less
+    // deposit 200) and 10000; cash book 1000 in March. Dependant: company
+    // 12000 (withheld 150, social security 900, 13th 1000, dividends 700,
+    // profit sharing 400, suspended 100); accumulated income in the
+    // adjustment 5000 (withheld 100, social security 300) and taxed
+    // exclusively 3000 (withheld 200, social security 100, tax 250);
+    // abroad 1500 in February (under the monthly table: no carnê-leão).
+    // Typed: insurance 250, savings 80, financial investments 120, a value
+    // on the item-fed line 01 (not read), rural result 2000, complementary
+    // tax 50, law 11.003 30, gains 11 / 22 / 33, spouse 444, assets and debts.
+    //   I13_08 = 40000 + 12000 + 5000 + 2000 + 1500 = 60500
+    //   deductions shown: 2900 + 300 + 2063.64 + 1000 = 6263.64
+    //   discount 12100, base 48400 x 0.225 = 10890 - 6923.95 = 3966.05
+    //   due 3966.05 + 250 = 4216.05
+    //   paid 1000 + (150 + 100) + 50 + 30 + 200 = 1530; to pay 2686.05
+    //   8 quotas: 335.75625 cut 335.75, first 2686.05 - 7 x 335.75 = 335.80
+    //   exempt 100 + 250 + 5700 + 80 = 6130 (dependant 700)
+    //   exclusive 2500 + 120 + 1000 + 2700 + 300 + 400 = 7020
+    //     (dependants 1000 + 2700 + 400; titular 7020 - 4100 - 2500 = 420)
+    //   complete: 54236.36 x 0.275 = 14914.999 - 9486.91 = 5428.089 -> 5428.09
+    {"every other line",
+     [] {
+       Declaracao d;
+       d.dependentes = {dependente(3, dt(1, 2, 2000), "1")};
+       ItemRendimento a = empresa("30000", "1000", "2000", "2500");
+       a.I1_3 = "11111111000111";
+       a.I1_29 = D("100");
+       a.I1_15 = D("5000");
+       a.I1_32 = D("300");
+       a.I1_19 = D("800");
+       a.I1_20 = D("200");
+       ItemRendimento b = empresa("10000");
+       b.I1_3 = "22222222000122";
+       ItemRendimento dep = empresa("12000", "150", "900", "1000");
+       dep.I1_1 = "D";
+       dep.I1_11 = "N";
+       dep.I1_8 = "1";
+       dep.I1_15 = D("700");
+       dep.I1_33 = D("400");
+       dep.I1_19 = D("100");
+       ItemRendimento adj;
+       adj.I1_1 = "A";
+       adj.I1_11 = "N";
+       adj.I1_8 = "1";
+       adj.TIPOCR = "S";
+       adj.I1_4 = D("5000");
+       adj.I1_5 = D("100");
+       adj.I1_6 = D("300");
+       ItemRendimento excl = adj;
+       excl.TIPOCR = "N";
+       excl.I1_4 = D("3000");
+       excl.I1_5 = D("200");
+       excl.I1_6 = D("100");
+       excl.I1_20 = D("250");
+       d.rendimentos = {a, b, dep, adj, excl, mensal("L", {{3, "1000"}}),
+                        mensal("E", {{2, "1500"}}, "1")};
+       d.I3[1] = D("999");
+       d.I3[2] = D("250");
+       d.I3[8] = D("80");
+       d.I4[4] = D("120");
+       d.I13_07 = D("2000");
+       d.I13_31 = D("50");
+       d.I13_33 = D("30");
+       d.I13_46 = D("11");
+       d.I13_47 = D("22");
+       d.I13_48 = D("33");
+       d.I9_2 = D("444");
+       d.bens = {{D("1000"), D("2000")}, {D("500"), D("0")}};
+       d.dividas = {{D("300"), D("100")}};
+       return d;
+     },
+     dt(20, 3, 2014),
+     {{"I13_01", "40000"}, {"I13_02", "12000"}, {"I13_03", "0"}, {"I13_04", "0"},
+      {"I13_05", "0"}, {"I13_06", "5000"}, {"I13_07", "2000"}, {"I13_08", "60500"},
+      {"I13_09", "2900"}, {"I13_10", "300"}, {"I13_12", "2063.64"}, {"I13_17", "0"},
+      {"I13_18", "1000"}, {"I13_19", "6263.64"}, {"LIMMAX", "54236.36"},
+      {"DESPADRAO", "12100"}, {"DESCON", "12100"}, {"I13_20", "48400"},
+      {"I13_21", "3966.05"}, {"I13_25", "250"}, {"I13_26", "4216.05"}, {"I13_27", "1000"},
+      {"I13_28", "250"}, {"I13_29", "0"}, {"I13_30", "0"}, {"I13_31", "50"}, {"I13_33", "30"},
+      {"I13_34", "200"}, {"I13_35", "1530"}, {"IMPPGRE", "2686.05"}, {"I13_36", "2686.05"},
+      {"QTD_QUOTA", "8"}, {"I13_37", "335.75"}, {"quota1", "335.80"}, {"I13_38", "0"},
+      {"I13_39", "1500"}, {"I13_40", "2000"}, {"I13_41", "300"}, {"I13_42", "100"},
+      {"I13_43", "444"}, {"I13_46", "11"}, {"I13_47", "22"}, {"I13_48", "33"},
+      {"I13_49", "0"}, {"I13_50", "1500"}, {"I3_01", "100"}, {"I3_02", "250"},
+      {"I3_05", "5700"}, {"I3_08", "80"}, {"I13_44", "6130"}, {"I3_DEPEN", "700"},
+      {"I3_TITULAR", "5430"}, {"I4_01", "2500"}, {"I4_04", "120"}, {"I4_06", "1000"},
+      {"I4_07", "2700"}, {"I4_08", "300"}, {"I4_09", "400"}, {"I13_45", "7020"},
+      {"I4_DEPEN", "4100"}, {"I4_TITULAR", "420"}, {"EXGSUSP", "700"},
+      {"IMPOSTO_COMPLETO", "5428.09"}},
+     Conselho::Nenhum, "S"},
 };
 
 }  // namespace
@@ -385,4 +479,29 @@ TEST(Declarations, StoredLimitedValuesAreNotTrusted) {
   //   10071 - 6923.95 = 3147.05, incentive 188.823 -> 2958.227
   // without: 2585.987 (as before): limit 372.24
   EXPECT_EQ(BALANCO(d, dt(20, 3, 2014)).totais.I13(32), D("372.24"));
+}
+
+TEST(Declarations, DependantsExemptPartNeverUsesTheTitularsLimit) {
+  // A dependant's item that lost its CPF has no birth date to go by: its
+  // exempt part over 65 has no limit and is taxable income of the
+  // dependants, even though the titular (born 1940) has a limit of his own.
+  Declaracao d;
+  d.NASCIMENTO = dt(1, 1, 1940);
+  d.CODAT = "61";
+  d.rendimentos = {com_65("0", "1000", "x")};
+  d.rendimentos[0].I1_8.clear();
+  const Totais t = BALANCO(d, dt(20, 3, 2014)).totais;
+  EXPECT_EQ(t.I3[6], D("0"));
+  EXPECT_EQ(t.I13(1), D("0"));
+  EXPECT_EQ(t.I13(2), D("1000"));
+}
+
+TEST(Declarations, PayingSourceIsTheTitularsLargestCompany) {
+  for (const auto& c : kCasos) {
+    if (std::string(c.nome) != "every other line") continue;
+    // 30000 from 11.111.111/0001-11 beats 10000 and the dependant's 12000.
+    EXPECT_EQ(BALANCO(c.declaracao(), c.hoje).totais.CGCPAGADOR, "11111111000111");
+    return;
+  }
+  ADD_FAILURE() << "case not found";
 }
