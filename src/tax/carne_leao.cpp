@@ -1,5 +1,6 @@
 #include "tax/carne_leao.hpp"
 
+#include "tax/carne_leao_sheet.hpp"
 #include "tax/parameters_2013.hpp"
 #include "tax/tax_table.hpp"
 
@@ -10,6 +11,33 @@ Decimal VE_LEAO(const LinhaMensal& row, int month) {
   Decimal base = row.I2[PES_FISICA][m] + row.I2[EXTERIOR][m] - row.I2[LIVRO_CAIXA][m] -
                  row.I2[DEDUCOES][m];
   return CALC_IMPOS(MENSAL, base);
+}
+
+bool LEAO_INVERSO(LinhaMensal& row, int month) {
+  if (month < 1 || month > 12) return false;
+  const auto k = static_cast<std::size_t>(month - 1);
+  struct Faixa { Decimal taxa, parcela; };
+  const Faixa faixas[] = {{ALIQ4, NDEDUME4}, {ALIQ3, NDEDUME3}, {ALIQ2, NDEDUME2}, {ALIQ1, NDEDUME1}};
+  Decimal imposto = row.I2[LEAO_PAGO][k];
+  const Decimal despesas = row.I2[LIVRO_CAIXA][k] + row.I2[DEDUCOES][k];
+  Decimal base;
+  bool achou = false;
+  for (const Faixa& f : faixas) {
+    base = ((imposto + f.parcela + despesas * f.taxa) / f.taxa).round(2);
+    if (CALC_IMPOS(MENSAL, base - despesas).round(0) == imposto.round(0)) {
+      achou = true;
+      break;
+    }
+  }
+  // No bracket gives the typed tax: the lowest one's income, with its tax.
+  if (!achou) imposto = CALC_IMPOS(MENSAL, base - despesas);
+  LinhaMensal work = row;
+  work.I2[LEAO_PAGO][k] = imposto;
+  work.I2[PES_FISICA][k] = max(base - row.I2[EXTERIOR][k], Decimal());
+  work.I2[LEAO_DEVIDO][k] = VE_LEAO(work, month);
+  if (leao::confere_celulas(work)) return false;
+  row = work;
+  return true;
 }
 
 namespace {
@@ -53,7 +81,7 @@ Meses CORR_DARF(const LinhaMensal& row, Date pagamento, const std::vector<TaxaSe
     } else if (due_ym == pay_ym) {
       interest = Decimal(1);
     }
-    out[k] = diff + diff * fine / Decimal(100) + diff * interest / Decimal(100);
+    out[k] = (diff + diff * fine / Decimal(100) + diff * interest / Decimal(100)).round(2);
   }
   return out;
 }
@@ -157,6 +185,13 @@ CarneLeao FDE_LEAO(const Declaracao& d, int n_depen) {
     (titular ? r.I13_49 : r.I13_50) += sum(row.I2[EXTERIOR]);
     (titular ? r.I13_29 : r.I13_30) += leao;
     r.I13_18 += sum(row.I2[LIVRO_CAIXA]);
+    if (r.ok) {
+      if (auto bad = leao::confere_celulas(row)) {
+        r.ok = false;
+        r.CPF_estouro = row.CPFdepen;
+        r.estouro = *bad;
+      }
+    }
   }
   return r;
 }

@@ -17,7 +17,15 @@
 //                        20 %; interest 1 % plus the SELIC of the months after
 //                        the due month and before the payment month (1 % when
 //                        paid in the due month, 0 when the due month is later);
-//                        no fine and no interest when paid by the due date
+//                        no fine and no interest when paid by the due date;
+//                        each amount rounded to the cent as its cell keeps it
+//   LEAO_INVERSO(row, m) the inverse computation (mode 4) of month m: the
+//                        income that gives the tax typed in column 6 with
+//                        the expenses of columns 4 and 5; when no bracket
+//                        gives that tax, the lowest bracket's income is used
+//                        and column 6 takes the tax it gives. The month's tax
+//                        due follows. False when the income does not fit its
+//                        cell (the row is then left as it was).
 //   CarneLeao            the sheets (titular first, then one per dependant
 //                        with a CPF, in list order) and the totals they hand
 //                        to the annual computation
@@ -29,8 +37,22 @@
 
 namespace tx::tax {
 
+// A sheet cell that cannot be kept: column 0..6 (I2_1 .. I2_7), month 1..12
+// or 13 for the totals row.
+struct CelulaLeao {
+  int coluna = 0;
+  int mes = 0;
+  Decimal valor;
+};
+
 struct CarneLeao {
   std::vector<LinhaMensal> linhas;
+  // Every value of the sheets is kept to the cent as its cell shows it; a
+  // value or total too large for its cell is reported here (the sheets keep
+  // the exact value, never 0).
+  bool ok = true;
+  std::string CPF_estouro;  // the person of that sheet (blank: titular)
+  CelulaLeao estouro;
   Decimal I13_03, I13_04, I13_18, I13_29, I13_30, I13_49, I13_50;
   Decimal CARNEINSS, CARNEDEPEN;  // official social security paid by the person
   Decimal PENSAOM;                // titular's alimony of the year
@@ -42,6 +64,7 @@ enum ColunaLeao { PES_FISICA = 0, EXTERIOR = 1, LIVRO_CAIXA = 2, DEDUCOES = 3, L
                   LEAO_DEVIDO = 5, CORRIGIDO = 6 };
 
 Decimal VE_LEAO(const LinhaMensal& row, int month);
+bool LEAO_INVERSO(LinhaMensal& row, int month);
 Meses CORR_DARF(const LinhaMensal& row, Date pagamento, const std::vector<TaxaSelic>& selic);
 CarneLeao FDE_LEAO(const Declaracao& d, int n_depen);
 

@@ -6,6 +6,7 @@
 #include "base/helpers.hpp"
 #include "base/picture.hpp"
 #include "tax/rural_parameters.hpp"
+#include "tax/sheet_cell.hpp"
 
 namespace tx::tax::rural {
 
@@ -40,17 +41,9 @@ bool sim(const std::string& s) { return s == "S"; }
 
 }  // namespace
 
-std::optional<std::string> texto_celula(Decimal v) {
-  std::string text = TRANSFORM(v, kPictureCelula);
-  if (text.find('*') != std::string::npos) return std::nullopt;
-  return text;
-}
+std::optional<std::string> texto_celula(Decimal v) { return tax::texto_celula(v, kPictureCelula); }
 
-std::optional<Decimal> guarda_celula(Decimal v) {
-  auto text = texto_celula(v);
-  if (!text) return std::nullopt;
-  return CAR_TO_VAL_CHECKED(*text);
-}
+std::optional<Decimal> guarda_celula(Decimal v) { return tax::guarda_celula(v, kPictureCelula); }
 
 Decimal valor_celula(const std::string& text) { return CAR_TO_VAL(text); }
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "base/codepage.hpp"
-#include "base/picture.hpp"
 #include "tax/rvar_parameters.hpp"
+#include "tax/sheet_cell.hpp"
 
 namespace tx::tax::rvar {
 
@@ -155,12 +155,7 @@ Planilha nova_planilha(char kind, const std::string& person) {
   return p;
 }
 
-std::optional<Decimal> guarda_celula(Decimal v) {
-  const std::string text = TRANSFORM(v, kPictureCelula);
-  const PictureRead back = PICTURE_READ(text, kPictureCelula);
-  if (!back.ok()) return std::nullopt;
-  return back.value;
-}
+std::optional<Decimal> guarda_celula(Decimal v) { return tax::guarda_celula(v, kPictureCelula); }
 
 Resultado recalcula(Planilha& sheet) {
   Planilha work = sheet;

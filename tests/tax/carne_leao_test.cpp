@@ -146,3 +146,67 @@ TEST(CarneLeao, MonthsPaidShortAreCorrectedUpToThePaymentDate) {
     EXPECT_EQ(out[5], D("0")) << c.what;
   }
 }
+
+TEST(CarneLeao, CorrectedAmountIsKeptToTheCent) {
+  // December short by 33.33, paid 10/02/2014: fine 8 days x 0.33 = 2.64 %,
+  // interest 1 %: 33.33 + 0.879912 + 0.3333 = 34.543212 -> 34.54
+  LinhaMensal row;
+  row.I2[LEAO_DEVIDO][11] = D("83.33");
+  row.I2[LEAO_PAGO][11] = D("50");
+  EXPECT_EQ(CORR_DARF(row, dt(10, 2, 2014), {})[11], D("34.54"));
+}
+
+TEST(CarneLeao, InverseModeDerivesTheIncomeFromTheTax) {
+  // Brackets from the top: base - expenses = (tax + parcel) / rate, rounded to
+  // the cent; the first whose monthly tax gives the typed tax (to the real).
+  struct Case { const char* why; const char *tax, *abroad, *book, *deductions; const char *income, *tax_after; };
+  const Case cases[] = {
+      // 27.5 %: 3345.38 is in the 15 % bracket (181.21); 22.5 %: 3139.56 ->
+      // 150.33; 15 %: 450.00 / 0.15 = 3000.00 -> 129.40
+      {"15 % bracket", "129.40", "0", "0", "0", "3000", "129.40"},
+      // the same tax with 500.00 of cash book and 171.97 of deductions
+      {"expenses add to the income", "129.40", "0", "500", "171.97", "3671.97", "129.40"},
+      // income from abroad is part of the base: individuals get the rest
+      {"abroad", "129.40", "1000", "0", "0", "2000", "129.40"},
+      // 27.5 %: 1190.21 / 0.275 = 4328.036... -> 4328.04; x 0.275 - 790.58 = 399.63
+      {"27.5 % bracket", "399.63", "0", "0", "0", "4328.04", "399.63"},
+      // 22.5 %: 777.00 / 0.225 = 3453.33; x 0.225 - 577.00 = 199.999 -> 200.00
+      {"22.5 % bracket", "200", "0", "0", "0", "3453.33", "200"},
+      // 7.5 %: 138.31 / 0.075 = 1844.13 -> 10.00
+      {"7.5 % bracket", "10", "0", "0", "0", "1844.13", "10"},
+      // no bracket gives a negative tax: the lowest one's income (123.31 /
+      // 0.075 = 1644.13), and the tax it gives (none)
+      {"no bracket matches", "-5", "0", "0", "0", "1644.13", "0"},
+  };
+  for (const auto& c : cases) {
+    LinhaMensal row;
+    row.I2[LEAO_PAGO][2] = D(c.tax);
+    row.I2[EXTERIOR][2] = D(c.abroad);
+    row.I2[LIVRO_CAIXA][2] = D(c.book);
+    row.I2[DEDUCOES][2] = D(c.deductions);
+    ASSERT_TRUE(LEAO_INVERSO(row, 3)) << c.why;
+    EXPECT_EQ(row.I2[PES_FISICA][2], D(c.income)) << c.why;
+    EXPECT_EQ(row.I2[LEAO_PAGO][2], D(c.tax_after)) << c.why;
+    EXPECT_EQ(row.I2[LEAO_DEVIDO][2], VE_LEAO(row, 3)) << c.why;
+    EXPECT_TRUE(row.I2[PES_FISICA][1].is_zero()) << c.why << ": other months untouched";
+  }
+  // An income too large for its cell leaves the row as it was.
+  LinhaMensal big;
+  big.I2[LEAO_PAGO][0] = D("3000000");
+  const LinhaMensal before = big;
+  EXPECT_FALSE(LEAO_INVERSO(big, 1));
+  EXPECT_EQ(big.I2, before.I2);
+}
+
+TEST(CarneLeao, ValueTooLargeForTheSheetIsReported) {
+  Declaracao d;
+  d.rendimentos = {mensal("F", {{4, "6000000"}}), mensal("F", {{4, "4000000"}})};
+  const CarneLeao r = FDE_LEAO(d, 0);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.CPF_estouro, "");
+  EXPECT_EQ(r.estouro.coluna, PES_FISICA);
+  EXPECT_EQ(r.estouro.mes, 4);
+  EXPECT_EQ(r.estouro.valor, D("10000000"));  // the real amount, not 0
+  EXPECT_EQ(r.I13_03, D("10000000"));
+  EXPECT_TRUE(FDE_LEAO(titular_and_dependant(), 1).ok);
+}
