@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/codepage.hpp"
+#include "tax/rural_herd.hpp"
 #include "tax/rural_parameters.hpp"
 #include "tax/rural_result.hpp"
 #include "tax_test_support.hpp"
@@ -506,3 +507,38 @@ TEST(RuralOption, Answers) {
 }
 
 }  // namespace
+
+TEST(RuralHerd, FinalStocksAndNegativeStocksRefused) {
+  // Cattle: initial 10, bought 5, born 3 -> 18 before consumption and sales.
+  struct Case { const char* why; long consumed, sold; const char* cell; bool accepted; long final_stock; };
+  const Case cases[] = {
+      {"consumed 20 is refused", 20, 0, "4B", false, -2},
+      {"sold 19 after consumed 0 is refused", 0, 19, "5B", false, -1},
+      {"sold 18 leaves 0", 0, 18, "5B", true, 0},
+      {"a cell of movements 1 to 3 is never refused", 20, 0, "1B", true, -2},
+      {"another species' cell does not refuse cattle", 20, 0, "4S", true, -2},
+      {"a recomputation without a cell refuses nothing", 20, 0, "", true, -2},
+  };
+  for (const auto& c : cases) {
+    Rebanho h;
+    h.qtd(1, 0) = 10;
+    h.qtd(2, 0) = 5;
+    h.qtd(3, 0) = 3;
+    h.qtd(4, 0) = c.consumed;
+    h.qtd(5, 0) = c.sold;
+    h.qtd(1, 4) = 7;  // others: 7 - 2 sold
+    h.qtd(5, 4) = 2;
+    const ValidacaoRebanho v = calc_rebanho(h, c.cell);
+    EXPECT_EQ(v.aceita, c.accepted) << c.why;
+    EXPECT_EQ(v.mensagem, c.accepted ? "" : "Atenção! Estoque Final negativo"_cp.str()) << c.why;
+    EXPECT_EQ(v.I7_T[0], c.final_stock) << c.why;
+    EXPECT_EQ(v.I7_T[4], 5) << c.why;
+  }
+}
+
+TEST(RuralHerd, CellCodes) {
+  EXPECT_EQ(celula_rebanho("1B"), (std::pair<int, int>{1, 0}));
+  EXPECT_EQ(celula_rebanho("5V1"), (std::pair<int, int>{5, 4}));
+  EXPECT_EQ(celula_rebanho("3A"), (std::pair<int, int>{3, 3}));
+  for (const char* bad : {"", "6B", "0S", "1X", "B1", "1V"}) EXPECT_FALSE(celula_rebanho(bad).has_value()) << bad;
+}
