@@ -1,7 +1,9 @@
 #include "tax/gain_engine.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "base/codepage.hpp"
 #include "base/helpers.hpp"
 #include "tax/gain_parameters.hpp"
 
@@ -33,10 +35,10 @@ Decimal custo_anterior(const Ganho& g) {
   return corta((Decimal(1) - g.PER_TRI / cem()) * g.VAL_RECOL);
 }
 
-const char* nome_acao(int tipo) {
+std::string nome_acao(int tipo) {
   switch (tipo) {
-    case 1: return "Ação P.Nominativa";
-    case 2: return "Ação O.Nominativa";
+    case 1: return "Ação P.Nominativa"_cp.str();
+    case 2: return "Ação O.Nominativa"_cp.str();
     case 3: return "Quotas";
     case 4: return "Outras";
     default: return "";
@@ -71,7 +73,7 @@ int FPER_RED(const Ganho& g, Date data, const ContextoGanho& ctx,
   if (data.empty()) data = g.DATA_ADQ;
   if (data.empty()) return 0;
   if (!g.DATA_ADQ.empty() && data < g.DATA_ADQ) {
-    if (avisos) avisos->push_back("Data informada errada. Menor que a lançada como aquisição!");
+    if (avisos) avisos->push_back("Data informada errada. Menor que a lançada como aquisição!"_cp.str());
     return 0;
   }
   int ano = data.year();
@@ -321,7 +323,7 @@ bool CONF_DIA(int mes, int dia, std::string* aviso) {
   else if (dia == 30) ok = mes != 2;
   else if (dia == 31) ok = mes == 1 || mes == 3 || mes == 5 || mes == 7 || mes == 8 || mes == 10 || mes == 12;
   else ok = false;
-  if (!ok && aviso) *aviso = "Atenção. Dia errado para pagamento";
+  if (!ok && aviso) *aviso = "Atenção. Dia errado para pagamento"_cp.str();
   return ok;
 }
 
@@ -359,9 +361,9 @@ std::vector<std::string> FECHA_RECEBIMENTOS(Ganho& g, const ContextoGanho& ctx) 
   if (g.acoes()) g.VAL_PARTE = lei;
   const Decimal vendido = g.anterior() ? g.VAL_DIFE : g.VAL_ALI;
   if (rec > vendido) {
-    avisos = {"Atenção! O Valor recebido nas parcelas foi maior que ",
-              "o declarado inicialmente. Se esses valores estão com  ",
-              "juros/multa e eles não devem ser lançados aqui e sim",
+    avisos = {"Atenção! O Valor recebido nas parcelas foi maior que "_cp.str(),
+              "o declarado inicialmente. Se esses valores estão com  "_cp.str(),
+              "juros/multa e eles não devem ser lançados aqui e sim"_cp.str(),
               "nos rendimentos de PF/PJ. "};
   }
   if (g.anterior() && !g.PER_TRI.is_zero()) FCALGAN(g, ctx);
@@ -454,12 +456,12 @@ Art31Decisao PODE_31(const Ganho& g, const ContextoGanho& ctx, Date ULTRESI, Dec
       g.DATA_ALI.year() - ULTRESI.year() < kAnosCarencia &&
       g.DATA_ALI - ULTRESI > kDiasReinvestimento) {
     d.estado = Art31::Bloqueado;
-    d.mensagem = {"A lei 11.119 não pode ser usada nesse imóvel.",
-                  "Esse recurso ou parte dele, só pode ser usado",
+    d.mensagem = {"A lei 11.119 não pode ser usada nesse imóvel."_cp.str(),
+                  "Esse recurso ou parte dele, só pode ser usado"_cp.str(),
                   "a cada 5 anos. Outros poderiam serem vendidos",
-                  "até " + DTOC(ULTRESI + kDiasReinvestimento) + " pois consta venda em " + DTOC(ULTRESI),
-                  "Só poderá ser usado novamente no ano de " + std::to_string(ULTRESI.year() + kAnosCarencia),
-                  "Confira essa informação na tela F11"};
+                  "até "_cp.str() + DTOC(ULTRESI + kDiasReinvestimento) + " pois consta venda em " + DTOC(ULTRESI),
+                  "Só poderá ser usado novamente no ano de "_cp.str() + std::to_string(ULTRESI.year() + kAnosCarencia),
+                  "Confira essa informação na tela F11"_cp.str()};
     return d;
   }
   d.estado = Art31::Perguntar;
@@ -525,6 +527,29 @@ SomaSaida SOMA_NTRIB(const std::vector<Ganho>& ganhos, const SomaEntrada& in) {
   s.I3_04C = s.I3_04GCPVC + s.I3_04UNICC + s.I3_04REDUC;
   s.I3_04 = in.I3_04D + s.I3_04C;
   return s;
+}
+
+// --- numbering and deletion ---
+
+int PROXIMO_BEM_NRO(const std::vector<Ganho>& ganhos) {
+  for (int n = 1;; ++n) {
+    bool usado = false;
+    for (const Ganho& g : ganhos) usado = usado || g.BEM_NRO == n;
+    if (!usado) return n;
+  }
+}
+
+ResultadoExclusao DEL_GP(std::vector<Ganho>& ganhos, int BEM_NRO, const std::string& resposta, Date& ULTRESI,
+                         Date& ULTIMOV) {
+  auto it = std::find_if(ganhos.begin(), ganhos.end(), [&](const Ganho& g) { return g.BEM_NRO == BEM_NRO; });
+  if (it == ganhos.end()) return {Exclusao::Inexistente, "Ganho de Capital não existente"_cp.str()};
+  if (resposta != "S") return {};
+  if (!it->DATA_ALI.empty()) {
+    if (ULTRESI == it->DATA_ALI) ULTRESI = Date();
+    if (ULTIMOV == it->DATA_ALI) ULTIMOV = Date();
+  }
+  ganhos.erase(it);  // its cost lines go with it
+  return {Exclusao::Excluido, {}};
 }
 
 }  // namespace tx::tax::gain

@@ -16,6 +16,11 @@
 //   MATRIZ_RECEBIMENTOS(sale)   the 12 months and the totals row, as data
 //   SOMADIFE(sale)              the deferral table of the sale
 //   SOMA_NTRIB(sales, in)       declaration totals from all sales
+//   PROXIMO_BEM_NRO(sales)      the first free sale number (from 1)
+//   DEL_GP(sales, n, answer, ULTRESI, ULTIMOV)  deletes sale n with its cost
+//                               lines on the answer "S" to kPerguntaExclusao,
+//                               clearing the 5-year dates equal to its date;
+//                               the caller then recomputes the totals
 //   LIMITE_PEQ_VALOR, PODE_31, CHECA_UNICO_IMOVEL: the decisions behind the
 //   questions of the sale form.
 //
@@ -199,5 +204,17 @@ struct SomaSaida {
   Date ULTRESI, ULTIMOV;
 };
 SomaSaida SOMA_NTRIB(const std::vector<Ganho>& ganhos, const SomaEntrada& in);
+
+// --- numbering and deletion ---
+int PROXIMO_BEM_NRO(const std::vector<Ganho>& ganhos);
+
+inline constexpr const char* kPerguntaExclusao = "Deseja mesmo eliminar esse Ganho de Capital?";
+enum class Exclusao { Excluido, Mantido, Inexistente };
+struct ResultadoExclusao {
+  Exclusao estado = Exclusao::Mantido;
+  std::string mensagem;  // shown when the sale does not exist
+};
+ResultadoExclusao DEL_GP(std::vector<Ganho>& ganhos, int BEM_NRO, const std::string& resposta, Date& ULTRESI,
+                         Date& ULTIMOV);
 
 }  // namespace tx::tax::gain

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/codepage.hpp"
 #include "tax/gain_engine.hpp"
 #include "tax_test_support.hpp"
 
@@ -67,7 +68,7 @@ TEST(GainReduction, NoneAbroadForEarlierSalesAndForLinesBeforeTheAcquisition) {
   std::vector<std::string> avisos;
   EXPECT_EQ(FPER_RED(g, dt(31, 5, 1980), ContextoGanho{}, &avisos), 0);
   ASSERT_EQ(avisos.size(), 1u);
-  EXPECT_EQ(avisos[0], "Data informada errada. Menor que a lançada como aquisição!");
+  EXPECT_EQ(avisos[0], "Data informada errada. Menor que a lançada como aquisição!"_cp.str());
   g.VENDAANT = "S";
   EXPECT_EQ(FPER_RED(g, Date(), ContextoGanho{}), 0);
 }
@@ -282,8 +283,8 @@ TEST(GainRealEstate, ReinvestmentBlockedWithinFiveYears) {
   Art31Decisao d = PODE_31(g, ContextoGanho{}, dt(10, 3, 2011), D("1"));
   EXPECT_EQ(d.estado, Art31::Bloqueado);
   ASSERT_EQ(d.mensagem.size(), 6u);
-  EXPECT_EQ(d.mensagem[3], "até " + DTOC(dt(10, 3, 2011) + 180) + " pois consta venda em 10/03/2011");
-  EXPECT_EQ(d.mensagem[4], "Só poderá ser usado novamente no ano de 2016");
+  EXPECT_EQ(d.mensagem[3], "até "_cp.str() + DTOC(dt(10, 3, 2011) + 180) + " pois consta venda em 10/03/2011");
+  EXPECT_EQ(d.mensagem[4], "Só poderá ser usado novamente no ano de 2016"_cp.str());
   // within 180 days of the recorded sale it may still be used
   EXPECT_EQ(PODE_31(g, ContextoGanho{}, dt(1, 2, 2013), D("1")).estado, Art31::Perguntar);
   EXPECT_EQ(PODE_31(g, ContextoGanho{true}, Date(), D("1")).estado, Art31::Indisponivel);
@@ -406,7 +407,7 @@ TEST(GainReceipts, SaleOnCreditMonthByMonth) {
   g.meses[11].REC_MES = D("40000");
   auto avisos = FECHA_RECEBIMENTOS(g, ContextoGanho{});
   ASSERT_EQ(avisos.size(), 4u);
-  EXPECT_EQ(avisos[0], "Atenção! O Valor recebido nas parcelas foi maior que ");
+  EXPECT_EQ(avisos[0], "Atenção! O Valor recebido nas parcelas foi maior que "_cp.str());
 
   SomaSaida s = SOMA_NTRIB({[] {
     Ganho x;
@@ -477,7 +478,7 @@ TEST(GainReceipts, DayOfPayment) {
     EXPECT_EQ(CONF_DIA(c.mes, c.dia, &aviso), c.ok) << c.mes << "/" << c.dia;
     EXPECT_EQ(aviso.empty(), c.ok);
     if (!c.ok) {
-      EXPECT_EQ(aviso, "Atenção. Dia errado para pagamento");
+      EXPECT_EQ(aviso, "Atenção. Dia errado para pagamento"_cp.str());
     }
   }
 }
@@ -627,6 +628,76 @@ TEST(GainTotals, FiveYearDates) {
   EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(1, 6, 2013));
   in.ULTRESI = Date();
   EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(1, 6, 2013));
+}
+
+TEST(GainTotals, FutureReceiptsAddUpOverAllSales) {
+  // a 2013 sale on credit of 50,000.00 with 20,000.00 received: 30,000.00 to come;
+  // deferred earlier sales of the holder (40,000.00 - 10,000.00) and of a
+  // dependant (8,000.00 - 3,000.00): 65,000.00 in all, whatever their order
+  Ganho credito;
+  credito.TIPO_BEM = 2;
+  credito.VEN_PRAZO = "S";
+  credito.VAL_ALI = D("50000");
+  credito.VAL_RECOL = D("20000");
+  auto diferida = [](const char* deferred, const char* received, const char* cpf) {
+    Ganho g;
+    g.TIPO_BEM = 1;
+    g.CPFALIEN = cpf;
+    g.VENDAANT = g.FOIDIFE = g.VEN_PRAZO = "S";
+    g.VAL_DIFE = D(deferred);
+    g.VAL_RECOL = D(received);
+    return g;
+  };
+  const Ganho titular = diferida("40000", "10000", "11111111111");
+  const Ganho dependente = diferida("8000", "3000", "22222222222");
+  EXPECT_EQ(SOMA_NTRIB({credito, titular, dependente}, SomaEntrada{}).VALFUTUR, D("65000"));
+  EXPECT_EQ(SOMA_NTRIB({titular, dependente, credito}, SomaEntrada{}).VALFUTUR, D("65000"));
+}
+
+TEST(GainShares, BaseLineNamesTheKindInTheTablesCodePage) {
+  Ganho g;
+  g.TIPO_BEM = 3;
+  g.TIPOPART = 1;
+  g.VAL_ALI = D("1000");
+  FCALGAN(g, ContextoGanho{});
+  ASSERT_EQ(g.custos.size(), 1u);
+  EXPECT_EQ(g.custos[0].TIPO_ACAO, 1);
+  EXPECT_EQ(g.custos[0].LOTE, "Ação P.Nominativa"_cp.str());
+  Ganho q;
+  q.TIPO_BEM = 3;
+  q.TIPOPART = 2;
+  FCALGAN(q, ContextoGanho{});
+  EXPECT_EQ(q.custos[0].LOTE, "Quotas");
+}
+
+// ------------------------------------------------- numbering and deletion
+
+TEST(GainDeletion, FirstFreeNumberAndDeletion) {
+  std::vector<Ganho> ganhos(3);
+  ganhos[0].BEM_NRO = 1;
+  ganhos[1].BEM_NRO = 3;
+  ganhos[2].BEM_NRO = 2;
+  ganhos[2].DATA_ALI = dt(1, 6, 2013);
+  ganhos[2].custos = {linha("100", dt(1, 1, 2010))};
+  EXPECT_EQ(PROXIMO_BEM_NRO(ganhos), 4);
+  EXPECT_EQ(PROXIMO_BEM_NRO({}), 1);
+
+  Date ultresi = dt(1, 6, 2013), ultimov = dt(1, 2, 2010);
+  // "N" keeps the sale
+  EXPECT_EQ(DEL_GP(ganhos, 2, "N", ultresi, ultimov).estado, Exclusao::Mantido);
+  EXPECT_EQ(ganhos.size(), 3u);
+  // a missing sale
+  ResultadoExclusao r = DEL_GP(ganhos, 9, "S", ultresi, ultimov);
+  EXPECT_EQ(r.estado, Exclusao::Inexistente);
+  EXPECT_EQ(r.mensagem, "Ganho de Capital não existente"_cp.str());
+  // "S": the sale and its cost lines go; the 5-year date of this sale is cleared
+  EXPECT_EQ(DEL_GP(ganhos, 2, "S", ultresi, ultimov).estado, Exclusao::Excluido);
+  ASSERT_EQ(ganhos.size(), 2u);
+  EXPECT_EQ(ganhos[0].BEM_NRO, 1);
+  EXPECT_EQ(ganhos[1].BEM_NRO, 3);
+  EXPECT_TRUE(ultresi.empty());
+  EXPECT_EQ(ultimov, dt(1, 2, 2010));  // another sale's date stays
+  EXPECT_EQ(PROXIMO_BEM_NRO(ganhos), 2);
 }
 
 }  // namespace
