@@ -309,7 +309,10 @@ TotaisRendaVariavel totais_anuais(const std::vector<Registro07>& records) {
       else if (n == kBase) t.I4_03 += v;
       else if (n == kPrejuizoCompensar && m == 12 && i3.negative()) i3 -= v;
       else if (n == kFonteDayTradeMes && k == kDayTrade) t.I13_47 += v;
-      else if ((n == kLeiMes || n == kImpostoPago) && k == kComum) t.I13_47 += v;
+      else if ((n == kLeiMes || n == kImpostoPago) && k == kComum) {
+        t.I13_47 += v;
+        if (n == kLeiMes) t.retido_linha24 += v;
+      }
     }
   }
   for (const auto& [key, i3] : recuperado)

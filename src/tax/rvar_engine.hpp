@@ -32,7 +32,8 @@
 //                            the loss carried into January less the loss still
 //                            open in December, and the sheets' amounts added,
 //                            so the result does not depend on the order of the
-//                            records.
+//                            records. Also the row-24 withholding that the
+//                            capital-gains totals add to I13_48.
 #pragma once
 
 #include <array>
@@ -106,6 +107,9 @@ struct TotaisRendaVariavel {
   Decimal I13_47;
   Decimal LUCRRVA;
   Decimal PREJRVA;
+  // Tax withheld under law 11.033 on common operations (row 24 of the common
+  // sheets): part of I13_47 and also of the withheld-tax total I13_48.
+  Decimal retido_linha24;
   friend bool operator==(const TotaisRendaVariavel&, const TotaisRendaVariavel&) = default;
 };
 

@@ -423,3 +423,53 @@ TEST(RvarAnnual, SeveralSheetsGiveTheSameTotalsInAnyOrder) {
   } while (std::next_permutation(order.begin(), order.end()));
   EXPECT_EQ(permutations, 6);
 }
+
+// A stock-market year of the titular, computed by hand.
+// Common operations (15 %): a loss of 1,000.00 carried in from 2012 (typed
+// positive in January's row 15, made negative); Lei 11.033 withheld in row 24.
+//   month  row 1   row 4 | 14      15       16      17      18     24    25    26    27
+//   Jan   -3000          | -3000   -1000    0       -4000   0      1.50  0     1.50  0
+//   Feb    1000          |  1000   -4000    0       -3000   0      0.50  1.50  2.00  0
+//   Mar    5000   -500   |  4500   -3000    1500    0       225    2.00  2.00  0     225 - 4.00 = 221.00
+//   Dec    2000          |  2000    0       2000    0       300    0     0     0     300
+//   Row 28: 221.00 paid in April.
+// Day trade (20 %):
+//   Jan: base 1000, tax 200, withheld 250: d = -50 -> row 23 50, carried to Feb's row 22
+//   Feb: base 2000, tax 400, withheld 10: d = 400 - 10 - 50 = 340 = row 27
+// Annual totals:
+//   I3_20   the 1,000.00 carried in, none open in December: 1,000.00
+//   LUCRRVA 1000 + 4500 + 2000 (common) + 1000 + 2000 (day trade) = 10,500.00
+//   PREJRVA January's -3,000.00
+//   I13_47  rows 24 (4.00) + 28 (221.00) + day-trade row 21 (260.00) = 485.00
+//   I4_03   bases 1500 + 2000 + 1000 + 2000 = 6,500.00 - 485.00 = 6,015.00
+//   withheld under law 11.033 for I13_48: 4.00
+TEST(RvarWorkedYear, LossCarriedAndTaxWithheld) {
+  const Planilha comum = sheet_with(kComum, {{15, 1, "1000"}, {1, 1, "-3000"}, {24, 1, "1.50"},
+                                             {1, 2, "1000"}, {24, 2, "0.50"},
+                                             {1, 3, "5000"}, {4, 3, "-500"}, {24, 3, "2"},
+                                             {1, 12, "2000"}, {28, 4, "221"}});
+  struct Expect { int row, month; const char* value; };
+  const Expect comum_cells[] = {
+      {15, 1, "-1000"}, {17, 1, "-4000"}, {26, 1, "1.50"}, {15, 2, "-4000"}, {17, 2, "-3000"},
+      {25, 2, "1.50"}, {26, 2, "2"}, {15, 3, "-3000"}, {16, 3, "1500"}, {18, 3, "225"}, {25, 3, "2"},
+      {27, 3, "221"}, {15, 4, "0"}, {25, 4, "0"}, {16, 12, "2000"}, {27, 12, "300"},
+  };
+  for (const auto& e : comum_cells)
+    EXPECT_EQ(comum.cel(e.row, e.month), D(e.value)) << "common row " << e.row << " month " << e.month;
+
+  const Planilha dt = sheet_with(kDayTrade, {{1, 1, "1000"}, {21, 1, "250"}, {1, 2, "2000"}, {21, 2, "10"}});
+  const Expect dt_cells[] = {{19, 1, "200"}, {23, 1, "50"}, {27, 1, "0"}, {22, 2, "50"}, {19, 2, "400"},
+                             {23, 2, "0"}, {27, 2, "340"}};
+  for (const auto& e : dt_cells)
+    EXPECT_EQ(dt.cel(e.row, e.month), D(e.value)) << "day trade row " << e.row << " month " << e.month;
+
+  std::vector<Registro07> table07 = grava_planilha({}, comum, "11111111111");
+  table07 = grava_planilha(table07, dt, "11111111111");
+  const TotaisRendaVariavel t = totais_anuais(table07);
+  EXPECT_EQ(t.I3_20, D("1000"));
+  EXPECT_EQ(t.LUCRRVA, D("10500"));
+  EXPECT_EQ(t.PREJRVA, D("3000"));
+  EXPECT_EQ(t.I13_47, D("485"));
+  EXPECT_EQ(t.I4_03, D("6015"));
+  EXPECT_EQ(t.retido_linha24, D("4"));
+}
