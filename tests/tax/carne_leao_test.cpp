@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tax/carne_leao.hpp"
+#include "tax/carne_leao_sheet.hpp"
 #include "tax_test_support.hpp"
 
 using namespace tx;
@@ -209,4 +210,73 @@ TEST(CarneLeao, ValueTooLargeForTheSheetIsReported) {
   EXPECT_EQ(r.estouro.valor, D("10000000"));  // the real amount, not 0
   EXPECT_EQ(r.I13_03, D("10000000"));
   EXPECT_TRUE(FDE_LEAO(titular_and_dependant(), 1).ok);
+}
+
+// A carnê-leão year, computed by hand. Titular with one dependant (171.97 a
+// month when the month's income reaches it), mode 1, paying the months short
+// on 15/05/2013 against SELIC 02/2013 0.49, 03 0.55, 04 0.61, 05 0.60, 06 0.61.
+//   month  indiv. abroad book  ded.                    base     due     paid   short
+//   Jan    4000                300 + 171.97 = 471.97   3528.03  216.81  100    116.81
+//   Feb    2000   500          171.97                  2328.03   46.29    8.79  37.50
+//   Mar     100                (below 171.97: none)     100.00    0
+//   Apr    3000                500 alimony + 171.97    2328.03   46.29    0     46.29
+//   Dec    5000        1000    300 + 171.97            3528.03  216.81  500
+// Corrections up to 15/05/2013:
+//   Jan: due Thu 28/02, counted from Fri 01/03: 76 days -> fine 20 %; interest
+//        1 + SELIC 03 and 04 = 2.16 %: 116.81 x 1.2216 = 142.695096 -> 142.70
+//   Feb: due Fri 29/03 (31/03 is a Sunday), counted from Mon 01/04: 45 days ->
+//        14.85 %; interest 1 + SELIC 04 = 1.61 %: 37.50 x 1.1646 = 43.6725 -> 43.67
+//   Apr: due 31/05, not yet due on 15/05: the difference alone, 46.29
+// Dependant: June 2500 less 200 social security = 2300 -> 44.19, not yet due.
+// Totals: I13_03 14,100.00; I13_49 500.00; I13_18 1,000.00; NTOTDEP 4 x
+// 171.97 = 687.88; PENSAOM 500.00; CARNEINSS 600.00; CARNEDEPEN 200.00;
+// I13_29 = larger of due and paid: 216.81 + 46.29 + 46.29 + 500 = 809.39
+// (only paid: 100 + 8.79 + 500 = 608.79); I13_04 2,500.00; I13_30 44.19.
+TEST(CarneLeaoWorkedYear, MonthsPaidShortAgainstTheSelicTable) {
+  Declaracao d;
+  d.dependentes = {dependente(3, dt(1, 5, 2004), kDep)};
+  d.rendimentos = {
+      mensal("F", {{1, "4000"}, {2, "2000"}, {3, "100"}, {4, "3000"}, {12, "5000"}}),
+      mensal("E", {{2, "500"}}),
+      mensal("L", {{12, "1000"}}),
+      mensal("P", {{1, "300"}, {12, "300"}}),
+      mensal("I", {{1, "100"}, {2, "8.79"}, {12, "500"}}),
+      mensal("F", {{6, "2500"}}, kDep),
+      mensal("P", {{6, "200"}}, kDep),
+  };
+  Pagamento alimony = pagamento(30, "500");
+  alimony.I6_4mm[3] = D("500");
+  d.pagamentos = {alimony};
+  d.DF_PAGTO = dt(15, 5, 2013);
+  d.selic = {{2013, 2, D("0.49")}, {2013, 3, D("0.55")}, {2013, 4, D("0.61")}, {2013, 5, D("0.60")},
+             {2013, 6, D("0.61")}};
+  const CarneLeao r = FDE_LEAO(d, 1);
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.linhas.size(), 2u);
+  const LinhaMensal& tit = r.linhas[0];
+  struct Month { int m; const char *deductions, *due, *corrected; };
+  const Month months[] = {
+      {1, "471.97", "216.81", "142.70"}, {2, "171.97", "46.29", "43.67"}, {3, "0", "0", "0"},
+      {4, "671.97", "46.29", "46.29"},   {5, "0", "0", "0"},              {12, "471.97", "216.81", "0"},
+  };
+  for (const auto& m : months) {
+    const auto k = static_cast<std::size_t>(m.m - 1);
+    EXPECT_EQ(tit.I2[DEDUCOES][k], D(m.deductions)) << "month " << m.m;
+    EXPECT_EQ(tit.I2[LEAO_DEVIDO][k], D(m.due)) << "month " << m.m;
+    EXPECT_EQ(tit.I2[CORRIGIDO][k], D(m.corrected)) << "month " << m.m;
+  }
+  EXPECT_EQ(leao::FX_RT(tit, CORRIGIDO), D("232.66"));
+  EXPECT_EQ(r.linhas[1].I2[CORRIGIDO][5], D("44.19"));
+  EXPECT_EQ(r.I13_03, D("14100"));
+  EXPECT_EQ(r.I13_49, D("500"));
+  EXPECT_EQ(r.I13_18, D("1000"));
+  EXPECT_EQ(r.NTOTDEP, D("687.88"));
+  EXPECT_EQ(r.PENSAOM, D("500"));
+  EXPECT_EQ(r.CARNEINSS, D("600"));
+  EXPECT_EQ(r.CARNEDEPEN, D("200"));
+  EXPECT_EQ(r.I13_29, D("809.39"));
+  EXPECT_EQ(r.I13_04, D("2500"));
+  EXPECT_EQ(r.I13_30, D("44.19"));
+  d.SO_REC = true;
+  EXPECT_EQ(FDE_LEAO(d, 1).I13_29, D("608.79"));
 }
