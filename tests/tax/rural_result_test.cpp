@@ -542,3 +542,69 @@ TEST(RuralHerd, CellCodes) {
   EXPECT_EQ(celula_rebanho("3A"), (std::pair<int, int>{3, 3}));
   for (const char* bad : {"", "6B", "0S", "1X", "B1", "1V"}) EXPECT_FALSE(celula_rebanho(bad).has_value()) << bad;
 }
+
+// A rural year in Brazil from the cash book, computed by hand. Properties:
+// 1 with a 50 % share, 2 wholly owned.
+//   10/01 receipt  20,000.00 on 1 -> Jan receipts 10,000.00
+//   15/01 expense   8,000.00 on 2 (ITR) -> Jan expenses 8,000.00; VALITR of 2
+//   05/03 expense  12,000.00, no property -> Mar expenses 12,000.00 (marked)
+//   20/03 receipt   6,000.00 on 2 -> Mar receipts 6,000.00
+//   01/07 receipt  30,000.01 on 1 -> 15,000.005, kept as 15,000.01
+//   10/07 expense   3,000.00 on 1 (ITR) -> Jul expenses 1,500.00; VALITR of 1
+//   31/12 expense   2,000.00 on property 3 (none): whole -> Dec (marked)
+//   an undated receipt of 99,999.00 counts nowhere
+// Gross revenue 31,000.01, expenses 23,500.00, result I 7,500.01.
+// Earlier loss 10,000.00, no option: loss to carry 2,499.99, compensation
+// 7,500.01, taxable 0; 20 % limit 6,200.00 (6,200.002); advances received
+// 1,000.00: non-taxable 8,500.01; the year's loss 0.
+// With the 20 % option: taxable 6,200.00, compensation and carry 0,
+// non-taxable 7,500.01 + 1,000.00 - 6,200.00 = 2,300.01.
+// Debts 30,000.00 at the start, 20,000.00 at the end: amortised 10,000.00.
+TEST(RuralWorkedYear, CashBookToTheDeclaration) {
+  std::vector<Imovel16> props(2);
+  props[0].I2R_04 = D("50");
+  props[1].I2R_04 = D("100");
+  const std::vector<Lancamento19> caixa = {
+      {dt(10, 1, 2013), D("20000"), 1, "C", "N"},    {dt(15, 1, 2013), D("8000"), 2, "D", "S"},
+      {dt(5, 3, 2013), D("12000"), 0, "D", "N"},     {dt(20, 3, 2013), D("6000"), 2, "C", "N"},
+      {dt(1, 7, 2013), D("30000.01"), 1, "C", "N"},  {dt(10, 7, 2013), D("3000"), 1, "D", "S"},
+      {dt(31, 12, 2013), D("2000"), 3, "D", "N"},    {Date(), D("99999"), 1, "C", "N"},
+  };
+  const SomaCaixa s = soma_rur(props, caixa);
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(s.meses.I3_OR[6], D("15000.01"));
+  EXPECT_EQ(s.VALITR, (std::vector<Decimal>{D("1500"), D("8000")}));
+  const MesesNegativos neg = ve_despesas(s.REND_RURAL);
+  EXPECT_EQ(std::string(neg.MES_NEG.begin(), neg.MES_NEG.end()), "  *        *");
+  const TotaisMensais t = totais_mensais(s.REND_RURAL);
+  ASSERT_TRUE(t.ok);
+  EXPECT_EQ(t.I4R_01, D("31000.01"));
+  EXPECT_EQ(t.I4R_02, D("23500"));
+
+  EntradaResultado in;
+  in.I4R_01 = t.I4R_01;
+  in.I4R_02 = t.I4R_02;
+  in.I4R_04 = D("10000");
+  in.I5_09 = D("1000");
+  const TotaisDividas dividas = soma_div({{D("18000"), D("5000")}, {D("12000"), D("15000")}});
+
+  struct Case { const char* opt; const char *i4r05, *i4r07, *i5_08, *i6_10; };
+  const Case cases[] = {{"N", "7500.01", "0", "2499.99", "8500.01"}, {"S", "0", "6200", "0", "2300.01"}};
+  for (const auto& c : cases) {
+    in.OPT_20 = c.opt;
+    const ResultadoRural r = calcula_resultado(in);
+    ASSERT_TRUE(r.ok) << c.opt;
+    EXPECT_EQ(r.I4R_03, D("7500.01")) << c.opt;
+    EXPECT_EQ(r.I4R_06, D("6200")) << c.opt;
+    EXPECT_EQ(r.I4R_05, D(c.i4r05)) << c.opt;
+    EXPECT_EQ(r.I4R_07, D(c.i4r07)) << c.opt;
+    EXPECT_EQ(r.I5_08, D(c.i5_08)) << c.opt;
+    EXPECT_EQ(r.I6_10, D(c.i6_10)) << c.opt;
+    const Consolidacao k = calc_preju(Consolidacao{}, r, dividas);
+    EXPECT_EQ(k.I13_07, D(c.i4r07)) << c.opt;
+    EXPECT_EQ(k.I3_11, D(c.i6_10)) << c.opt;
+    EXPECT_TRUE(k.PREJRUR.is_zero()) << c.opt;
+    EXPECT_EQ(k.AMORUR, D("10000")) << c.opt;
+    EXPECT_TRUE(k.EMPRUR.is_zero()) << c.opt;
+  }
+}
