@@ -121,9 +121,15 @@ SomaCaixa soma_rur(const std::vector<Imovel16>& imoveis, const std::vector<Lanca
 
 TotaisMensais totais_mensais(const RendRural& rend) {
   Decimal r, d;
-  for (const auto& m : rend) {
-    r += valor_celula(m[0]);
-    d += valor_celula(m[1]);
+  for (int m = 1; m <= kMeses; ++m) {
+    // A cell that is not one number (asterisks of a value that did not fit)
+    // stops the sums; it never counts as 0.
+    auto rec = tax::le_celula(rend[m - 1][0], kPictureCelula);
+    if (!rec) return {false, {campo_mes(m, "OR"), {}}, {}, {}};
+    auto des = tax::le_celula(rend[m - 1][1], kPictureCelula);
+    if (!des) return {false, {campo_mes(m, "OD"), {}}, {}, {}};
+    r += *rec;
+    d += *des;
   }
   TotaisMensais out;
   Guarda g;

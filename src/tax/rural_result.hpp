@@ -21,7 +21,9 @@
 //   soma_rur(props, book)  SOMA_RUR: monthly receipts and expenses from the
 //                        cash book, with the property shares; the rebuilt
 //                        REND_RURAL and each property's VALITR
-//   totais_mensais(rend) CALC2(13): I4R_01 and I4R_02
+//   totais_mensais(rend) CALC2(13): I4R_01 and I4R_02; a month text that is
+//                        not one number in the picture is refused with its
+//                        field named
 //   ve_despesas(rend)    VE_DESPESAS: MES_NEG and whether any month is marked
 //   calucro(prop, dolar) a property abroad: RESUS, OPC20US, OPC20RS
 //   soma_exterior(props) NTOTUS, NTOT20US, NTOT20RS

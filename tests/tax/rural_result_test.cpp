@@ -393,6 +393,14 @@ TEST(RuralOverflow, TooLargeValuesAreRefused) {
   EXPECT_FALSE(t.ok);
   EXPECT_EQ(t.estouro.campo, "I4R_01");
 
+  // A month shown as asterisks is refused, not summed as 0.
+  r = rend_rural_vazio();
+  r[0][0] = "      1.000,00";
+  r[4][1] = "***.***.***,**";
+  t = totais_mensais(r);
+  EXPECT_FALSE(t.ok);
+  EXPECT_EQ(t.estouro.campo, "I3_05OD");
+
   // A cash-book month that does not fit.
   SomaCaixa s = soma_rur({}, {{dt(2, 3, 2013), D("600000000"), 0, "D", "N"},
                               {dt(9, 3, 2013), D("600000000"), 0, "D", "N"}});
