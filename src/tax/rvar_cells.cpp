@@ -70,12 +70,7 @@ Carga de_texto(const LinhasTexto& rows, char kind, const std::string& person) {
       p.cel(r, m) = *v;
     }
   }
-  Resultado rr = recalcula(p);
-  if (!rr.ok) {
-    out.ok = false;
-    out.estouro = rr.estouro;
-  }
-  return out;
+  return carga_recalculada(std::move(p));
 }
 
 }  // namespace tx::tax::rvar

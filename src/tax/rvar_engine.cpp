@@ -193,6 +193,15 @@ Resultado digita(Planilha& sheet, int row, int month, Decimal value) {
   return r;
 }
 
+Carga carga_recalculada(Planilha sheet) {
+  Carga out;
+  Resultado rr = recalcula(sheet);
+  out.ok = rr.ok;
+  out.estouro = rr.estouro;
+  out.planilha = std::move(sheet);
+  return out;
+}
+
 Carga carrega_planilha(const std::vector<Registro07>& records, char kind, const std::string& person) {
   Carga out;
   out.planilha = nova_planilha(kind, person);
@@ -229,12 +238,7 @@ Carga carrega_planilha(const std::vector<Registro07>& records, char kind, const 
       p.cel(row, m) = *kept;
     }
   }
-  Resultado rr = recalcula(p);
-  if (!rr.ok) {
-    out.ok = false;
-    out.estouro = rr.estouro;
-  }
-  return out;
+  return carga_recalculada(std::move(p));
 }
 
 std::vector<Registro07> registros_da_planilha(const Planilha& sheet, const std::string& cpf) {

@@ -21,6 +21,8 @@
 //   pode_digitar(sheet, r, m)    whether a cell may be typed, with the text
 //                            to show when refused (may be empty)
 //   digita(sheet, r, m, v)   writes a typed value and recomputes
+//   carga_recalculada(sheet) the sheet recomputed as a load gives it (the
+//                            cell that did not fit named when it fails)
 //   carrega_planilha(records, kind, person)   PRENCHE_MAT over the records
 //                            of table 07, then recomputed
 //   grava_planilha(records, sheet, cpf)       GRAVA_RV: the records of table
@@ -121,6 +123,7 @@ Resultado recalcula(Planilha& sheet);
 Digitacao pode_digitar(const Planilha& sheet, int row, int month);
 Resultado digita(Planilha& sheet, int row, int month, Decimal value);
 
+Carga carga_recalculada(Planilha sheet);
 Carga carrega_planilha(const std::vector<Registro07>& records, char kind, const std::string& person);
 std::vector<Registro07> registros_da_planilha(const Planilha& sheet, const std::string& cpf);
 std::vector<Registro07> grava_planilha(const std::vector<Registro07>& records, const Planilha& sheet,

@@ -410,7 +410,7 @@ TEST(RvarAnnual, SeveralSheetsGiveTheSameTotalsInAnyOrder) {
       records_of(kComum, {{1, 3, "-4000"}}, kDep),
       records_of(kFundos, {{2, 1, "1000"}, {1, 3, "1500"}, {6, 4, "100"}}, kDep),
   };
-  const TotaisRendaVariavel expected{D("4000"), D("400"), D("100"), D("3500"), D("4000")};
+  const TotaisRendaVariavel expected{D("4000"), D("400"), D("100"), D("3500"), D("4000"), D("0")};
   std::vector<int> order = {0, 1, 2};
   int permutations = 0;
   do {
