@@ -27,13 +27,14 @@ Decimal FX_RT(const LinhaMensal& row, int coluna) {
 }
 
 std::optional<CelulaLeao> confere_celulas(const LinhaMensal& row) {
+  const LimiteCelula celula(kPictureLeao);
   for (int c = 0; c < kColunas; ++c) {
     for (int m = 1; m <= 12; ++m) {
       const Decimal v = row.I2[static_cast<std::size_t>(c)][static_cast<std::size_t>(m - 1)];
-      if (!texto_celula(v, kPictureLeao)) return CelulaLeao{c, m, v};
+      if (!celula.cabe(v)) return CelulaLeao{c, m, v};
     }
     const Decimal total = FX_RT(row, c);
-    if (!texto_celula(total, kPictureLeao)) return CelulaLeao{c, kLinhaTotais, total};
+    if (!celula.cabe(total)) return CelulaLeao{c, kLinhaTotais, total};
   }
   return std::nullopt;
 }
