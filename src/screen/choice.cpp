@@ -8,6 +8,16 @@
 namespace tx::screen {
 
 namespace {
+// The item under a left click on the panel's rows (item i stands on the
+// panel's row i + row offset), 0 for anything else.
+int clicked_item(const platform::Event& ev, const Panel& p, int panel, int row_offset, int last) {
+  if (ev.kind != platform::Event::Mouse || ev.button != 1) return 0;
+  const int row = ev.row - platform::kScreenTop;
+  if (panel != 0 && (ev.col < p.left || ev.col > p.right)) return 0;
+  const int item = row - (panel == 0 ? 24 : p.top) - row_offset + 1;
+  return item >= 1 && item <= last ? item : 0;
+}
+
 // The movement keys shared by both choices; returns the new item or 0 when
 // the key is not one of them.
 int moved(int k, int pos, int last) {
@@ -34,9 +44,21 @@ int Screen::ESC_OPCAO(int panel, int last, int column, int width, int row_offset
   hint();
   int result = 0;
   for (;;) {
-    int k = wait_key();
-    if (k == kQuitKey || k == key::kEsc) break;
-    if (k == 0) continue;
+    platform::Event ev = wait_event();
+    if (ev.kind == platform::Event::Quit) break;
+    if (int at = clicked_item(ev, this->panel(panel), panel, row_offset, n)) {
+      // A click on an item chooses it.
+      if (at != pos) {
+        paint(pos, colours.COR_TEL1);
+        pos = at;
+        paint(pos, colours.COR_ESCOL);
+      }
+      result = pos;
+      break;
+    }
+    if (ev.kind != platform::Event::Key) continue;
+    int k = ev.key;
+    if (k == key::kEsc) break;
     if (k == key::kEnter) { result = pos; break; }
     if (k == key::Alt('A')) {
       if (calculator) calculator();
@@ -88,14 +110,22 @@ int Screen::ESC_ITEM(int panel, int last, int column, int row_offset, int first)
   mark();
   int result = 0;
   for (;;) {
-    int k = wait_key();
-    if (k == kQuitKey || k == key::kEsc) break;
-    if (k == key::kEnter) { result = pos; break; }
-    int to = moved(k, pos, n);
-    if (!to || to == pos) continue;
-    unmark();
-    pos = to;
-    mark();
+    platform::Event ev = wait_event();
+    if (ev.kind == platform::Event::Quit) break;
+    int to = clicked_item(ev, p, panel, row_offset, n);
+    const bool clicked = to != 0;  // a click on an item chooses it
+    if (!clicked) {
+      if (ev.kind != platform::Event::Key) continue;
+      if (ev.key == key::kEsc) break;
+      if (ev.key == key::kEnter) { result = pos; break; }
+      to = moved(ev.key, pos, n);
+    }
+    if (to && to != pos) {
+      unmark();
+      pos = to;
+      mark();
+    }
+    if (clicked) { result = pos; break; }
   }
   unmark();
   choice.POSVER = pos;

@@ -147,6 +147,7 @@ struct Popup {
   std::vector<platform::Cell> under;
   int selected = 0;
   std::vector<int> item_rows;    // physical row of each entry
+  const MenuItem* owner = nullptr;  // the title or submenu it belongs to
 };
 
 int popup_width(const std::vector<std::unique_ptr<MenuItem>>& items) {
@@ -236,11 +237,20 @@ int Screen::run_menu(int title, const Event* click, bool direct) {
   std::vector<Popup> popups;
   int chosen = 0;
 
+  // The hint of the highlighted entry, else of the submenu or title it
+  // belongs to; with none the status bar shows (and keeps its clock going).
+  bool hint_shown = false;
   auto show_hint = [&](const MenuItem* it) {
+    std::string hint = it ? it->hint : "";
+    for (auto p = popups.rbegin(); hint.empty() && p != popups.rend(); ++p)
+      if (p->owner) hint = p->owner->hint;
+    hint_shown = !hint.empty();
     console_->restore(platform::kRows - 1, 0, platform::kRows - 1, kScreenCols - 1, status_saved);
-    if (it && !it->hint.empty()) {
+    if (hint_shown) {
       console_->fill(platform::kRows - 1, 0, platform::kRows - 1, kScreenCols - 1, ' ', kStatusAttr);
-      console_->put_text(platform::kRows - 1, 0, it->hint, kStatusAttr);
+      console_->put_text(platform::kRows - 1, 0, hint, kStatusAttr);
+    } else {
+      refresh_status();
     }
   };
   auto close_all = [&] {
@@ -255,7 +265,7 @@ int Screen::run_menu(int title, const Event* click, bool direct) {
     draw_menu_bar(m, current);
     MenuItem& t = *m.aItem[static_cast<std::size_t>(i)];
     if (t.submenu && !t.items.empty()) {
-      Popup p{&t.items, 1, cols[static_cast<std::size_t>(i)] - 1, 0, 0, {}, 0, {}};
+      Popup p{&t.items, 1, cols[static_cast<std::size_t>(i)] - 1, 0, 0, {}, 0, {}, &t};
       open_popup(*console_, p);
       popups.push_back(std::move(p));
       draw_popup(*console_, popups.back());
@@ -276,7 +286,7 @@ int Screen::run_menu(int title, const Event* click, bool direct) {
       if (popups.empty()) { open_title(current); return false; }
       auto& parent = popups.back();
       int row = parent.item_rows[static_cast<std::size_t>(parent.selected)] - 1;
-      Popup p{&it->items, row, parent.left + parent.width - 1, 0, 0, {}, 0, {}};
+      Popup p{&it->items, row, parent.left + parent.width - 1, 0, 0, {}, 0, {}, it};
       open_popup(*console_, p);
       popups.push_back(std::move(p));
       draw_popup(*console_, popups.back());
@@ -304,7 +314,10 @@ int Screen::run_menu(int title, const Event* click, bool direct) {
     console_->refresh();
     Event ev = console_->next_event();
     if (ev.kind == Event::Quit) { quitting_ = true; break; }
-    if (ev.kind == Event::Tick) continue;
+    if (ev.kind == Event::Tick) {
+      if (!hint_shown) refresh_status();
+      continue;
+    }
     if (ev.kind == Event::Mouse) {
       if (ev.button != 1) continue;
       if (ev.row == 0) {
@@ -350,6 +363,7 @@ int Screen::run_menu(int title, const Event* click, bool direct) {
       if (k == key::kLeft && popups.size() > 1) {
         close_popup(*console_, popups.back());
         popups.pop_back();
+        show_hint(selected_item());
         continue;
       }
       if (k == key::kRight && !popups.empty() && selected_item()->submenu) {
@@ -393,6 +407,7 @@ int Screen::run_menu(int title, const Event* click, bool direct) {
   }
   close_all();
   console_->restore(platform::kRows - 1, 0, platform::kRows - 1, kScreenCols - 1, status_saved);
+  refresh_status();
   draw_menu_bar(m);
   return chosen;
 }

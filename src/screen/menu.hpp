@@ -5,7 +5,9 @@
 // that number (depth first, first match). A prompt marks its hot letter with
 // "&". A disabled entry is drawn greyed and never runs. separator() puts a
 // line after the last entry of the current level. Each entry may carry a
-// hint shown on the status row while it is highlighted.
+// hint shown on the status row while it is highlighted; an entry without
+// one shows the hint of its submenu or title, and with none at all the
+// window's status bar stays, refreshed every second.
 //
 // Interactively (Screen::run_menu): F10 opens the first title, Alt + a
 // title's hot letter opens that title, a click on the bar row opens the title

@@ -105,8 +105,13 @@ void Screen::set_cursor(int row, int col, bool visible) {
 }
 
 void Screen::refresh_status() {
-  Dialog& d = LWindowActive();
-  if (d.oStatusBar && !d.oStatusBar->parts.empty()) d.oStatusBar->draw(*console_);
+  // The bottom row shows the bar of the topmost window that has one: a box
+  // without a bar of its own leaves the main window's bar running below it.
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+    if ((*it)->oStatusBar && !(*it)->oStatusBar->parts.empty()) {
+      (*it)->oStatusBar->draw(*console_);
+      return;
+    }
 }
 
 void Screen::discard_typeahead() {

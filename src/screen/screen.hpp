@@ -9,11 +9,12 @@
 // Coordinates are the program's 25 x 80 rows (0-24); the console's row 0 is
 // the menu bar and row 26 the status bar.
 //
-// Waiting: wait_event() is the one place that reads the console. It redraws
-// the active window's status bar on every tick, runs key bindings, opens the
-// active window's menu (F10, Alt + hot letter, a click on row 0) and gives
-// everything else to the caller; the modal loops of the boxes are built on
-// it, so they nest. Once the console reports Quit every wait returns at once
+// Waiting: wait_event() is the one place that reads the console. On every
+// tick it redraws the status bar of the topmost window that has one (a box
+// without a bar leaves the main window's clock running); it runs key
+// bindings, opens the active window's menu (F10, Alt + hot letter, a click
+// on row 0) and gives everything else to the caller; the modal loops of the
+// boxes are built on it, so they nest. Once the console reports Quit every wait returns at once
 // (kQuitKey) and every box returns its "nothing chosen" value.
 //
 // Misuse (closing a closed or inactive window, a menu event without a menu)
@@ -159,7 +160,7 @@ class Screen {
   bool quitting() const { return quitting_; }
   void discard_typeahead();
   void set_cursor(int row, int col, bool visible);   // program rows
-  void refresh_status();        // redraw the active window's status bar
+  void refresh_status();        // redraw the topmost window's status bar
 
   // ---- boxes ------------------------------------------------------------
   AvisoResult AVISOSN(const std::vector<std::string>& message, int kind = 0,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/xbase.hpp"
 #include "platform/keys.hpp"
 #include "screen_rig.hpp"
 
@@ -127,6 +128,18 @@ TEST(Dialog, StatusBarPartsRefreshOnEveryTick) {
   EXPECT_EQ(rig.phys(26).substr(0, 6), "Outro ");
   d->close();
   EXPECT_EQ(rig.phys(26), status_before);
+}
+
+TEST(Dialog, MainBarKeepsRunningUnderABoxWithoutABar) {
+  // The box drops keys typed ahead, which spends the first tick.
+  Rig rig("{Tick}{Tick}{Tick}{Enter}");
+  int ticks = 0;
+  StatusBar& bar = rig.screen.LSBDRAW({"x"});  // the main window's
+  bar.parts[0].expr = [&] { return "t" + std::to_string(ticks++); };
+  std::vector<std::string> seen;
+  rig.screen.on_wait = [&] { seen.push_back(RTRIM(rig.phys(26))); };
+  rig.screen.AVISOSN("Pergunta");
+  EXPECT_EQ(seen, (std::vector<std::string>{"x", "t0", "t1"}));
 }
 
 TEST(Dialog, StatusLineGoesToTheBarOrToRow24) {

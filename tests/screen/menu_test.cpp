@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/xbase.hpp"
 #include "platform/keys.hpp"
 #include "screen_rig.hpp"
 
@@ -138,6 +139,30 @@ TEST(Menu, PopupShowsSeparatorGreyedEntryAndHints) {
   EXPECT_EQ(grey[1], 0x78);  // disabled, not selected
   EXPECT_EQ(grey[2], 0x08);  // disabled and selected
   EXPECT_EQ(status.back(), std::string(80, ' '));  // the hint went away
+}
+
+TEST(Menu, EntryWithoutHintShowsItsTitlesAndTheClockKeepsGoing) {
+  MenuRig rig("{F10}{Down}{Down}{Right}{Esc}{Esc}{Alt-E}{Tick}{Tick}{Esc}");
+  int ticks = 0;
+  StatusBar& bar = rig.screen.LSBDRAW({"relogio"});
+  bar.parts[0].expr = [&] { return "t" + std::to_string(ticks++); };
+  std::vector<std::string> status;
+  rig.screen.on_wait = [&] { status.push_back(RTRIM(rig.phys(26))); };
+  rig.run_until_quit();
+  const std::string title = "Declarações"_cp.str();
+  const std::vector<std::string> want = {
+      "relogio",                      // before F10 (drawn before the clock was set)
+      "Abre uma declaração"_cp.str(),  // entries with their own hint
+      "Grava a declaração"_cp.str(),
+      title,                          // the submenu "Imprimir" has none: its title's
+      title,                          // "Recibo" inside it: the title's too
+      title,                          // back on "Imprimir"
+      "t0",                           // menu closed: the bar, redrawn at once
+      "t1",                           // "Ferramentas" has no hints: the bar runs
+      "t2", "t3",
+      "t4",                           // menu closed again
+  };
+  EXPECT_EQ(status, want);
 }
 
 TEST(Menu, EventsWithoutAMenuOrToolbarAreReported) {

@@ -165,6 +165,27 @@ TEST_F(ChoiceTest, KeysChooseItems) {
   }
 }
 
+TEST_F(ChoiceTest, ClickOnAnItemChoosesIt) {
+  // Item n stands on screen row 5 + n, physical row 6 + n; the panel spans
+  // columns 10-40.
+  struct Case { const char* script; int result; };
+  const Case cases[] = {
+      {"{Click 8,15}", 2},                // item 2
+      {"{Click 9,40}", 3},                // item 3 at the panel's right edge
+      {"{Click 8,50}{Esc}", 0},           // right of the panel
+      {"{Click 6,15}{Esc}", 0},           // the row above the first item
+      {"{Click 10,15}{Esc}", 0},          // below the last item
+      {"{RightClick 8,15}{Enter}", 1},    // only the left button chooses
+  };
+  for (const auto& c : cases) {
+    s.choice.POSVER = 1;
+    EXPECT_EQ(run(c.script), c.result) << c.script;
+    EXPECT_EQ(s.choice.POSVER, c.result ? c.result : 1) << c.script;
+  }
+  rig.con->append_script("{Click 8,12}");
+  EXPECT_EQ(s.ESC_ITEM(3, 3, 1, 0, 1), 3);  // item n on screen row 4 + n
+}
+
 TEST_F(ChoiceTest, CurrentItemIsHighlightedAndHinted) {
   s.choice.POSVER = 1;
   std::vector<int> attr_item2;
