@@ -99,6 +99,8 @@ bool Dialog::readmodal(std::vector<GetField> fields) {
   opt.mouse_or_buttons = !aControls.empty();
   opt.exit_on_esc = lExitEsc;
   opt.upper_plain_texts = lGetUpperCase;
+  opt.window = [this](const platform::Event& ev) { return form_event(ev); };
+  exit_code = 0;
   FieldEditor editor(screen_->console(), std::move(fields), opt);
   ++active_forms;
   bool accepted = editor.read();
@@ -171,6 +173,23 @@ Button& Screen::LBUTTON(int top, int left, int /*bottom*/, int /*right*/, std::s
   Button& b = d.add_button(top, left, caption, std::move(action), enabled, std::move(when));
   d.draw_button(b);
   return b;
+}
+
+KeyAction Dialog::form_event(const platform::Event& ev) {
+  if (ev.kind == platform::Event::Tick) {
+    screen_->refresh_status();
+    return KeyAction::Stay;
+  }
+  Button* hit = nullptr;
+  for (auto& b : aControls) {
+    if (ev.kind == platform::Event::Mouse && ev.button == 1 && b->hit(ev.row - platform::kScreenTop, ev.col))
+      hit = b.get();
+    if (ev.kind == platform::Event::Key && b->hot && ev.key == key::Alt(b->hot)) hit = b.get();
+  }
+  if (!hit || !press(*hit)) return KeyAction::Stay;
+  if (exit_code == 2) return KeyAction::Accept;
+  if (exit_code == 1) return KeyAction::Abandon;
+  return KeyAction::Stay;
 }
 
 }  // namespace tx::screen

@@ -18,6 +18,7 @@
 
 #include "platform/console.hpp"
 #include "screen/button.hpp"
+#include "screen/field_editor.hpp"
 #include "screen/get_field.hpp"
 #include "screen/menu.hpp"
 #include "screen/status_bar.hpp"
@@ -67,9 +68,15 @@ class Dialog {
   // Runs an entry form in this dialog: the dialog's entry colours, upper
   // case for plain texts when lGetUpperCase, validation again at the end
   // as nsValidRead says (0: when the dialog has buttons), Esc leaves when
-  // lExitEsc. The dialog cannot close while the form runs. True when the
-  // form ended accepting.
+  // lExitEsc. The dialog cannot close while the form runs. Meanwhile the
+  // status bar keeps refreshing and the buttons work (click or shortcut):
+  // a button whose action calls end(n) ends the form accepting (as PgDn),
+  // one that calls cancel() abandons it (as Esc). True when the form ended
+  // accepting.
   bool readmodal(std::vector<GetField> fields);
+  // What a running form leaves to the dialog (ticks, clicks outside the
+  // fields, keys without meaning in a field).
+  KeyAction form_event(const platform::Event& ev);
   void sbDraw();                // redraw the status bar when active
   void sbReset();               // drop the status bar
   Button& add_button(int top, int left, std::string_view caption, std::function<void()> action,

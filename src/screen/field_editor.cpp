@@ -195,6 +195,13 @@ bool FieldEditor::revalidate_applies() const {
   }
 }
 
+std::optional<KeyAction> FieldEditor::to_window(const platform::Event& ev) {
+  if (!opt_.window) return std::nullopt;
+  const KeyAction a = opt_.window(ev);
+  if (a == KeyAction::Stay) return std::nullopt;
+  return a;
+}
+
 FieldEditor::Outcome FieldEditor::run_fields() {
   for (;;) {
     place_cursor();
@@ -204,99 +211,120 @@ FieldEditor::Outcome FieldEditor::run_fields() {
       quit_ = true;
       return Outcome::Abandon;
     }
+    std::optional<Move> move;
     if (ev.kind == platform::Event::Mouse) {
       const int j = field_at(ev.row, ev.col);
-      if (j < 0 || !enterable(static_cast<std::size_t>(j))) continue;
-      if (!commit()) {
-        beep();
+      if (j < 0) {
+        // A click outside the fields belongs to the window (its buttons).
+        if (auto a = to_window(ev)) move = move_of(*a);
+        else continue;
+      } else {
+        if (!enterable(static_cast<std::size_t>(j))) continue;
+        if (!commit()) {
+          beep();
+          continue;
+        }
+        enter(j);
+        buf_.cursor_to(ev.col - fields_[static_cast<std::size_t>(j)].col);
         continue;
       }
-      enter(j);
-      buf_.cursor_to(ev.col - fields_[static_cast<std::size_t>(j)].col);
-      continue;
-    }
-    if (ev.kind != platform::Event::Key) continue;
-    const int k = ev.key;
-    last_key_ = k;
-
-    std::optional<Move> move;
-    if (auto b = keys_.find(k); b != keys_.end()) {
-      const KeyAction a = b->second(*this);
-      redraw();
-      if (a == KeyAction::Stay) continue;
-      move = move_of(a);
-    } else if (auto m = std::find_if(kMoveKeys.begin(), kMoveKeys.end(), [k](const MoveKey& x) { return x.key == k; });
-               m != kMoveKeys.end()) {
-      move = m->move;
-    }
-
-    if (move) {
-      switch (*move) {
-        case Move::Next: {
-          if (!leave_forward()) continue;
-          const int n = next_enterable(cur_ + 1, 1);
-          if (n < 0) return Outcome::Accept;
-          enter(n);
+    } else if (ev.kind != platform::Event::Key) {
+      // Ticks: the window's status bar.
+      if (auto a = to_window(ev)) move = move_of(*a);
+      else continue;
+    } else {
+      const int k = ev.key;
+      last_key_ = k;
+      if (auto b = keys_.find(k); b != keys_.end()) {
+        const KeyAction a = b->second(*this);
+        redraw();
+        if (a == KeyAction::Stay) continue;
+        move = move_of(a);
+      } else if (auto m = std::find_if(kMoveKeys.begin(), kMoveKeys.end(),
+                                       [k](const MoveKey& x) { return x.key == k; });
+                 m != kMoveKeys.end()) {
+        move = m->move;
+      } else {
+        std::optional<Outcome> ended;
+        if (edit_key(k, ended)) {
+          if (ended) return *ended;
           continue;
         }
-        case Move::Previous: {
-          if (!commit()) {
-            beep();
-            continue;
-          }
-          const int n = next_enterable(cur_ - 1, -1);
-          if (n >= 0) enter(n);
-          continue;
-        }
-        case Move::End:
-          if (!leave_forward()) continue;
-          return Outcome::Accept;
-        case Move::Back:
-          if (!commit()) {
-            beep();
-            continue;
-          }
-          return Outcome::Accept;
-        case Move::Escape:
-          if (!opt_.exit_on_esc) continue;
-          return Outcome::Abandon;
+        // Without meaning in a field: the window may take it (a button's
+        // shortcut).
+        if (auto a = to_window(ev)) move = move_of(*a);
+        else continue;
       }
     }
-
-    if (k == key::kIns) {
-      insert_ = !insert_;
-      continue;
-    }
-    if (k == getkey::kPaste) {
-      paste();
-      continue;
-    }
-    if (k == getkey::kCopyField) {
-      copy();
-      continue;
-    }
-    if (auto e = std::find_if(kEditKeys.begin(), kEditKeys.end(), [k](const EditKey& x) { return x.key == k; });
-        e != kEditKeys.end()) {
-      (buf_.*(e->op))();
-      draw_field(static_cast<std::size_t>(cur_));
-      continue;
-    }
-    if (k >= 32 && k <= 255) {
-      const EditResult r = buf_.type(static_cast<unsigned char>(k), insert_);
-      draw_field(static_cast<std::size_t>(cur_));
-      if (r == EditResult::Refused) {
-        beep();
-      } else if (r == EditResult::Filled) {
-        // The field is full: move on as Enter does.
+    switch (*move) {
+      case Move::Next: {
         if (!leave_forward()) continue;
         const int n = next_enterable(cur_ + 1, 1);
         if (n < 0) return Outcome::Accept;
         enter(n);
+        continue;
       }
-      continue;
+      case Move::Previous: {
+        if (!commit()) {
+          beep();
+          continue;
+        }
+        const int n = next_enterable(cur_ - 1, -1);
+        if (n >= 0) enter(n);
+        continue;
+      }
+      case Move::End:
+        if (!leave_forward()) continue;
+        return Outcome::Accept;
+      case Move::Back:
+        if (!commit()) {
+          beep();
+          continue;
+        }
+        return Outcome::Accept;
+      case Move::Escape:
+        if (!opt_.exit_on_esc) continue;
+        return Outcome::Abandon;
     }
-    // Any other key has no meaning in a field.
   }
+}
+
+// Keys that edit inside the active field; false for a key without meaning
+// in a field. `ended` is set when a filled last field ended the form.
+bool FieldEditor::edit_key(int k, std::optional<Outcome>& ended) {
+  if (k == key::kIns) {
+    insert_ = !insert_;
+    return true;
+  }
+  if (k == getkey::kPaste) {
+    paste();
+    return true;
+  }
+  if (k == getkey::kCopyField) {
+    copy();
+    return true;
+  }
+  if (auto e = std::find_if(kEditKeys.begin(), kEditKeys.end(), [k](const EditKey& x) { return x.key == k; });
+      e != kEditKeys.end()) {
+    (buf_.*(e->op))();
+    draw_field(static_cast<std::size_t>(cur_));
+    return true;
+  }
+  if (k >= 32 && k <= 255) {
+    const EditResult r = buf_.type(static_cast<unsigned char>(k), insert_);
+    draw_field(static_cast<std::size_t>(cur_));
+    if (r == EditResult::Refused) {
+      beep();
+    } else if (r == EditResult::Filled) {
+      // The field is full: move on as Enter does.
+      if (!leave_forward()) return true;
+      const int n = next_enterable(cur_ + 1, 1);
+      if (n < 0) ended = Outcome::Accept;
+      else enter(n);
+    }
+    return true;
+  }
+  return false;
 }
 
 bool FieldEditor::read(std::size_t start) {

@@ -34,12 +34,15 @@
 //
 // Key bindings (bind_key) win over the keys above; a handler may use the
 // editor (active field, set_active_value) and returns what happens next.
+// ReadOptions::window gets what the form leaves (ticks, clicks outside the
+// fields, keys without meaning), so that a dialog's clock and buttons work.
 // The terminal going away (Quit) abandons the form like Esc.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -49,19 +52,24 @@
 
 namespace tx::screen {
 
-struct ReadOptions {
-  int valid_mode = 0;            // 0, 1 or 2 (see above)
-  bool mouse_or_buttons = false; // the form's window has buttons or takes mouse events
-  bool exit_on_esc = true;
-  bool upper_plain_texts = false;  // text fields without picture are typed in upper case
-};
-
 enum class KeyAction {
   Stay,      // handled; keep editing the active field
   Next,      // as Enter
   Previous,  // as Up
   Accept,    // as PgDn
   Abandon,   // as Esc
+};
+
+struct ReadOptions {
+  int valid_mode = 0;            // 0, 1 or 2 (see above)
+  bool mouse_or_buttons = false; // the form's window has buttons or takes mouse events
+  bool exit_on_esc = true;
+  bool upper_plain_texts = false;  // text fields without picture are typed in upper case
+  // The window the form runs in: it sees every tick, every click outside
+  // the fields and every key without meaning in a field, and answers what
+  // the form does next (Stay when it took nothing). Its status bar and its
+  // buttons work so while the form runs.
+  std::function<KeyAction(const platform::Event&)> window;
 };
 
 class FieldEditor;
@@ -109,6 +117,8 @@ class FieldEditor {
   bool commit();  // stores the active buffer; false for an impossible date
   bool leave_forward();
   Outcome run_fields();
+  bool edit_key(int k, std::optional<Outcome>& ended);
+  std::optional<KeyAction> to_window(const platform::Event& ev);
   bool revalidate_applies() const;
   void draw_field(std::size_t i);
   void place_cursor();

@@ -65,7 +65,12 @@ bool Screen::edit_one_field(int row, int col, Variable& value, int width, int de
   f.color = f.active_color = static_cast<unsigned char>(ACHACOR(colours.COR_GET));
   std::vector<GetField> fields;
   fields.push_back(std::move(f));
-  FieldEditor editor(*console_, std::move(fields));
+  ReadOptions opt;
+  opt.window = [this](const platform::Event& ev) {
+    if (ev.kind == platform::Event::Tick) refresh_status();
+    return KeyAction::Stay;
+  };
+  FieldEditor editor(*console_, std::move(fields), opt);
   bool accepted = editor.read();
   if (editor.quit()) quitting_ = true;
   set_cursor(row, col, false);

@@ -239,3 +239,46 @@ TEST(Dialog, FormsUseTheDialogsSettings) {
 
 }  // namespace
 }  // namespace tx::screen
+
+namespace tx::screen {
+namespace {
+
+TEST(Dialog, ButtonsEndAFormAndTheClockRunsMeanwhile) {
+  // The field is on program row 5 (physical 6) from column 10; "Ok" and
+  // "Cancela" are on program row 10 (physical 11) from columns 20 and 32.
+  struct Case { const char* script; bool accepted; std::string name; int button; int ticks; };
+  const Case cases[] = {
+      {"ab{Click 11,25}", true, "ab   ", 1, 0},
+      {"ab{Alt-O}", true, "ab   ", 1, 0},                 // the shortcut
+      {"ab{Click 11,35}", false, "     ", 2, 0},           // cancel(): as Esc
+      {"{Click 11,25}xy{Click 11,25}", true, "xy   ", 1, 0},  // the field's check runs first
+      {"ab{Click 11,60}{Enter}", true, "ab   ", 0, 0},     // a click on no button
+      {"{Tick}{Tick}ab{Alt-O}", true, "ab   ", 1, 2},      // the main window's clock
+  };
+  for (const auto& c : cases) {
+    test::Rig rig(c.script);
+    int ticks = 0;
+    rig.screen.LSBDRAW({"relogio"}).parts[0].expr = [&] { return std::to_string(ticks++); };
+    auto d = rig.screen.LDLGSHOW(3, 5, 15, 60, "Form");
+    rig.screen.LBUTTON(10, 20, 10, 30, "&Ok", [&] { d->end(7); });
+    rig.screen.LBUTTON(10, 32, 10, 42, "&Cancela", [&] { d->cancel(); });
+    std::string name = "     ";
+    std::vector<GetField> fields(1);
+    fields[0].row = 5;
+    fields[0].col = 10;
+    fields[0].value = bind(name);
+    fields[0].valid = [&] { return !ALLTRIM(name).empty(); };
+    EXPECT_EQ(d->readmodal(std::move(fields)), c.accepted) << c.script;
+    EXPECT_EQ(name, c.name) << c.script;
+    EXPECT_EQ(d->nLastButton, c.button) << c.script;
+    if (c.button == 1) {
+      EXPECT_EQ(d->end_value, 7) << c.script;
+    }
+    EXPECT_EQ(ticks, c.ticks) << c.script;
+    EXPECT_EQ(rig.con->events_left(), 0u) << c.script;
+    d->close();
+  }
+}
+
+}  // namespace
+}  // namespace tx::screen
