@@ -16,6 +16,8 @@ namespace {
 constexpr std::string_view kWhole = "@Ez 99,999,999,999";
 constexpr std::string_view kFraction = "@Ez 99,999,999,999.9999";
 constexpr int kNumberEnd = 23, kMemoryCol = 2, kOperatorCol = 25;
+// The display holds eleven whole digits ("99,999,999,999").
+const Decimal kLimit = Decimal(100000000000LL);
 
 char upper(int k) { return static_cast<char>(k >= 'a' && k <= 'z' ? k - 32 : k); }
 
@@ -80,6 +82,13 @@ bool Calculator::finish() {
   }
   op_ = 0;
   entering_ = false;
+  // A result the display cannot hold is refused as a division by zero is,
+  // never shown as asterisks nor carried on into the next operation.
+  if (acc_.abs() >= kLimit) {
+    failed_ = true;
+    acc_ = Decimal();
+    return false;
+  }
   return true;
 }
 

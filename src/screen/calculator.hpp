@@ -17,9 +17,10 @@
 //                     (Outcome::Accept), unless a division by zero happened:
 //                     then it leaves without a result (Outcome::Cancel)
 // A refused key (a digit beyond the limits, a second point, an unknown key,
-// a division by zero) answers Outcome::Beep and changes nothing else. After
-// a division by zero the display shows nothing and every key but "C", Esc
-// and Ctrl-Enter beeps.
+// a division by zero, a result of more than eleven whole digits that the
+// display cannot hold) answers Outcome::Beep and changes nothing else. After
+// a division by zero or a result too large the display shows nothing and
+// every key but "C", Esc and Ctrl-Enter beeps.
 //
 // display() is the display row, as wide as the dialog: "M" at column 2
 // while the memory is not zero, the number right-aligned up to column 23

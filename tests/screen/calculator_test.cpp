@@ -55,6 +55,14 @@ TEST(Calculator, KeyScripts) {
       {"7/0=", "0.0000", "", 1},
       {"7/0=5+", "0.0000", "", 3},           // nothing but C after that
       {"7/0=C5", "5.0000", "5", 1},
+      // Eleven whole digits fit the display; a larger result is refused
+      // like a division by zero instead of overflowing into the next step.
+      {"9999999999+9999999999=", "19999999998.0000", "19.999.999.998", 0},
+      {"9999999999*9999999999=", "0.0000", "", 1},
+      {"9999999999*9999999999*2=", "0.0000", "", 3},
+      {"9999999999*10-1=", "99999999989.0000", "99.999.999.989", 0},
+      {"9999999999*10+10=", "0.0000", "", 1},
+      {"9999999999*99=C2", "2.0000", "2", 1},
   };
   for (const auto& s : cases) {
     Calculator c;
@@ -120,6 +128,7 @@ TEST(Calculator, LeavingKeys) {
            {"2+3=^", Calculator::Outcome::Accept, "5.0000"},
            {"7/0=^", Calculator::Outcome::Cancel, "0.0000"},
            {"7/0^", Calculator::Outcome::Cancel, "0.0000"},
+           {"9999999999*9999999999^", Calculator::Outcome::Cancel, "0.0000"},
            {"2+3\x1b", Calculator::Outcome::Cancel, "3.0000"},
        }) {
     Calculator c;
