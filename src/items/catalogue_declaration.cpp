@@ -1,5 +1,7 @@
 // The lists of an open declaration: income lines, people, payments, assets
 // and debts, the registers, the other declaration lists and the rural lists.
+#include <initializer_list>
+
 #include "base/codepage.hpp"
 #include "items/catalogue_lists.hpp"
 #include "items/list_payees.hpp"
@@ -74,7 +76,25 @@ std::vector<ColumnDef> income_columns(bool dependant) {
   };
 }
 
+// Alt-U on a column: the twelve-month window, by the column's field (never
+// by its position, which differs between the plain and the zoomed lists).
+// Fields kept with monthly amounts <field>01..<field>12 are prefilled and
+// written back; the others open empty and take only the total.
+void monthly_columns(ListDescriptor& d, std::initializer_list<const char*> with_months,
+                     std::initializer_list<const char*> empty) {
+  for (ColumnDef& c : d.columns) {
+    for (const char* f : with_months)
+      if (c.field == f) {
+        c.monthly = MonthlyKind::Fields;
+        c.monthly_prefix = f;
+      }
+    for (const char* f : empty)
+      if (c.field == f) c.monthly = MonthlyKind::Empty;
+  }
+}
+
 void income_keys(ListDescriptor& d) {
+  monthly_columns(d, {"I1_4", "I1_6", "I1_5"}, {});
   d.caps.key_actions[key::AltF(1)] = "AUX_FONTE";
   d.caps.key_actions[key::Alt('+')] = "FORM_RENDIMENTO";
 }
@@ -258,6 +278,7 @@ ListDescriptor assets_upper(int code, std::string name, screen::Rect window, con
   d.caps.renumber = true;
   d.caps.refresh_all_after_edit = true;
   asset_register(d, "I7_2");
+  monthly_columns(d, {}, {"I7_3", "I7_4"});
   return d;
 }
 
@@ -285,6 +306,7 @@ ListDescriptor debts_lower(int code, std::string name, screen::Rect window, cons
   d.recno_line_field = "I8_0";
   d.caps.renumber = true;
   asset_register(d, "I8_2");
+  monthly_columns(d, {}, {"I8_3", "I8_4"});
   return d;
 }
 
@@ -314,6 +336,7 @@ ListDescriptor zoomed_assets(const CatalogueContext& ctx) {
   d.columns[0].row_text = true;
   d.columns[0].paste_target = true;
   asset_register(d, "I7_2");
+  monthly_columns(d, {}, {"I7_3", "I7_4"});
   return d;
 }
 
@@ -341,6 +364,7 @@ ListDescriptor zoomed_debts(const CatalogueContext& ctx) {
   d.columns[0].row_text = true;
   d.columns[0].paste_target = true;
   asset_register(d, "I8_2");
+  monthly_columns(d, {}, {"I8_3", "I8_4"});
   return d;
 }
 
@@ -603,6 +627,7 @@ ListDescriptor declaration_list(int code, const CatalogueContext& ctx) {
     case 22: return assets_upper(22, "assets_full", {1, 0, 21, 79}, ctx);
     case 23: {
       ListDescriptor d = debts_lower(23, "debts_full", {1, 0, 21, 79}, ctx);
+      d.caps.refresh_all_after_edit = true;  // its checks change other rows
       return d;
     }
     case 24: return list_monthly_total(ctx);

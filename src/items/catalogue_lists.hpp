@@ -10,6 +10,8 @@
 //                                  of the people list, have their own names)
 //   catalogue_names()              every name, with the code it runs as
 //   register_catalogue(ed, ctx)    puts every named list into ed.catalogue
+//                                  and the actions of the selection lists
+//                                  into its registry
 //   year_captions(ctx)             headings of the two value columns of the
 //                                  assets and debts lists
 //
@@ -17,7 +19,11 @@
 // the declaration table n-20 for the lists of an open declaration; the office
 // and register tables by their number), the filter of its rows, its columns
 // (heading, field, shown width, picture, checks by name), window, frozen and
-// start columns, ULT_POS, hint line and capabilities. The checks are named
+// start columns, ULT_POS, hint line and capabilities. The function keys
+// that end a list for its caller are added in one place: F1 to F3 for every
+// list that has no use of its own for them, F4 to F11 for the declaration
+// lists (codes below 40), Alt-F2 and F12 also when the declaration has rural
+// activity. The checks are named
 // here and registered by whoever implements them; a name not registered
 // leaves the cell unchecked (the value is stored).
 //

@@ -41,6 +41,19 @@ ListDescriptor base(int code, std::string name, int area, screen::Rect window, i
   return d;
 }
 
+// The keys of the taxpayer selection lists (named actions of
+// list_selection.hpp): F1 the name order, F2 the CPF order, F3 the status
+// order; Alt-+ marks every row (`mark`), "-" and Alt-- unmark every row.
+void selection_keys(ListDescriptor& d, bool status_order, const char* mark) {
+  d.caps.key_actions[key::F(1)] = "ORDEM_NOME";
+  d.caps.key_actions[key::F(2)] = "ORDEM_CPF";
+  if (status_order) d.caps.key_actions[key::F(3)] = "ORDEM_STATUS";
+  if (!mark) return;
+  d.caps.key_actions[key::Alt('+')] = mark;
+  d.caps.key_actions['-'] = "DESMARCA_TODOS";
+  d.caps.key_actions[key::Alt('-')] = "DESMARCA_TODOS";
+}
+
 const std::string kSelectHint =
     "[F1 Ordem Nome] [F2 Ordem CPF] [Marque com S nos nomes] [Esc termina] [Alt+ Marca todos] [ALT- Desmarca]";
 
@@ -58,7 +71,7 @@ ListDescriptor corrected_quotas() {
 }
 
 ListDescriptor status_codes() {
-  ListDescriptor d = base(29, "status_codes", kStatusTable, {5, 2, 17, 22}, 0, "Status");
+  ListDescriptor d = base(29, "status_codes", kStatusTable, {5, 2, 17, 22}, kOwn, "Status");
   d.columns = {col("Cod", "COD", "@z 99"), col("Descrição"_cp.str(), "DESCRICAO", "@s13")};
   return d;
 }
@@ -129,6 +142,7 @@ ListDescriptor taxpayers_select(const CatalogueContext& ctx) {
   };
   d.caps.append = false;
   d.caps.remove = false;
+  selection_keys(d, true, "MARCA_TODOS");
   return d;
 }
 
@@ -148,6 +162,7 @@ ListDescriptor taxpayers_status() {
   };
   d.caps.append = false;
   d.caps.remove = false;
+  selection_keys(d, true, nullptr);
   return d;
 }
 
@@ -163,6 +178,7 @@ ListDescriptor taxpayers_print() {
   };
   d.caps.append = false;
   d.caps.remove = false;
+  selection_keys(d, false, "MARCA_TODOS");
   return d;
 }
 
@@ -188,6 +204,7 @@ ListDescriptor darfs() {
   };
   d.caps.append = false;
   d.caps.remove = false;
+  selection_keys(d, false, "MARCA_DARF");  // only taxpayers with a DARF, a single one too
   return d;
 }
 
@@ -203,6 +220,7 @@ ListDescriptor slips_print() {
   };
   d.caps.append = false;
   d.caps.remove = false;
+  selection_keys(d, false, "MARCA_TODOS");
   return d;
 }
 

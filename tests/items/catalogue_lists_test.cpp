@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "base/codepage.hpp"
@@ -219,4 +220,28 @@ TEST(CatalogueLists, RegisteredByName) {
   }
   EXPECT_EQ(ed.catalogue.at("payments").columns[4].monthly, MonthlyKind::Fields);
   EXPECT_EQ(ed.catalogue.at("dependants").frozen, 1);
+}
+
+TEST(CatalogueLists, MonthlyWindowOpensOnTheValueColumnsOfEachList) {
+  // Alt-U by the field of the column: the zoomed asset and debt lists show
+  // their values in other positions than the plain ones, yet the window
+  // opens on the same fields.
+  const std::map<int, std::set<std::string>> expected = {
+      {1, {"I1_4", "I1_6", "I1_5"}}, {2, {"I1_4", "I1_6", "I1_5"}}, {4, {"I6_4"}},
+      {5, {"I7_3", "I7_4"}},         {8, {"I7_3", "I7_4"}},         {22, {"I7_3", "I7_4"}},
+      {6, {"I8_3", "I8_4"}},         {9, {"I8_3", "I8_4"}},         {23, {"I8_3", "I8_4"}},
+      {15, {"VALODESP"}},            {17, {"I1_4"}},                {24, {"I1_4"}},
+  };
+  for (int code : catalogue_codes()) {
+    std::set<std::string> monthly, with_months;
+    for (const ColumnDef& c : catalogue_list(code).columns) {
+      if (c.monthly != MonthlyKind::None) monthly.insert(c.field);
+      if (c.monthly == MonthlyKind::Fields) with_months.insert(c.field);
+    }
+    auto it = expected.find(code);
+    EXPECT_EQ(monthly, it == expected.end() ? std::set<std::string>{} : it->second) << "list " << code;
+    // Income lines and payments keep their months; asset values do not.
+    if (code <= 2 || code == 4) EXPECT_EQ(with_months, monthly) << "list " << code;
+    if (code == 5 || code == 8) EXPECT_TRUE(with_months.empty());
+  }
 }
