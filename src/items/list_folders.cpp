@@ -13,9 +13,10 @@ ListDescriptor folder_list() {
   d.window = {2, 16, 18, 73};
   d.frame = 2;
   d.title = "Pastas";
+  d.caps.refresh_all_after_edit = true;  // choosing a folder unmarks the others
   d.columns = {
       {.heading = "Sel", .field = "SELEC", .picture = "@!", .valid = "TROCA_NAO"},
-      {.heading = "Drive e Pasta", .field = "DIRETOR", .shown_width = 52, .picture = "@!s52", .valid = "TROCA_NAO"},
+      {.heading = "Drive e Pasta", .field = "DIRETOR", .shown_width = 52, .picture = "@S52", .valid = "TROCA_NAO"},
   };
   return d;
 }
@@ -28,7 +29,9 @@ void add_folder_checks(Registry& registry) {
       std::string v = UPPER(ALLTRIM(*text));
       return v.empty() || v == "S" || v == "N";
     }
-    std::string v = RTRIM(UPPER(*text));
+    // Folder names keep the case they were typed in: the file system tells
+    // "Dados" and "DADOS" apart.
+    std::string v = RTRIM(*text);
     while (v.size() > 1 && (v.back() == '\\' || v.back() == '/')) v.pop_back();
     c.value = v;
     return true;

@@ -5,8 +5,8 @@
 //                                 in the window "Pastas", rows 2-18,
 //                                 columns 16-73
 //   add_folder_checks(registry)   TROCA_NAO: "Sel" takes "S", "N" or blank;
-//                                 a folder is kept in upper case without a
-//                                 trailing backslash
+//                                 a folder is kept as typed (its case too)
+//                                 without a trailing backslash
 #pragma once
 
 #include "items/edit_context.hpp"

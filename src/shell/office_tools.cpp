@@ -2,6 +2,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
+#include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
 #include "items/list_folders.hpp"
 #include "screen/calculator.hpp"
@@ -15,26 +16,37 @@ namespace {
 void folder_list(Program& p) {
   items::ItemEditor editor(p.screen, [&p](int n) { return &p.tables.area(n); });
   FolderRoutines folders(p.screen, p.tables, p.g);
-  editor.registry.add_check("TROCA_NAO", [&](items::EditContext& c) {
-    auto* text = std::get_if<std::string>(&c.value);
-    if (!text || !c.column) return true;
-    if (c.column->field == "SELEC") {
-      std::string v = UPPER(ALLTRIM(*text));
-      if (v == "S") return folders.TROCASIM(1);
-      if (v.empty() || v == "N") return true;
+  // The list's own check shapes the value; here "S" switches to the folder
+  // at once and a folder name must exist or be created.
+  items::add_folder_checks(editor.registry);
+  const items::Check shape = *editor.registry.check("TROCA_NAO");
+  editor.registry.add_check("TROCA_NAO", [&, shape](items::EditContext& c) {
+    if (!std::holds_alternative<std::string>(c.value) || !c.column) return true;
+    const bool ok = shape(c);
+    const std::string v = std::get<std::string>(c.value);
+    if (c.column->field != "SELEC") return folders.valid_folder_name(v);
+    if (!ok) {
       p.screen.AVISOSN("Digite S de sim ou N de não"_cp.str());
       return false;
     }
-    // Folder names keep the case they were typed in.
-    std::string v = RTRIM(*text);
-    while (v.size() > 1 && (v.back() == '\\' || v.back() == '/')) v.pop_back();
-    c.value = v;
-    return folders.valid_folder_name(v);
+    if (UPPER(ALLTRIM(v)) != "S") return true;
+    // On the append row the entry is made first, so that the switch marks
+    // it and not another one (an entry without a folder is the program's).
+    if (c.area.eof() && !editor.ADIC_REG()) return false;
+    return folders.TROCASIM(1);
   });
   items::ListDescriptor list = items::folder_list();
-  for (auto& col : list.columns)
-    if (col.field == "DIRETOR") col.picture = "@S52";
   editor.EDITA(list);
+}
+
+// The status register (list 29 on table 66, shared by the terminals).
+void status_register(Program& p) {
+  storage::WorkArea& area = p.tables.area(items::kStatusTable);
+  const bool opened = !area.used();
+  if (opened && !p.tables.ABERTURA(items::kStatusTable)) return;
+  items::ItemEditor editor(p.screen, [&p](int n) { return &p.tables.area(n); });
+  editor.EDITA(items::catalogue_list(29));
+  if (opened) area.close();
 }
 
 }  // namespace
@@ -42,6 +54,11 @@ void folder_list(Program& p) {
 void install_office_tools(Program& program) {
   screen::install_calculator(program.screen);
   program.set_command(15, [](Program& p, int) { folder_list(p); });
+  // Opções > status da Declaração: only " Cadastrar status " is this layer's.
+  program.set_command(27, [](Program& p, int o) {
+    if (o == 2) status_register(p);
+    else p.not_available();
+  });
   // Opções > Local de trabalho; Envia p/ Receita > Local do programa da Receita.
   program.set_command(21, [](Program& p, int) { FolderRoutines(p.screen, p.tables, p.g).SELAREA(1); });
   program.set_command(67, [](Program& p, int) { FolderRoutines(p.screen, p.tables, p.g).SELAREA(2); });

@@ -42,11 +42,11 @@ TEST_F(FolderListTest, ShowsItsWindowAndColumns) {
   EXPECT_NE(caption.find("Pastas"), std::string::npos);
 }
 
-TEST_F(FolderListTest, FoldersAreKeptInUpperCaseWithoutTrailingBackslash) {
+TEST_F(FolderListTest, FoldersKeepTheirCaseWithoutTrailingBackslash) {
   struct Case { const char* script; Rows dirs; };
   const Case cases[] = {
-      {"{Right}{Enter}{Ctrl-Y}c:\\novo\\pasta\\{Enter}{Esc}", {"C:\\NOVO\\PASTA", "C:\\DADOS"}},
-      {"{Down*2}{Right}d:\\x{Enter}{Esc}", {"C:\\TX2014", "C:\\DADOS", "D:\\X"}},
+      {"{Right}{Enter}{Ctrl-Y}c:\\novo\\Pasta\\{Enter}{Esc}", {"c:\\novo\\Pasta", "C:\\DADOS"}},
+      {"{Down*2}{Right}d:\\x{Enter}{Esc}", {"C:\\TX2014", "C:\\DADOS", "d:\\x"}},
       {"{Down}{Right}{Enter}{Ctrl-Y}/{Enter}{Esc}", {"C:\\TX2014", "/"}},
   };
   for (const auto& c : cases) {
