@@ -417,7 +417,7 @@ void ListRun::monthly() {
   if (col.monthly == MonthlyKind::Fields)
     for (int m = 1; m <= 12; ++m) amounts[static_cast<std::size_t>(m - 1)] = area_.get_number(col.monthly_prefix + two_digits(m));
   Matrix m = monthly_matrix(amounts, ed_.dollar_rate);
-  ed_.MOSBROW(m, monthly_descriptor(ed_.dollar_rate));
+  ed_.MOSBROW(m, monthly_descriptor(ed_.dollar_rate, area_.get_number(col.field)));
   ed_.run_ = this;
   grid_.Invalidate();
   if (ed_.LSAI) return;

@@ -4,6 +4,7 @@
 #include "base/codepage.hpp"
 #include "base/helpers.hpp"
 #include "base/xbase.hpp"
+#include "platform/keys.hpp"
 
 namespace tx::items {
 
@@ -47,7 +48,7 @@ void monthly_recompute(Matrix& m, int row, int col, const MonthRate& rate) {
   totals(m);
 }
 
-MatrixDescriptor monthly_descriptor(MonthRate rate) {
+MatrixDescriptor monthly_descriptor(MonthRate rate, Decimal current) {
   MatrixDescriptor d;
   d.code = 7;
   d.title = "Valores Mensais - Alt B busca valor";
@@ -58,6 +59,13 @@ MatrixDescriptor monthly_descriptor(MonthRate rate) {
     return row == kMonthlyTotalRow ? "Não é permitido inserir valor nesse campo."_cp.str() : std::string();
   };
   d.recompute = [rate](Matrix& m, int row, int col) { monthly_recompute(m, row, col, rate); };
+  d.key_actions[key::Alt('B')] = [rate, current](Matrix& m, int row, int col) {
+    if (row < 1 || row > 12) return;
+    if (col == 2) m.set_number(row, 2, current);
+    else if (col == 3) m.set_number(row, 3, in_dollars(current, row, rate));
+    else return;
+    monthly_recompute(m, row, col, rate);
+  };
   return d;
 }
 

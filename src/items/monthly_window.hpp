@@ -6,8 +6,12 @@
 //                                  the dollar column is amount / rate of the
 //                                  month cut to 2 decimals (0 when the rate
 //                                  is unknown), row 13 the totals
-//   monthly_descriptor(rate)       its list: one frozen column, the total
-//                                  row refused, every edit recomputed
+//   monthly_descriptor(rate, current)  its list: one frozen column, the
+//                                  total row refused, every edit recomputed;
+//                                  Alt-B puts `current` (the value of the
+//                                  field the window was opened from) into
+//                                  the month's REAL cell, or converted by
+//                                  the month's rate into its DOLAR cell
 //   monthly_recompute(m, row, col, rate)  an edit of a month's amount sets
 //                                  its dollar amount; the totals are summed
 #pragma once
@@ -24,7 +28,7 @@ using MonthRate = std::function<Decimal(int month)>;
 inline constexpr int kMonthlyTotalRow = 13;
 
 Matrix monthly_matrix(const std::array<Decimal, 12>& amounts, const MonthRate& rate);
-MatrixDescriptor monthly_descriptor(MonthRate rate);
+MatrixDescriptor monthly_descriptor(MonthRate rate, Decimal current = Decimal(0));
 void monthly_recompute(Matrix& m, int row, int col, const MonthRate& rate);
 
 }  // namespace tx::items

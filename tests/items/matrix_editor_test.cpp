@@ -94,6 +94,20 @@ TEST_F(MatrixTest, CellClipboardCopiesNumbers) {
   EXPECT_EQ(m.number(13, 2), Decimal(25));
 }
 
+TEST_F(MatrixTest, AltBBringsTheFieldsValueIntoTheMonth) {
+  // The field held 300; the months' rates are 2, 3, 4 ...
+  MonthRate rate = [](int month) { return Decimal(month + 1); };
+  Matrix m = monthly_matrix(months({}), rate);
+  // January's REAL cell, February's DOLAR cell, then the total row (refused).
+  run_matrix(m, monthly_descriptor(rate, Decimal(300)), "{Alt-B}{Down}{Right}{Alt-B}{Ctrl-PgDn}{Alt-B}{Esc}");
+  EXPECT_EQ(m.number(1, 2), Decimal(300));
+  EXPECT_EQ(m.number(1, 3), Decimal(150));
+  EXPECT_EQ(m.number(2, 2), Decimal(0));
+  EXPECT_EQ(m.number(2, 3), Decimal(100));
+  EXPECT_EQ(m.number(13, 2), Decimal(300));
+  EXPECT_EQ(m.number(13, 3), Decimal(250));
+}
+
 TEST_F(MatrixTest, MonthlyWindowFromAListColumnWritesTheMonthsAndTheTotal) {
   storage::WorkArea& wa = open(5, numbered_fields());
   ListDescriptor list = numbered_list();
