@@ -1,8 +1,19 @@
 #include "shell/commands.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "base/codepage.hpp"
+#include "base/picture.hpp"
+#include "base/xbase.hpp"
+#include "entry/declaration_store.hpp"
+#include "entry/tax_bridge.hpp"
+#include "platform/clock.hpp"
+#include "platform/paths.hpp"
+#include "shell/config_record.hpp"
+#include "storage/tables.hpp"
 #include "storage/verify.hpp"
 
 namespace tx::shell {
@@ -19,6 +30,208 @@ int verifica_tabelas(const std::string& folder) {
   return damaged == 0 ? 0 : 1;
 }
 
+namespace {
+
+// A working folder of this run alone, removed at the end: the command never
+// touches a terminal's working copies.
+struct PastaDeTrabalho {
+  std::string path;
+  PastaDeTrabalho() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tx2014-recalcula-XXXXXX").string();
+    if (char* p = ::mkdtemp(tmpl.data())) path = p;
+  }
+  ~PastaDeTrabalho() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+std::string with_backslash(std::string p) {
+  if (p.empty() || (p.back() != '\\' && p.back() != '/')) p += '\\';
+  return p;
+}
+
+std::string valor(Decimal v) { return ALLTRIM(TRANSFORM(ROUND(v, 2), "@E 999,999,999.99")); }
+
+std::string cpf_mostrado(const std::string& cpf) {
+  if (cpf.size() != 11) return cpf;
+  return cpf.substr(0, 3) + "." + cpf.substr(3, 3) + "." + cpf.substr(6, 3) + "-" + cpf.substr(9, 2);
+}
+
+// The operator's text of the store on one line.
+std::string uma_linha(std::string cp850) {
+  for (char& c : cp850)
+    if (c == '\n') c = ' ';
+  return to_utf8(cp850);
+}
+
+// Every CPF of the folder's register, in CPF order; none when the folder
+// has no register.
+std::optional<std::vector<std::string>> cpfs_da_pasta(storage::Tables& t) {
+  if (!platform::exists(t.table_path(9) + ".DBF")) return std::nullopt;
+  if (!t.ABERTURA(9)) return std::nullopt;
+  storage::WorkArea& wa = t.area(9);
+  std::vector<std::string> out;
+  wa.set_order(1);
+  for (auto st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
+    std::string cpf = TRIM(wa.get_text("CPF"));
+    if (!cpf.empty() && (out.empty() || out.back() != cpf)) out.push_back(cpf);
+  }
+  wa.close();
+  return out;
+}
+
+enum class Desfecho { Recalculado, Ignorado, Falhou };
+
+struct Recalculo {
+  entry::DeclarationStore& store;
+  storage::Tables& tables;
+  Date hoje;
+  std::vector<tax::TaxaSelic> selic;
+  int STATRAVA = 0;
+
+  Desfecho um(const std::string& typed, std::string& linha) {
+    std::string cpf;
+    for (char c : typed)
+      if (c >= '0' && c <= '9') cpf += c;
+    linha = cpf_mostrado(cpf) + "  ";
+    if (cpf.size() != 11) {
+      linha = typed + "  erro: CPF inválido";
+      return Desfecho::Falhou;
+    }
+    entry::MasterInfo info = store.find(cpf);
+    if (!info.found) {
+      linha += "erro: contribuinte não encontrado na pasta";
+      return Desfecho::Falhou;
+    }
+    if (auto why = ignorado(info)) {
+      linha += *why;
+      return Desfecho::Ignorado;
+    }
+    entry::OpenDeclaration d;
+    d.cpf = cpf;
+    entry::StoreResult r = store.INIC_VAR(d, entry::Source::Existing, false);
+    if (!r) {
+      linha += "erro: " + uma_linha(r.message);
+      store.close_working();
+      return Desfecho::Falhou;
+    }
+    std::string erro;
+    std::optional<tax::Calculo> c = entry::RECALCULA(d.rec, tables, hoje, selic, erro);
+    if (!c) {
+      linha += "erro: " + uma_linha(erro);
+      store.discard(d);
+      return Desfecho::Falhou;
+    }
+    // Opened on a terminal while this was computed: that terminal's save
+    // would overwrite this one, so it is left alone.
+    if (auto why = ignorado(store.find(cpf))) {
+      linha += *why;
+      store.discard(d);
+      return Desfecho::Ignorado;
+    }
+    r = store.SALVATUDO(d, true);
+    if (!r) {
+      linha += (r.code == entry::StoreCode::Protected ? "não recalculado: " : "erro: ") + uma_linha(r.message);
+      store.discard(d);
+      return r.code == entry::StoreCode::Protected ? Desfecho::Ignorado : Desfecho::Falhou;
+    }
+    linha += resumo(c->totais);
+    return Desfecho::Recalculado;
+  }
+
+  std::optional<std::string> ignorado(const entry::MasterInfo& info) const {
+    if (!info.NUSUAT.empty()) return "não recalculado: declaração aberta no terminal " + info.NUSUAT;
+    if (STATRAVA > 0 && info.ESTATUS == STATRAVA)
+      return "não recalculado: declaração com status de proteção contra alteração";
+    return std::nullopt;
+  }
+
+  static std::string resumo(const tax::Totais& t) {
+    const entry::ImpostoModelos devido = entry::imposto_modelos(t);
+    std::string s = std::string("modelo ") + (t.USAPADRAO == "N" ? "completo" : "simplificado") +
+                    "  devido: completo " + valor(devido.completo) + ", simplificado " +
+                    valor(devido.simplificado) + "  ";
+    if (t.I13(36) > Decimal())
+      s += "a pagar " + valor(t.I13(36)) + " em " + std::to_string(t.QTD_QUOTA) + " quota(s) de " +
+           valor(t.I13(37));
+    else if (t.I13(38) > Decimal())
+      s += "a restituir " + valor(t.I13(38));
+    else
+      s += "saldo zero";
+    return s;
+  }
+};
+
+}  // namespace
+
+int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
+  const char* dve = std::getenv("DVE2014");
+  std::error_code ec;
+  std::string program = dve && *dve && platform::is_dir(dve) ? dve : std::filesystem::current_path(ec).string();
+  std::string data = folder.empty() ? program : folder;
+  if (!platform::is_dir(data)) {
+    std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(data).c_str());
+    return 2;
+  }
+  PastaDeTrabalho work;
+  if (work.path.empty()) {
+    std::fprintf(stderr, "tx2014: não foi possível criar a pasta de trabalho\n");
+    return 2;
+  }
+
+  storage::RecordingHost host;
+  host.real_pauses = true;
+  storage::Tables tables(host);
+  tables.places.ARQDEF = with_backslash(program);
+  tables.places.LOCARQ = with_backslash(data);
+  tables.places.LOCTRAB = with_backslash(work.path);
+  tables.places.NUSU = "00";
+  platform::Clock clock = platform::Clock::from_env();
+
+  entry::StoreSettings settings;
+  settings.wait_seconds = 10;
+  int statrava = 0;
+  if (platform::exists(tables.table_path(kSettingsTable) + ".DBF")) {
+    Globals g;
+    if (load_settings(tables, g)) statrava = g.STATRAVA;
+  }
+  settings.STATRAVA = statrava;
+  entry::DeclarationStore store(tables, clock, settings);
+
+  std::vector<tax::TaxaSelic> selic;
+  if (platform::exists(tables.table_path(51) + ".DBF") && tables.ABERTURA(51)) {
+    selic = entry::taxas_selic(tables.area(51));
+    tables.area(51).close();
+  }
+
+  std::vector<std::string> wanted = cpfs;
+  if (wanted.empty()) {
+    auto all = cpfs_da_pasta(tables);
+    if (!all) {
+      std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
+      return 2;
+    }
+    wanted = std::move(*all);
+  }
+
+  Recalculo run{store, tables, clock.DATE(), std::move(selic), statrava};
+  int done = 0, skipped = 0, failed = 0;
+  for (const auto& cpf : wanted) {
+    std::string linha;
+    switch (run.um(cpf, linha)) {
+      case Desfecho::Recalculado: ++done; break;
+      case Desfecho::Ignorado: ++skipped; break;
+      case Desfecho::Falhou: ++failed; break;
+    }
+    std::puts(linha.c_str());
+  }
+  tables.FECHA_TUDO();
+  std::printf("%d contribuinte(s) recalculado(s), %d não recalculado(s), %d com erro\n", done, skipped,
+              failed);
+  return skipped + failed == 0 ? 0 : 1;
+}
+
 int run_command(const std::vector<std::string>& args) {
   if (args.empty()) return -1;
   if (args[0] == "--verifica-tabelas") {
@@ -27,6 +240,21 @@ int run_command(const std::vector<std::string>& args) {
       return 2;
     }
     return verifica_tabelas(args.size() == 2 ? from_utf8(args[1]) : std::string("."));
+  }
+  if (args[0] == "--recalcula") {
+    std::string folder;
+    std::vector<std::string> cpfs;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (args[i] == "--pasta" && i + 1 < args.size() && folder.empty()) {
+        folder = from_utf8(args[++i]);
+      } else if (!args[i].empty() && args[i][0] != '-') {
+        cpfs.push_back(args[i]);
+      } else {
+        std::fprintf(stderr, "uso: tx2014 --recalcula [--pasta PASTA] [CPF ...]\n");
+        return 2;
+      }
+    }
+    return recalcula(folder, cpfs);
   }
   return -1;
 }

@@ -4,6 +4,17 @@
 //   tx2014 --verifica-tabelas [PASTA]   checks every table and index file
 //                                       of a folder (default: the current
 //                                       one); 0 only when all are sound
+//   tx2014 --recalcula [--pasta PASTA] [CPF ...]
+//                                       recomputes and saves the taxpayers
+//                                       named (or every one of the folder;
+//                                       default folder: the program's), one
+//                                       line each with the model in force,
+//                                       the tax due in each model, the
+//                                       balance and its quotas, then a
+//                                       count. A declaration open on a
+//                                       terminal, or protected, is skipped
+//                                       and reported; 0 only when every
+//                                       taxpayer was recomputed and saved.
 #pragma once
 
 #include <string>
@@ -16,5 +27,6 @@ namespace tx::shell {
 int run_command(const std::vector<std::string>& args);
 
 int verifica_tabelas(const std::string& folder);
+int recalcula(const std::string& folder, const std::vector<std::string>& cpfs);
 
 }  // namespace tx::shell

@@ -1,0 +1,229 @@
+// `tx2014 --recalcula`, run as the real program on a folder made here: the
+// printed lines, the totals saved in the folder's tables, and a declaration
+// open on another terminal left alone with a failing exit status.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <sys/wait.h>
+
+#include "storage/tables.hpp"
+
+namespace fs = std::filesystem;
+using namespace tx;
+using namespace tx::storage;
+
+namespace {
+
+struct Saida {
+  int status = -1;
+  std::string out;
+};
+
+Saida recalcula(const fs::path& dir, const std::string& args) {
+  const char* bin = std::getenv("TX2014_BIN");
+  std::string cmd = "TX2014_HOJE=20/03/2014 DVE2014='" + dir.string() + "' " +
+                    std::string(bin ? bin : TX_BINARY_DIR "/tx2014") + " --recalcula " + args + " 2>&1";
+  Saida r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+Decimal D(const char* s) { return *Decimal::parse(s); }
+
+using Fields = std::function<void(WorkArea&)>;
+
+// A folder with three taxpayers:
+//   111.444.777-35, complete model: company income 60000, withheld 5000,
+//     social security 4000; domestic employer 500; 3000 from individuals in
+//     January, whose carnê-leão (3000 x 0.15 - 320.60 = 129.40) was not
+//     paid: with the payment date 31/03/2014 it carries the 20 % fine and
+//     1 % interest, 156.574 -> 156.57. Income 63000, base 59000 x 0.275 -
+//     9486.91 = 6738.09, less 500 = 6238.09; paid 5000 + 129.40: 1108.69 to
+//     pay in 8 quotas of 138.58. Simplified: 50400 x 0.225 - 6923.95 = 4416.05.
+//   529.982.247-25, simplified: company 60000 (withheld 5000, social security
+//     4000, 13th 5000) and a dependant's 10000 (withheld 150); a donation
+//     (code 40) of 300. Income 70000, discount 14000, base 56000 -> 5913.09;
+//     paid 5150: 763.09 in 8 quotas of 95.38. The donation is not deducted
+//     in this model (300 kept undeducted). Complete: 66000 -> 8663.09, less
+//     the donation (6 % = 519.7854 covers it) = 8363.09.
+//   123.456.789-09, open on terminal 03 with stale totals.
+// Every declaration starts with stale totals that the command replaces.
+struct Folder {
+  fs::path dir = fs::temp_directory_path() /
+                 ("tx_recalc_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
+  RecordingHost host;
+  Tables t{host};
+
+  void add(int table, const Fields& fill) {
+    t.SELECT(table);
+    ASSERT_TRUE(t.ADD_REC(1));
+    fill(t.area(table));
+  }
+
+  Folder() {
+    fs::create_directories(dir);
+    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
+    t.places.NUSU = "01";
+    for (int n : {1, 2, 3, 6, 9}) EXPECT_TRUE(t.ABERTURA(n));
+    struct Taxpayer { const char* cpf; const char* model; const char* nusuat; };
+    for (Taxpayer p : {Taxpayer{"11144477735", "N", ""}, Taxpayer{"52998224725", "S", ""},
+                       Taxpayer{"12345678909", "S", "03"}}) {
+      add(9, [&](WorkArea& wa) {
+        wa.replace_text("CPF", p.cpf);
+        wa.replace_text("NOMECONTR", std::string("CONTRIBUINTE ") + p.cpf);
+        wa.replace_text("USAPADRAO", p.model);
+        wa.replace_text("NUSUAT", p.nusuat);
+        wa.replace_number("IMPPGRE", D("777"));
+      });
+      add(1, [&](WorkArea& wa) {
+        wa.replace_text("CPF", p.cpf);
+        wa.replace_number("CAL_AUTO", Decimal(1));
+        wa.replace_number("I13_21", D("777"));
+        wa.replace_number("I13_36", D("777"));
+      });
+    }
+    auto item = [&](const char* cpf, const char* kind, const char* income, const char* withheld,
+                    const char* social, const char* thirteenth) {
+      add(2, [=](WorkArea& wa) {
+        wa.replace_text("CPF", cpf);
+        wa.replace_text("I1_1", kind);
+        wa.replace_text("I1_11", std::string(kind) == "J" ? "S" : "N");
+        wa.replace_number("I1_4", D(income));
+        wa.replace_number("I1_5", D(withheld));
+        wa.replace_number("I1_6", D(social));
+        wa.replace_number("I1_7", D(thirteenth));
+      });
+    };
+    auto payment = [&](const char* cpf, int code, const char* paid) {
+      add(6, [=](WorkArea& wa) {
+        wa.replace_text("CPF", cpf);
+        wa.replace_number("I6_3", Decimal(code));
+        wa.replace_number("I6_4", D(paid));
+      });
+    };
+    item("11144477735", "J", "60000", "5000", "4000", "0");
+    add(2, [](WorkArea& wa) {
+      wa.replace_text("CPF", "11144477735");
+      wa.replace_text("I1_1", "F");
+      wa.replace_text("I1_11", "S");
+      wa.replace_number("I1_4", D("3000"));
+      wa.replace_number("I1_401", D("3000"));
+    });
+    payment("11144477735", 50, "500");
+    item("52998224725", "J", "60000", "5000", "4000", "5000");
+    item("52998224725", "D", "10000", "150", "0", "0");
+    payment("52998224725", 40, "300");
+    item("12345678909", "J", "90000", "0", "0", "0");
+    t.FECHA_TUDO();
+  }
+  ~Folder() { fs::remove_all(dir); }
+
+  // Reads table n's row of `cpf` (the first one).
+  void row(int n, const char* cpf, const Fields& read) {
+    RecordingHost h;
+    Tables r(h);
+    r.places = t.places;
+    ASSERT_TRUE(r.ABERTURA(n));
+    WorkArea& wa = r.area(n);
+    for (wa.go_top(); !wa.eof(); wa.skip())
+      if (std::string(wa.get_text("CPF")) == cpf) {
+        read(wa);
+        r.FECHA_TUDO();
+        return;
+      }
+    ADD_FAILURE() << "no row of " << cpf << " in table " << n;
+  }
+};
+
+bool has_line(const std::string& out, const std::string& line) {
+  return out.find(line + "\n") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(Recalcula, WholeFolderSavesTotalsAndSkipsAnOpenDeclaration) {
+  Folder f;
+  Saida r = recalcula(f.dir, "--pasta '" + f.dir.string() + "'");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(has_line(r.out, "111.444.777-35  modelo completo  devido: completo 6.238,09, "
+                              "simplificado 4.416,05  a pagar 1.108,69 em 8 quota(s) de 138,58"))
+      << r.out;
+  EXPECT_TRUE(has_line(r.out, "529.982.247-25  modelo simplificado  devido: completo 8.363,09, "
+                              "simplificado 5.913,09  a pagar 763,09 em 8 quota(s) de 95,38"))
+      << r.out;
+  EXPECT_TRUE(has_line(r.out, "123.456.789-09  não recalculado: declaração aberta no terminal 03")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "2 contribuinte(s) recalculado(s), 1 não recalculado(s), 0 com erro")) << r.out;
+
+  f.row(1, "11144477735", [](WorkArea& wa) {
+    EXPECT_EQ(wa.get_number("I13_03"), D("3000"));
+    EXPECT_EQ(wa.get_number("I13_21"), D("6738.09"));
+    EXPECT_EQ(wa.get_number("I13_24"), D("500"));
+    EXPECT_EQ(wa.get_number("I13_26"), D("6238.09"));
+    EXPECT_EQ(wa.get_number("I13_29"), D("129.40"));
+    EXPECT_EQ(wa.get_number("I13_36"), D("1108.69"));
+    EXPECT_EQ(wa.get_number("I13_37"), D("138.58"));
+    EXPECT_EQ(wa.get_number("QTD_QUOTA"), Decimal(8));
+  });
+  f.row(9, "11144477735", [](WorkArea& wa) {
+    EXPECT_EQ(wa.get_number("IMPPGRE"), D("1108.69"));
+    EXPECT_EQ(wa.get_number("NRQUOTA"), Decimal(8));
+    EXPECT_EQ(wa.get_number("DFQUOTA"), D("138.58"));
+    EXPECT_EQ(wa.get_number("NRCLEAO"), Decimal(1));
+    EXPECT_EQ(wa.get_number("DFCLEAO"), D("156.57"));
+    EXPECT_EQ(std::string(wa.get_text("NUSUAT")), "  ");
+  });
+  // The titular's carnê-leão sheet, kept in the monthly table.
+  f.row(12, "11144477735", [](WorkArea& wa) {
+    EXPECT_EQ(wa.get_number("I2_101"), D("3000"));
+    EXPECT_EQ(wa.get_number("I2_601"), D("129.40"));
+    EXPECT_EQ(wa.get_number("I2_701"), D("156.57"));
+    EXPECT_EQ(wa.get_number("I2_113"), D("3000"));
+  });
+  f.row(1, "52998224725", [](WorkArea& wa) {
+    EXPECT_EQ(wa.get_number("I13_08"), D("70000"));
+    EXPECT_EQ(wa.get_number("I13_21"), D("5913.09"));
+    EXPECT_EQ(wa.get_number("I13_22"), D("0"));
+    EXPECT_EQ(wa.get_number("I13_27"), D("5000"));
+    EXPECT_EQ(wa.get_number("I13_28"), D("150"));
+    EXPECT_EQ(wa.get_number("I4_01"), D("5000"));
+    EXPECT_EQ(wa.get_number("I13_45"), D("5000"));
+    EXPECT_EQ(wa.get_number("DESPADRAO"), D("14000"));
+    EXPECT_EQ(wa.get_number("I13_36"), D("763.09"));
+  });
+  // The register keeps the tax withheld of titular and dependants together.
+  f.row(9, "52998224725", [](WorkArea& wa) { EXPECT_EQ(wa.get_number("I13_27"), D("5150")); });
+  // The donation the simplified model does not deduct shows as such.
+  f.row(6, "52998224725", [](WorkArea& wa) { EXPECT_EQ(wa.get_number("I6_5"), D("300")); });
+  // The open declaration is untouched.
+  f.row(1, "12345678909", [](WorkArea& wa) { EXPECT_EQ(wa.get_number("I13_21"), D("777")); });
+  f.row(9, "12345678909", [](WorkArea& wa) { EXPECT_EQ(std::string(wa.get_text("NUSUAT")), "03"); });
+}
+
+TEST(Recalcula, NamedTaxpayersOnlyAndTheirErrors) {
+  Folder f;
+  Saida ok = recalcula(f.dir, "--pasta '" + f.dir.string() + "' 111.444.777-35");
+  EXPECT_EQ(ok.status, 0) << ok.out;
+  EXPECT_NE(ok.out.find("111.444.777-35  modelo completo"), std::string::npos) << ok.out;
+  EXPECT_EQ(ok.out.find("529.982.247-25"), std::string::npos) << ok.out;
+  EXPECT_TRUE(has_line(ok.out, "1 contribuinte(s) recalculado(s), 0 não recalculado(s), 0 com erro")) << ok.out;
+  f.row(1, "52998224725", [](WorkArea& wa) { EXPECT_EQ(wa.get_number("I13_21"), D("777")); });
+
+  // The program folder is the default folder; a CPF missing or malformed fails the run.
+  Saida bad = recalcula(f.dir, "98765432100 123");
+  EXPECT_EQ(bad.status, 1) << bad.out;
+  EXPECT_TRUE(has_line(bad.out, "987.654.321-00  erro: contribuinte não encontrado na pasta")) << bad.out;
+  EXPECT_TRUE(has_line(bad.out, "123  erro: CPF inválido")) << bad.out;
+
+  EXPECT_EQ(recalcula(f.dir, "--pasta '" + (f.dir / "nada").string() + "'").status, 2);
+  EXPECT_EQ(recalcula(f.dir, "--modelo").status, 2);
+}
