@@ -116,6 +116,10 @@ struct Recalculo {
       store.close_working();
       return Desfecho::Falhou;
     }
+    // The register keeps the name of the operator who last worked on the
+    // declaration; the command's own name goes only to the usage log.
+    storage::WorkArea& reg = tables.area(29);
+    if (reg.used() && reg.go_top() && !reg.eof()) d.rec.set_text("NOMEAG", reg.get_text("NOMEAG"));
     std::string erro;
     std::optional<tax::Calculo> c = entry::RECALCULA(d.rec, tables, hoje, selic, erro);
     if (!c) {
@@ -190,6 +194,7 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   platform::Clock clock = platform::Clock::from_env();
 
   entry::StoreSettings settings;
+  settings.NOMEAG = "RECALCULA";
   settings.wait_seconds = 10;
   int statrava = 0;
   if (platform::exists(tables.table_path(kSettingsTable) + ".DBF")) {

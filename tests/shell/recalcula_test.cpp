@@ -84,6 +84,7 @@ struct Folder {
         wa.replace_text("USAPADRAO", p.model);
         wa.replace_text("NUSUAT", p.nusuat);
         wa.replace_number("IMPPGRE", D("777"));
+        wa.replace_text("NOMEAG", "MARIA");
       });
       add(1, [&](WorkArea& wa) {
         wa.replace_text("CPF", p.cpf);
@@ -181,6 +182,7 @@ TEST(Recalcula, WholeFolderSavesTotalsAndSkipsAnOpenDeclaration) {
     EXPECT_EQ(wa.get_number("NRCLEAO"), Decimal(1));
     EXPECT_EQ(wa.get_number("DFCLEAO"), D("156.57"));
     EXPECT_EQ(std::string(wa.get_text("NUSUAT")), "  ");
+    EXPECT_EQ(wa.trimmed("NOMEAG"), "MARIA");  // the operator, not the command
   });
   // The titular's carnê-leão sheet, kept in the monthly table.
   f.row(12, "11144477735", [](WorkArea& wa) {
