@@ -109,4 +109,9 @@ NaoDedutivelSaida FCONFNDEDU(const Pagamento& p, Decimal valor) {
   return {valor, NaoDedutivel::Aceito};
 }
 
+Limit2Saida LIMIT2(Decimal valor, const std::string& CODAT, bool confirma) {
+  if (valor.is_zero() || CODAT == "62") return {valor, false};
+  return {confirma ? valor : Decimal(), true};
+}
+
 }  // namespace tx::tax

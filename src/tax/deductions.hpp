@@ -26,6 +26,11 @@
 //                        medical codes 8..27 a part larger than the amount is
 //                        refused (0, "não pode ser maior que o valor pago");
 //                        otherwise the value stays
+//   LIMIT2(valor, CODAT, confirma)  the check of a typed serious-illness
+//                        retirement (column "Apos. Moléstia"): outside the
+//                        nature of occupation "62" the operator is asked
+//                        whether to use it anyway (`confirma` is the answer);
+//                        refused, 0 is stored
 #pragma once
 
 #include "tax/snapshot.hpp"
@@ -48,5 +53,11 @@ struct NaoDedutivelSaida {
   NaoDedutivel motivo = NaoDedutivel::Aceito;
 };
 NaoDedutivelSaida FCONFNDEDU(const Pagamento& p, Decimal valor);
+
+struct Limit2Saida {
+  Decimal valor;          // to store
+  bool pergunta = false;  // the "aposentados ou reformados" question is asked
+};
+Limit2Saida LIMIT2(Decimal valor, const std::string& CODAT, bool confirma);
 
 }  // namespace tx::tax

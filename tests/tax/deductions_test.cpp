@@ -180,3 +180,18 @@ TEST(Dependants, CountedByCode) {
   EXPECT_EQ(t.DESPALIM, 2);
   EXPECT_EQ(FI13_12(t), D("4127.28"));  // 2 x 2063.64
 }
+
+TEST(Payments, SeriousIllnessRetirementOutsideItsNature) {
+  struct Case { const char* typed; const char* CODAT; bool confirm; const char* stored; bool asked; };
+  const Case cases[] = {
+      {"1000", "62", false, "1000", false},  // retired for illness: no question
+      {"1000", "61", true, "1000", true},    // another nature, confirmed
+      {"1000", "11", false, "0", true},      // another nature, refused
+      {"0", "11", false, "0", false},        // nothing typed
+  };
+  for (const auto& c : cases) {
+    const Limit2Saida r = LIMIT2(D(c.typed), c.CODAT, c.confirm);
+    EXPECT_EQ(r.valor, D(c.stored)) << c.typed << " " << c.CODAT;
+    EXPECT_EQ(r.pergunta, c.asked) << c.typed << " " << c.CODAT;
+  }
+}
