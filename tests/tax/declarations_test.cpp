@@ -327,22 +327,8 @@ const Caso kCasos[] = {
     {"accumulated income",
      [] {
        Declaracao d;
-       ItemRendimento excl;
-       excl.I1_1 = "A";
-       excl.I1_11 = "S";
-       excl.TIPOCR = "N";
-       excl.I1_4 = D("20000");
-       excl.I1_5 = D("1000");
-       excl.I1_6 = D("500");
-       excl.I1_20 = D("1500");
-       ItemRendimento adj = excl;
-       adj.TIPOCR = "S";
-       adj.I1_4 = D("10000");
-       adj.I1_5 = D("300");
-       adj.I1_6 = D("200");
-       adj.I1_12 = D("100");
-       adj.I1_20 = Decimal();
-       d.rendimentos = {empresa("30000"), excl, adj};
+       d.rendimentos = {empresa("30000"), acumulado("N", "20000", "1000", "500", "0", "1500"),
+                        acumulado("S", "10000", "300", "200", "100")};
        return d;
      },
      dt(20, 3, 2014),
@@ -394,22 +380,9 @@ const Caso kCasos[] = {
        dep.I1_15 = D("700");
        dep.I1_33 = D("400");
        dep.I1_19 = D("100");
-       ItemRendimento adj;
-       adj.I1_1 = "A";
-       adj.I1_11 = "N";
-       adj.I1_8 = "1";
-       adj.TIPOCR = "S";
-       adj.I1_4 = D("5000");
-       adj.I1_5 = D("100");
-       adj.I1_6 = D("300");
-       ItemRendimento excl = adj;
-       excl.TIPOCR = "N";
-       excl.I1_4 = D("3000");
-       excl.I1_5 = D("200");
-       excl.I1_6 = D("100");
-       excl.I1_20 = D("250");
-       d.rendimentos = {a, b, dep, adj, excl, mensal("L", {{3, "1000"}}),
-                        mensal("E", {{2, "1500"}}, "1")};
+       d.rendimentos = {a, b, dep, acumulado("S", "5000", "100", "300", "0", "0", "1"),
+                        acumulado("N", "3000", "200", "100", "0", "250", "1"),
+                        mensal("L", {{3, "1000"}}), mensal("E", {{2, "1500"}}, "1")};
        d.I3[1] = D("999");
        d.I3[2] = D("250");
        d.I3[8] = D("80");

@@ -46,6 +46,25 @@ inline ItemRendimento mensal(const char* kind, std::initializer_list<std::pair<i
   return it;
 }
 
+// Accumulated income (RRA) of the titular, or of a dependant with its CPF:
+// TIPOCR "N" taxed exclusively (with its own tax I1_20), else in the annual
+// adjustment; I1_12 the alimony paid out of it.
+inline ItemRendimento acumulado(const char* tipocr, const char* income, const char* withheld,
+                                const char* social, const char* alimony = "0",
+                                const char* tax = "0", const std::string& dependant_cpf = "") {
+  ItemRendimento it;
+  it.I1_1 = "A";
+  it.I1_11 = dependant_cpf.empty() ? "S" : "N";
+  it.I1_8 = dependant_cpf;
+  it.TIPOCR = tipocr;
+  it.I1_4 = D(income);
+  it.I1_5 = D(withheld);
+  it.I1_6 = D(social);
+  it.I1_12 = D(alimony);
+  it.I1_20 = D(tax);
+  return it;
+}
+
 inline Pagamento pagamento(int code, const char* paid, const char* not_deductible = "0",
                            int person = 0) {
   Pagamento p;
