@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/helpers.hpp"
+#include "base/xbase.hpp"
 
 namespace tx::entry {
 
@@ -65,11 +65,6 @@ std::string linha_leao(int coluna, int m) {
   return buf;
 }
 
-std::string aparado(std::string_view s) {
-  const auto end = s.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
-}
-
 // Calls fn for every visible row of working copy `n`, in the order the rows
 // were keyed (natural order); the area's order and position are restored.
 template <class Fn>
@@ -102,7 +97,7 @@ std::vector<tax::TaxaSelic> taxas_selic(storage::WorkArea& area) {
   if (!area.used()) return out;
   const std::uint32_t recno = area.recno();
   for (auto st = area.go_top(); st.is_ok() && !area.eof(); st = area.skip(1)) {
-    const std::string anomes = aparado(area.get_text("ANOMES"));
+    const std::string anomes = TRIM(area.get_text("ANOMES"));
     if (anomes.size() != 6) continue;
     tax::TaxaSelic s;
     s.ano = static_cast<int>(Decimal::val(anomes.substr(0, 4)).to_long());
@@ -140,11 +135,11 @@ tax::Declaracao FOTO(const DeclarationRecord& rec, storage::Tables& tables,
 
   cada_linha(tables, kItens, [&](storage::WorkArea& wa) {
     ItemRendimento it;
-    it.I1_1 = aparado(wa.get_text("I1_1"));
-    it.I1_3 = aparado(wa.get_text("I1_3"));
-    it.I1_8 = aparado(wa.get_text("I1_8"));
-    it.I1_11 = aparado(wa.get_text("I1_11"));
-    it.TIPOCR = aparado(wa.get_text("TIPOCR"));
+    it.I1_1 = TRIM(wa.get_text("I1_1"));
+    it.I1_3 = TRIM(wa.get_text("I1_3"));
+    it.I1_8 = TRIM(wa.get_text("I1_8"));
+    it.I1_11 = TRIM(wa.get_text("I1_11"));
+    it.TIPOCR = TRIM(wa.get_text("TIPOCR"));
     it.DT_LC = wa.get_date("DT_LC");
     for (const auto& c : kColunasItem) it.*c.campo = wa.get_number(c.nome);
     it.I1_4mm = meses(wa, "I1_4");
@@ -153,10 +148,10 @@ tax::Declaracao FOTO(const DeclarationRecord& rec, storage::Tables& tables,
   });
   cada_linha(tables, kDependentes, [&](storage::WorkArea& wa) {
     tax::Dependente dep;
-    dep.NOMEDEPEN = aparado(wa.get_text("NOMEDEPEN"));
+    dep.NOMEDEPEN = TRIM(wa.get_text("NOMEDEPEN"));
     dep.CODIDEPEN = static_cast<int>(wa.get_number("CODIDEPEN").to_long());
     dep.DATADEPEN = wa.get_date("DATADEPEN");
-    dep.CPFDEPEN = aparado(wa.get_text("CPFDEPEN"));
+    dep.CPFDEPEN = TRIM(wa.get_text("CPFDEPEN"));
     dep.NRODEPEN = static_cast<int>(wa.get_number("NRODEPEN").to_long());
     d.dependentes.push_back(std::move(dep));
     return storage::DbfStatus{};
@@ -175,7 +170,7 @@ tax::Declaracao FOTO(const DeclarationRecord& rec, storage::Tables& tables,
     p.I6_4 = wa.get_number("I6_4");
     p.I6_5 = wa.get_number("I6_5");
     p.I6_6 = static_cast<int>(wa.get_number("I6_6").to_long());
-    p.I6_7 = aparado(wa.get_text("I6_7"));
+    p.I6_7 = TRIM(wa.get_text("I6_7"));
     p.I6_4mm = meses(wa, "I6_4");
     d.pagamentos.push_back(std::move(p));
     return storage::DbfStatus{};
@@ -191,7 +186,7 @@ tax::Declaracao FOTO(const DeclarationRecord& rec, storage::Tables& tables,
   d.mensal.push_back(tit);
   cada_linha(tables, kMensal, [&](storage::WorkArea& wa) {
     tax::LinhaMensal row;
-    row.CPFdepen = aparado(wa.get_text("CPFdepen"));
+    row.CPFdepen = TRIM(wa.get_text("CPFdepen"));
     if (row.CPFdepen.empty()) return storage::DbfStatus{};
     for (int x = 1; x <= 7; ++x)
       for (int m = 1; m <= 12; ++m)
@@ -278,7 +273,7 @@ bool GUARDA_TOTAIS(const tax::Calculo& calc, DeclarationRecord& rec, storage::Ta
     if (!wa.used()) continue;
     bool found = false;
     st = cada_linha(tables, kMensal, [&](storage::WorkArea& w) {
-      if (found || aparado(w.get_text("CPFdepen")) != row.CPFdepen) return storage::DbfStatus{};
+      if (found || TRIM(w.get_text("CPFdepen")) != row.CPFdepen) return storage::DbfStatus{};
       found = true;
       storage::DbfStatus s;
       sheet_into(row, [&](const std::string& name, Decimal v) {
