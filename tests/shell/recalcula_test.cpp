@@ -57,6 +57,11 @@ using Fields = std::function<void(WorkArea&)>;
 //     in this model (300 kept undeducted). Complete: 66000 -> 8663.09, less
 //     the donation (6 % = 519.7854 covers it) = 8363.09.
 //   123.456.789-09, open on terminal 03 with stale totals.
+//   390.533.447-05, a final estate declaration with the partition in June:
+//     always complete, the table halved (top parcel 4743.455): company
+//     income 40000 x 0.275 - 4743.455 = 6256.545 -> 6256.55, in a single
+//     quota although 4 were chosen. Simplified on the same table: 32000 x
+//     0.275 - 4743.455 = 4056.545 -> 4056.55.
 // Every declaration starts with stale totals that the command replaces.
 struct Folder {
   fs::path dir = fs::temp_directory_path() /
@@ -77,7 +82,7 @@ struct Folder {
     for (int n : {1, 2, 3, 6, 9}) EXPECT_TRUE(t.ABERTURA(n));
     struct Taxpayer { const char* cpf; const char* model; const char* nusuat; };
     for (Taxpayer p : {Taxpayer{"11144477735", "N", ""}, Taxpayer{"52998224725", "S", ""},
-                       Taxpayer{"12345678909", "S", "03"}}) {
+                       Taxpayer{"12345678909", "S", "03"}, Taxpayer{"39053344705", "S", ""}}) {
       add(9, [&](WorkArea& wa) {
         wa.replace_text("CPF", p.cpf);
         wa.replace_text("NOMECONTR", std::string("CONTRIBUINTE ") + p.cpf);
@@ -125,6 +130,13 @@ struct Folder {
     item("52998224725", "D", "10000", "150", "0", "0");
     payment("52998224725", 40, "300");
     item("12345678909", "J", "90000", "0", "0", "0");
+    item("39053344705", "J", "40000", "0", "0", "0");
+    for (t.area(1).go_top(); !t.area(1).eof(); t.area(1).skip())
+      if (std::string(t.area(1).get_text("CPF")) == "39053344705") {
+        t.area(1).replace_text("DecFinal", "S");
+        t.area(1).replace_date("DataParti", Date::ymd(2013, 6, 20));
+        t.area(1).replace_number("QTD_QUOTA", Decimal(4));
+      }
     t.FECHA_TUDO();
   }
   ~Folder() { fs::remove_all(dir); }
@@ -163,7 +175,10 @@ TEST(Recalcula, WholeFolderSavesTotalsAndSkipsAnOpenDeclaration) {
                               "simplificado 5.913,09  a pagar 763,09 em 8 quota(s) de 95,38"))
       << r.out;
   EXPECT_TRUE(has_line(r.out, "123.456.789-09  não recalculado: declaração aberta no terminal 03")) << r.out;
-  EXPECT_TRUE(has_line(r.out, "2 contribuinte(s) recalculado(s), 1 não recalculado(s), 0 com erro")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "390.533.447-05  modelo completo  devido: completo 6.256,55, "
+                              "simplificado 4.056,55  a pagar 6.256,55 em 1 quota(s) de 6.256,55"))
+      << r.out;
+  EXPECT_TRUE(has_line(r.out, "3 contribuinte(s) recalculado(s), 1 não recalculado(s), 0 com erro")) << r.out;
 
   f.row(1, "11144477735", [](WorkArea& wa) {
     EXPECT_EQ(wa.get_number("I13_03"), D("3000"));
@@ -206,6 +221,13 @@ TEST(Recalcula, WholeFolderSavesTotalsAndSkipsAnOpenDeclaration) {
   f.row(9, "52998224725", [](WorkArea& wa) { EXPECT_EQ(wa.get_number("I13_27"), D("5150")); });
   // The donation the simplified model does not deduct shows as such.
   f.row(6, "52998224725", [](WorkArea& wa) { EXPECT_EQ(wa.get_number("I6_5"), D("300")); });
+  // The estate declaration is stored in the complete model, in one quota.
+  f.row(1, "39053344705", [](WorkArea& wa) {
+    EXPECT_EQ(wa.get_number("I13_21"), D("6256.55"));
+    EXPECT_EQ(wa.get_number("QTD_QUOTA"), Decimal(1));
+    EXPECT_EQ(wa.get_number("I13_37"), D("6256.55"));
+  });
+  f.row(9, "39053344705", [](WorkArea& wa) { EXPECT_EQ(std::string(wa.get_text("USAPADRAO")), "N"); });
   // The open declaration is untouched.
   f.row(1, "12345678909", [](WorkArea& wa) { EXPECT_EQ(wa.get_number("I13_21"), D("777")); });
   f.row(9, "12345678909", [](WorkArea& wa) { EXPECT_EQ(std::string(wa.get_text("NUSUAT")), "03"); });
