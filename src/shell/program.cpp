@@ -63,7 +63,9 @@ Program::Program(platform::Console& con, StartEnv e, platform::Clock clock)
       screen(con),
       host(screen),
       tables(host),
-      colour_store(tables) {
+      colour_store(tables),
+      help_texts(tables) {
+  screen.help_source = &help_texts;
   if (!env.network_drive) env.network_drive = [](std::string_view p) { return platform::is_network_drive(p); };
   subsystems.entry_password = [](Program&) { return true; };
   subsystems.printer_setup = [](Program&) {};

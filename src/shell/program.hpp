@@ -19,6 +19,9 @@
 // the first argument, the current folder), gathered once so that a test
 // can give its own.
 //
+// In the main loop F1 shows the general help text ("GERAL" of table 45,
+// nothing when the office has none).
+//
 // Subsystems are the hooks of parts built elsewhere; each has a default
 // that does nothing visible: entry password (true: go on), printer
 // set-up, today's agenda alarms, the alarm check after every key, the
@@ -45,6 +48,7 @@
 #include "platform/clock.hpp"
 #include "platform/console.hpp"
 #include "screen/colour_table.hpp"
+#include "screen/help_table.hpp"
 #include "screen/screen.hpp"
 #include "screen/screen_storage_host.hpp"
 #include "shell/globals.hpp"
@@ -114,6 +118,7 @@ class Program {
   screen::ScreenStorageHost host;
   storage::Tables tables;
   screen::TableColourStore colour_store;
+  screen::TableHelpSource help_texts;  // table 45, for every help window
   Globals g;
   Subsystems subsystems;
   // A handler that did not complete its work says so here (MENUSELECT sets

@@ -306,6 +306,7 @@ void Program::main_loop() {
       esc_exit_ = false;
       continue;
     }
+    if (k == key::F(1)) screen.MOSTRA_HELP(1);
     if (running_) subsystems.check_alarms(*this);
   }
 }

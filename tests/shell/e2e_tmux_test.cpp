@@ -55,6 +55,27 @@ class TmuxSession {
     run(tmux() + " send-keys Enter");
   }
   void key(const std::string& name) { run(tmux() + " send-keys " + name); }
+  // A left click on the first place (from the top) where the pane shows
+  // `text`; false when it shows it nowhere.
+  bool click_on(const std::string& text) {
+    std::string p = pane();
+    std::size_t line_start = 0;
+    for (int row = 0; line_start < p.size(); ++row) {
+      std::size_t end = p.find('\n', line_start);
+      if (end == std::string::npos) end = p.size();
+      std::size_t at = p.find(text, line_start);
+      if (at != std::string::npos && at < end) {
+        int col = 0;  // characters, not bytes, before the text
+        for (std::size_t i = line_start; i < at; ++i)
+          if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) ++col;
+        std::string press = "\x1b[<0;" + std::to_string(col + 2) + ";" + std::to_string(row + 1) + "M";
+        run(tmux() + " send-keys -l " + shell_quote(press));
+        return true;
+      }
+      line_start = end + 1;
+    }
+    return false;
+  }
   void resize(int width, int height) {
     run(tmux() + " resize-window -x " + std::to_string(width) + " -y " + std::to_string(height));
   }
@@ -147,6 +168,65 @@ TEST_F(TerminalRun, StartsAndLeavesOnEscWithConfirmation) {
   t.key("s");
   expect_shell_back(t, 0);
   EXPECT_TRUE(std::filesystem::exists(folder_ + "/DIRET00.DBF"));
+}
+
+TEST_F(TerminalRun, WholeMainMenuWithKeysAndMouse) {
+  TmuxSession t(100, 30);
+  ASSERT_TRUE(t.wait_for_text("e2e$")) << t.last();
+  t.type_line(program());
+  ASSERT_TRUE(t.wait_for_text(kMenuBar)) << t.last();
+  // F10 and Right walk the titles; each popup shows its entries (ASCII
+  // parts); Right on an entry that opens a submenu opens it, and Right in
+  // it goes on to the next title; "Fim" has none, and Right from it comes
+  // back to the first.
+  const char* const shown[] = {"(Alt I)", "Local de trabalho", "O que imprimir", "IRenda modo Receita",
+                               "Imprime os itens selecionados", "Somente um contribuinte selecionado",
+                               "Informa o processador"};
+  t.key("F10");
+  for (const char* first : shown) {
+    EXPECT_TRUE(t.wait_for_text(first)) << first << "\n" << t.last();
+    t.key("Right");
+  }
+  ASSERT_TRUE(t.wait_for([](const std::string& p) { return p.find("Informa o processador") == std::string::npos; }))
+      << t.last();
+  t.key("Right");
+  EXPECT_TRUE(t.wait_for_text("Terminar (Alt T)")) << t.last();
+  t.key("Escape");
+  // Alt and hot letters reach a submenu; Esc closes one level at a time.
+  t.key("M-o");
+  ASSERT_TRUE(t.wait_for_text("Mudar as cores")) << t.last();
+  t.key("m");
+  ASSERT_TRUE(t.wait_for_text("Fundo Geral")) << t.last();
+  t.key("Escape");
+  ASSERT_TRUE(t.wait_for([](const std::string& p) { return p.find("Fundo Geral") == std::string::npos; }))
+      << t.last();
+  EXPECT_NE(t.last().find("Mudar as cores"), std::string::npos) << t.last();
+  t.key("Escape");
+  // The mouse: a title, an entry, the button of the box it opens.
+  ASSERT_TRUE(t.click_on("Selec"));
+  ASSERT_TRUE(t.wait_for_text("Mostra a Selecao")) << t.last();
+  ASSERT_TRUE(t.click_on("Mostra a Selecao"));
+  ASSERT_TRUE(t.wait_for_text("Selecao para impressao")) << t.last();
+  EXPECT_NE(t.last().find("1-IRenda modo Receita"), std::string::npos) << t.last();
+  ASSERT_TRUE(t.click_on(" OK "));
+  ASSERT_TRUE(t.wait_for([](const std::string& p) { return p.find("Selecao para impressao") == std::string::npos; }))
+      << t.last();
+  // A command whose part is not built says so.
+  t.key("M-b");
+  ASSERT_TRUE(t.wait_for_text("Fazer a c")) << t.last();
+  t.key("Enter");
+  ASSERT_TRUE(t.wait_for_text("ainda n")) << t.last();
+  t.key("Enter");
+  ASSERT_TRUE(t.wait_for([](const std::string& p) { return p.find("ainda n") == std::string::npos; })) << t.last();
+  // "Fim" asks first; "Terminar" leaves at once.
+  ASSERT_TRUE(t.click_on("Fim"));
+  ASSERT_TRUE(t.wait_for_text(kConfirm)) << t.last();
+  t.key("n");
+  ASSERT_TRUE(t.wait_for([](const std::string& p) { return p.find(kConfirm) == std::string::npos; })) << t.last();
+  t.key("M-d");
+  ASSERT_TRUE(t.wait_for_text("Terminar (Alt T)")) << t.last();
+  t.key("t");
+  expect_shell_back(t, 0);
 }
 
 TEST_F(TerminalRun, SecondCopyOnTheSameTerminalIsRefused) {

@@ -48,6 +48,22 @@ TEST_F(StartupTest, BackgroundAndLogoPanelColours) {
   EXPECT_EQ(con.get(kScreenTop + 18, 62), (platform::Cell{' ', fill}));
 }
 
+TEST_F(StartupTest, F1OnTheMainScreenShowsTheGeneralHelp) {
+  no_update_check();
+  Result first = run(answer("{F1}"));  // installs the delivered help table, empty
+  EXPECT_EQ(first.where.find("Ajuda"), std::string::npos) << first.where;
+  with_tables("00", [](storage::Tables& t) {
+    ASSERT_TRUE(t.ABERTURA(screen::kHelpTable, true));
+    auto& wa = t.area(screen::kHelpTable);
+    ASSERT_TRUE(wa.append_blank());
+    ASSERT_TRUE(wa.replace_text("NOME", "GERAL"));
+    ASSERT_TRUE(wa.replace_memo("TEXTO", "Tecle Alt-I para abrir uma declaração"_cp.str()));
+  });
+  Result r = run(answer("{F1}"));  // runs out in the help window
+  EXPECT_NE(r.where.find("Ajuda"), std::string::npos) << r.where;
+  EXPECT_NE(r.where.find("Tecle Alt-I para abrir uma declaração"), std::string::npos) << r.where;
+}
+
 class HeadlessBinary : public StartupTest {
  protected:
   void SetUp() override {
