@@ -24,7 +24,9 @@
 // the top when its last field is passed; it is left only with Esc, Tab,
 // Shift+Tab or a screen key. `leave_check` names the check run when the
 // operator leaves (the estate and departure dates), which may send the
-// operator back into the form.
+// operator back into the form. The status line shows the screen's hint
+// (`screen_hint`, else the one of the screen catalogue) and, while the
+// cursor is in a field that has one, the field's own.
 //
 // Interface
 //   form_defs()            every form, by item (56, 57 ...; the capital-gain
@@ -85,6 +87,7 @@ struct FormDef {
   std::string leave_check;  // "" none
   std::string on_enter;     // action before the first pass ("" none)
   std::string on_esc;       // action when the entry ends with Esc
+  int screen_hint = 0;      // the status-line hint (screen hint set); 0: the screen catalogue's
 };
 
 const std::vector<FormDef>& form_defs();
@@ -92,7 +95,7 @@ const FormDef* find_form(int item);
 
 // The builders, one group of screens per source file.
 void add_identification_forms(std::vector<FormDef>& out);  // 61
-void add_special_forms(std::vector<FormDef>& out);         // 56, 57, 58
+void add_special_forms(std::vector<FormDef>& out);         // 44, 56, 57, 58
 void add_income_forms(std::vector<FormDef>& out);          // 31, 32, kGainWindow
 void add_calculation_forms(std::vector<FormDef>& out);     // 71
 void add_balance_forms(std::vector<FormDef>& out);         // 72, 62

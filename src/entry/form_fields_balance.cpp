@@ -130,6 +130,7 @@ FormDef balance() {
 FormDef status() {
   FormDef f;
   f.item = 62;
+  f.screen_hint = 20;
   f.labels = {
       {2, 10, "Situação da Declaração"_cp},
       {2, 54, "DDD"},

@@ -10,6 +10,7 @@ namespace tx::entry {
 void add_identification_forms(std::vector<FormDef>& out) {
   FormDef f;
   f.item = 61;
+  f.screen_hint = 11;
   f.on_esc = "ATV_PADRAO";
   f.labels = {
       {3, 1, "CPF"},

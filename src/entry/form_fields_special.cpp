@@ -133,9 +133,36 @@ FormDef departure() {
   return f;
 }
 
+// The direct donation to children's funds (screen 4, item 44), entered
+// again until Tab or Shift+Tab; the kind of fund is typed as 1, 2 or 3.
+FormDef donation() {
+  FormDef f;
+  f.item = 44;
+  f.repeat = true;
+  f.labels = {
+      {3, 1, "Tipo de Fundo"},
+      {4, 2, "1 Nacional"},
+      {5, 2, "2 Estadual"},
+      {6, 2, "3 Municipal"},
+      {4, 20, "UF"},
+      {4, 32, "Valor Disponivel para doação"_cp},
+      {5, 20, "Cidade"},
+      {6, 20, "Valor"},
+  };
+  f.shows = {{4, 62, "DOACAO_DIRETA", kMoney}};
+  f.fields = {
+      {.name = "TIPODOA", .row = 3, .col = 15, .picture = "9", .width = 1, .valid = "XOUNAO"},
+      {.name = "UFDOA", .row = 4, .col = 25, .picture = "@!", .width = 2, .when = "DOA_ESTADO", .valid = "FUNDO"},
+      {.name = "CIDDOA", .row = 5, .col = 29, .picture = "@!", .width = 47, .when = "DOA_MUNICIPIO"},
+      {.name = "VALDOA", .row = 6, .col = 29, .picture = kMoney, .valid = "VALDOA", .after = "DOACAO"},
+  };
+  return f;
+}
+
 }  // namespace
 
 void add_special_forms(std::vector<FormDef>& out) {
+  out.push_back(donation());
   out.push_back(spouse());
   out.push_back(estate());
   out.push_back(departure());

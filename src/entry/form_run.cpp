@@ -150,6 +150,21 @@ void FormRun::draw() {
   }
   for (const FormLabel& l : def_.labels)
     if (in_variant(l.variant)) put(l.row, l.col, l.text, text);
+  // The screen's hint on the status line.
+  Hint hint = page ? page->hint : Hint{};
+  if (def_.screen_hint > 0) hint = {HintSet::kScreen, def_.screen_hint};
+  if (hint.set != HintSet::kNone) {
+    HintFlags hf;
+    hf.simplified = flags.simplified;
+    hf.cal_auto = rec_.integer("CAL_AUTO");
+    hf.so_rec = rec_.logical("SO_REC");
+    const HintLine line = hint_text(hint.set, hint.number, hf);
+    bool ok = true;
+    std::string h = from_utf8(line.text, &ok);
+    if (line.centred && h.size() < 80) h = SPACE(static_cast<long>((80 - h.size()) / 2)) + h;
+    put(24, 0, PADR(h, 80), ctx_.screen.colours.COR_MENS);
+    hint_.clear();
+  }
   draw_shows();
 }
 
@@ -374,7 +389,10 @@ int GTELA(FormContext& ctx, DeclarationRecord& rec, int screen, int item) {
       break;
     case 6: item = 61; break;
     case 7: item = 71; break;
-    case 10: item = 72; break;
+    case 10:
+      item = 72;
+      if (ALLTRIM(ctx.CCONFERE) == "A" && ctx.check_declaration) ctx.check_declaration();
+      break;
     case 11: return run_notes(ctx, rec);
     default: return 0;
   }

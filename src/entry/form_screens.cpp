@@ -134,39 +134,12 @@ int run_direct_donation(FormContext& ctx, DeclarationRecord& rec) {
     ctx.show_box({"Não ha valor disponível para a doação direta na declaração"_cp});
     return key::kEsc;
   }
-  static const FormDef form = [] {
-    FormDef f;
-    f.item = 44;
-    f.repeat = true;
-    f.labels = {
-        {3, 1, "Tipo de Fundo"},
-        {4, 2, "1 Nacional"},
-        {5, 2, "2 Estadual"},
-        {6, 2, "3 Municipal"},
-        {4, 20, "UF"},
-        {4, 34, "Valor Disponivel para doação"_cp},
-        {5, 20, "Cidade"},
-        {6, 20, "Valor"},
-    };
-    f.shows = {{4, 62, "DOACAO_DIRETA", "@Ez 999,999,999.99"}};
-    f.fields = {
-        {.name = "TIPODOA", .row = 3, .col = 15, .picture = "9", .width = 1, .valid = "XOUNAO"},
-        {.name = "UFDOA", .row = 4, .col = 25, .picture = "@!", .width = 2, .when = "DOA_ESTADO",
-         .valid = "FUNDO"},
-        {.name = "CIDDOA", .row = 5, .col = 29, .picture = "@!", .width = 47, .when = "DOA_MUNICIPIO"},
-        {.name = "VALDOA", .row = 6, .col = 29, .picture = "@Ez 999,999,999.99", .valid = "VALDOA",
-         .after = "DOACAO"},
-    };
-    return f;
-  }();
+  const FormDef* form = find_form(44);
+  if (!form) return key::kEsc;
   rec.set_text("TIPODOA", "1");
   rec.set_number("VALDOA", Decimal(0));
-  FormRun run(ctx, rec, form, 4);
-  int k = 0;
-  do {
-    k = run.run();
-  } while (k != key::kEsc && k != key::kTab && k != key::kShiftTab && !is_screen_key(k));
-  return k;
+  FormRun run(ctx, rec, *form, 4);
+  return run.run();
 }
 
 void add_donation(FormContext& ctx, DeclarationRecord& rec) {

@@ -1,0 +1,104 @@
+// The screens built of more than one form: the direct donation (its limit
+// and the payment row it adds) and the company-income screen (its lists in
+// order, the dependants' lists passed over, the totals block).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "base/codepage.hpp"
+#include "form_rig.hpp"
+#include "items/item_editor.hpp"
+#include "platform/keys.hpp"
+#include "storage/layout.hpp"
+#include "storage/tables.hpp"
+
+namespace tx::entry::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using V = std::vector<std::string>;
+
+struct ScreensFixture : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() /
+                 ("tx_forms_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
+  storage::RecordingHost host;
+  storage::Tables tables{host};
+  FormRig r;
+  items::ItemEditor ed{r.screen, [this](int n) -> storage::WorkArea* {
+                         storage::WorkArea& wa = tables.area(n);
+                         return wa.used() ? &wa : nullptr;
+                       }};
+
+  ScreensFixture() {
+    fs::create_directories(dir);
+    open_copy(2);
+    open_copy(6);
+    r.ctx.tables = &tables;
+    r.ctx.items = &ed;
+    ed.work_folder = dir.string();
+    ed.CPF = "52998224725";
+  }
+  ~ScreensFixture() override {
+    tables.FECHA_TUDO();
+    fs::remove_all(dir);
+  }
+  // The working copy of declaration table n in area n + 20.
+  void open_copy(int n) {
+    const std::string path = (dir / ("TMP_" + std::to_string(n) + ".DBF")).string();
+    ASSERT_TRUE(storage::DbfTable::create(path, *storage::table_layout(n)));
+    ASSERT_TRUE(tables.area(n + 20).open(path, storage::DbfTable::Mode::Exclusive, "T" + std::to_string(n)));
+  }
+};
+
+TEST_F(ScreensFixture, DonationAboveTheAvailableAmountIsRefusedAndAnAcceptedOneIsAPayment) {
+  r.rec.set_number("DOACAO_DIRETA", Decimal(300));
+  const int k = r.run(4, 44, "1500{Enter}200{Enter}{Tab}");
+  EXPECT_EQ(k, key::kTab);
+  EXPECT_EQ(r.boxes, (std::vector<V>{{"Valor acima do limite da doação! Confira."_cp}}));
+  storage::WorkArea& pay = tables.area(26);
+  pay.go_top();
+  ASSERT_FALSE(pay.eof());
+  EXPECT_EQ(TRIM(std::string(pay.get_text("I6_1"))), "Nacional");
+  EXPECT_EQ(TRIM(std::string(pay.get_text("I6_2"))), "99.999.999/9999-99");
+  EXPECT_EQ(pay.get_number("I6_3"), Decimal(39));
+  EXPECT_EQ(pay.get_number("I6_4"), Decimal(200));
+  pay.skip(1);
+  EXPECT_TRUE(pay.eof());
+}
+
+TEST_F(ScreensFixture, DonationLeftWithEscAddsNothing) {
+  r.rec.set_number("DOACAO_DIRETA", Decimal(300));
+  EXPECT_EQ(r.run(4, 44, "1100{Esc}"), key::kEsc);
+  tables.area(26).go_top();
+  EXPECT_TRUE(tables.area(26).eof());
+}
+
+TEST_F(ScreensFixture, NoAmountAvailableForADonation) {
+  EXPECT_EQ(r.run(4, 44, ""), key::kEsc);
+  EXPECT_EQ(r.boxes, (std::vector<V>{{"Não ha valor disponível para a doação direta na declaração"_cp}}));
+}
+
+TEST_F(ScreensFixture, CompanyIncomeWithoutDependantsLeavesAfterTheTitularsLists) {
+  r.rec.set_number("NISENTIT", Decimal::val("1234.56"));
+  r.rec.set_number("I13_01", Decimal(50000));
+  // Tab on item 11 runs item 12; Tab there passes over 13 and 14 and leaves.
+  EXPECT_EQ(r.run(1, 11, "{Tab}{Tab}"), key::kTab);
+  EXPECT_EQ(r.row(21).substr(2, 16), "Isentos         ");
+  EXPECT_EQ(r.row(21).substr(19, 11), "   1.234,56");
+  EXPECT_EQ(r.row(17).substr(19, 11), "  50.000,00");
+  // Shift+Tab on the first list leaves the screen at once.
+  EXPECT_EQ(r.run(1, 11, "{Shift-Tab}"), key::kShiftTab);
+  // Esc on the second list leaves too.
+  EXPECT_EQ(r.run(1, 12, "{Esc}"), key::kEsc);
+}
+
+TEST_F(ScreensFixture, CompanyIncomeWithDependantsRunsTheirLists) {
+  r.rec.set_number("QTD_DEP", Decimal(1));
+  EXPECT_EQ(r.run(1, 11, "{Tab}{Tab}{Tab}{Shift-Tab}{Esc}"), key::kEsc);
+}
+
+}  // namespace
+}  // namespace tx::entry::testing
