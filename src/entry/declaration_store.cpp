@@ -132,11 +132,12 @@ class StoreWork {
       StoreResult r = open_exclusive(wa, jt.number);
       if (!r) return r;
       t_.host().status("Salvando IMP"_cp + two(jt.number));
-      DbfStatus st = detail::replace_rows(wa, jt, j.cpf, j.atv, [this] { hook(); });
+      bool changed = false;
+      DbfStatus st = detail::replace_rows(wa, jt, j.cpf, j.atv, [this] { hook(); }, changed);
       DbfStatus closed = wa.close();
       if (st) st = closed;
       if (!st) return {StoreCode::Error, st.message};
-      flush(jt.number);
+      if (changed) flush(jt.number);
     }
     t_.host().status("");
     return StoreResult::ok();
@@ -230,7 +231,7 @@ std::string DeclarationStore::recovery_cpf() {
     }
     return {};
   }
-  for (wa.go_top(); !wa.eof(); wa.skip()) {
+  for (DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip()) {
     std::string c = TRIM(wa.get_text("CPF"));
     if (!c.empty()) return cpf_key(c);
   }
@@ -328,7 +329,7 @@ StoreResult DeclarationStore::INIC_VAR(OpenDeclaration& d, Source source, bool m
   }
   // The titular's carnê-leão row and the rural main record.
   WorkArea& monthly = tables_.area(32);
-  for (monthly.go_top(); !monthly.eof(); monthly.skip())
+  for (DbfStatus m = monthly.go_top(); m && !monthly.eof(); m = monthly.skip())
     if (TRIM(monthly.get_text("CPFDEPEN")).empty()) {
       d.rec.load_from(monthly, {"CPF", "CPFDEPEN"});
       break;
@@ -388,7 +389,7 @@ void DeclarationStore::darf_counters(OpenDeclaration& d) {
   int nrcleao = 0;
   Decimal dfcleao;
   WorkArea& monthly = tables_.area(32);
-  for (monthly.go_top(); !monthly.eof(); monthly.skip())
+  for (DbfStatus m = monthly.go_top(); m && !monthly.eof(); m = monthly.skip())
     for (int m = 1; m <= 12; ++m) {
       Decimal v = monthly.get_number("I2_7" + two(m));
       if (v > zero) {
@@ -399,7 +400,7 @@ void DeclarationStore::darf_counters(OpenDeclaration& d) {
   std::array<Decimal, 13> gain{}, rvar{};
   int ng = 0, nrv = 0;
   WorkArea& ops = tables_.area(27);
-  for (ops.go_top(); !ops.eof(); ops.skip()) {
+  for (DbfStatus m = ops.go_top(); m && !ops.eof(); m = ops.skip()) {
     int kind = static_cast<int>(ops.get_number("TIPO_BEM").to_long());
     int rv = static_cast<int>(ops.get_number("RVAR_NRO").to_long());
     if (kind >= 1 && kind <= 3) {
@@ -451,7 +452,7 @@ namespace {
 DbfStatus renumber(WorkArea& wa, const char* field) {
   if (!wa.used()) return {};
   std::vector<std::uint32_t> recs;
-  for (wa.go_top(); !wa.eof(); wa.skip()) recs.push_back(wa.recno());
+  for (DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip()) recs.push_back(wa.recno());
   long step = static_cast<long>(recs.size()) * 10 <= 9999 ? 10 : 1;
   if (static_cast<long>(recs.size()) > 9999)
     return DbfStatus::fail(DbfCode::Invalid, "Mais de 9999 itens: não cabem na numeração"_cp);
@@ -544,16 +545,28 @@ StoreResult DeclarationStore::SALVATUDO(OpenDeclaration& d, bool final) {
     wa.clear_filter();
     JournalTable jt{n, rural_table(n), wa.table().header().fields, {}};
     std::vector<std::pair<std::string, std::string>> rows;  // sort key, bytes
-    for (wa.go_top(); !wa.eof(); wa.skip()) {
+    // Natural order: stamping the CPF moves rows within the copy's own order.
+    int order = wa.order();
+    wa.set_order(0);
+    std::vector<std::uint32_t> recnos;
+    for (DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip()) recnos.push_back(wa.recno());
+    for (std::uint32_t recno : recnos) {
+      st = wa.go(recno);
+      if (!st) return fail(st);
       st = wa.replace_text("CPF", d.cpf);
       if (st && rural_table(n)) st = wa.replace_text("ATV_BRASIL", atv);
       if (st && n == 7 && wa.get_number("TIPO_BEM") != Decimal(4) && TRIM(wa.get_text("CPFALIEN")).empty())
         st = wa.replace_text("CPFALIEN", d.cpf);
       if (!st) return fail(st);
-      std::string key = n == 2 ? DTOS(wa.get_date("DT_LC")) : n == 6 ? STR(wa.get_number("I6_3"), 4) : "";
+      std::string key = n == 2   ? DTOS(wa.get_date("DT_LC"))
+                        : n == 6 ? STR(wa.get_number("I6_3"), 4)
+                        : n == 4 ? STR(wa.get_number("I7_0"), 6)
+                        : n == 5 ? STR(wa.get_number("I8_0"), 6)
+                                 : "";
       rows.emplace_back(std::move(key), detail::row_bytes(wa.table()));
     }
     wa.commit();
+    wa.set_order(order);
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& r : rows) jt.rows.push_back(std::move(r.second));
     wa.go_top();

@@ -90,19 +90,44 @@ DbfStatus open_working(storage::Tables& t, int number, bool fresh) {
   if (!platform::is_dir(dir) && !platform::make_dirs(dir))
     return DbfStatus::fail(DbfCode::NotFound, "Pasta de trabalho não localizada: "_cp + dir);
   std::string idx = dir + storage::index_file_name(area, 0, t.terminal()) + ".CDX";
-  if (fresh || !platform::exists(file + ".DBF")) {
+  bool created = false;
+  if (!platform::exists(file + ".DBF")) {
     platform::remove_file(idx);
     DbfStatus st = storage::DbfTable::create(platform::create_path(file + ".DBF"), *layout);
     if (!st) return st;
+    created = true;
   }
-  DbfStatus st = wa.open(platform::locate(file + ".DBF"), storage::DbfTable::Mode::Exclusive,
-                         storage::upper_path(storage::base_name(file)));
+  auto open = [&]() -> DbfStatus {
+    DbfStatus st = wa.open(platform::locate(file + ".DBF"), storage::DbfTable::Mode::Exclusive,
+                           storage::upper_path(storage::base_name(file)));
+    if (st && !e->indexes.empty()) st = wa.add_order(platform::create_path(idx), e->indexes[0].key, created);
+    return st;
+  };
+  DbfStatus st = open();
+  if (!st && st.code != DbfCode::Busy && fresh) {
+    // A damaged copy about to be emptied anyway is made again.
+    wa.close();
+    platform::remove_file(idx);
+    st = storage::DbfTable::create(platform::create_path(file + ".DBF"), *layout);
+    if (st) st = open();
+  }
   if (!st) return st;
-  if (!e->indexes.empty()) {
-    st = wa.add_order(platform::create_path(idx), e->indexes[0].key, fresh);
+  wa.set_hide_deleted(true);
+  if (fresh && !created) {
+    // Emptied by deleting its rows: the copy and its index are kept, so a
+    // load costs no rebuild; once deleted rows pile up the copy is zapped.
+    if (wa.reccount() > 400) {
+      st = wa.zap();
+    } else {
+      wa.set_order(0);
+      std::vector<std::uint32_t> live;
+      for (DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip()) live.push_back(wa.recno());
+      for (std::uint32_t r : live)
+        if (st) st = wa.go(r), st = st ? wa.delete_record() : st;
+      if (st) st = wa.commit();
+    }
     if (!st) return st;
   }
-  wa.set_hide_deleted(true);
   st = wa.set_order(e->indexes.empty() ? 0 : 1);
   wa.go_top();
   return st;
@@ -140,7 +165,8 @@ DbfStatus write_row(storage::WorkArea& wa, const std::vector<storage::FieldDef>&
 }
 
 DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, const std::string& cpf,
-                       const std::string& atv, const std::function<void()>& before_write) {
+                       const std::string& atv, const std::function<void()>& before_write, bool& changed) {
+  changed = false;
   wa.clear_filter();
   wa.set_hide_deleted(false);
   struct Slot {
@@ -164,6 +190,7 @@ DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, const std:
   }
   st = {};
   std::sort(pool.begin(), pool.end(), [](const Slot& a, const Slot& b) { return a.recno < b.recno; });
+  changed = !jt.rows.empty() || std::any_of(pool.begin(), pool.end(), [](const Slot& p) { return p.live; });
   std::size_t k = 0;
   for (; st && k < jt.rows.size(); ++k) {
     before_write();

@@ -10,13 +10,15 @@
 //   open_folder_table(t, wa, n, exclusive)   IMPnn14 with every index of the
 //                            catalogue (a missing table is created first)
 //   open_working(t, n, fresh)               TMP_nn+NUSU in area n + 20;
-//                            `fresh` makes it new and empty
+//                            `fresh` empties it (rows deleted, the file and
+//                            its index kept; zapped once deleted rows pile up)
 //   row_bytes(table)         the current row's field bytes
 //   write_row(wa, fields, bytes)  a row in `fields` layout into the current
 //                            record of `wa`, field by field by name
 //   replace_rows(wa, jt, cpf, atv, hook)    the taxpayer's rows of the
 //                            exclusive table become jt's rows (see
-//                            declaration_store.hpp for how)
+//                            declaration_store.hpp for how); `changed`
+//                            tells whether any row was written
 //   flush_file(path)         the file's data on disk (fsync)
 #pragma once
 
@@ -47,7 +49,8 @@ std::string row_bytes(const storage::DbfTable& table);
 storage::DbfStatus write_row(storage::WorkArea& wa, const std::vector<storage::FieldDef>& fields,
                              std::string_view bytes);
 storage::DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, const std::string& cpf,
-                                const std::string& atv, const std::function<void()>& before_write);
+                                const std::string& atv, const std::function<void()>& before_write,
+                                bool& changed);
 bool flush_file(const std::string& linux_path);
 
 }  // namespace tx::entry::detail

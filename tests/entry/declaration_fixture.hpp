@@ -1,0 +1,101 @@
+// A data folder shared by terminals, each with its own tables, working
+// folder and declaration store, for the declaration tests.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/xbase.hpp"
+#include "entry/declaration_store.hpp"
+#include "storage/tables.hpp"
+
+namespace tx::entry::testing {
+
+namespace fs = std::filesystem;
+
+struct Office {
+  fs::path root;
+  Office() {
+    root = fs::temp_directory_path() /
+           ("tx_decl_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
+    fs::create_directories(root / "PROG");
+    fs::create_directories(root / "DADOS");
+    fs::create_directories(root / "TRAB");
+  }
+  ~Office() { fs::remove_all(root); }
+  std::string prog() const { return (root / "PROG").string() + "\\"; }
+  std::string data() const { return (root / "DADOS").string() + "\\"; }
+  std::string work() const { return (root / "TRAB").string() + "\\"; }
+};
+
+struct Terminal {
+  storage::RecordingHost host;
+  storage::Tables t{host};
+  platform::Clock clock;
+  DeclarationStore store{t, clock};
+  Terminal(const Office& o, const std::string& nusu) {
+    t.places.ARQDEF = o.prog();
+    t.places.LOCARQ = o.data();
+    t.places.LOCTRAB = o.work();
+    t.places.NUSU = nusu;
+    clock.fix_date(Date::ymd(2014, 3, 10));
+    clock.fix_time(10 * 3600);
+    store.settings().NOMEAG = "OPERADOR " + nusu;
+    store.settings().wait_seconds = 5;
+  }
+};
+
+// One table's rows of a CPF as text lines (trimmed fields joined by "|"),
+// read straight from the folder's file.
+inline std::vector<std::string> folder_rows(const Office& o, int table, const std::string& cpf,
+                                            const std::vector<std::string>& fields) {
+  storage::RecordingHost h;
+  storage::DbfTable t;
+  std::string nn = table < 10 ? "0" + std::to_string(table) : std::to_string(table);
+  std::vector<std::string> out;
+  if (!t.open((o.root / "DADOS" / ("IMP" + nn + "14.DBF")).string(), storage::DbfTable::Mode::Shared)) return out;
+  for (std::uint32_t n = 1; n <= t.record_count(); ++n) {
+    if (!t.go(n) || t.deleted() || std::string(t.get_text("CPF")) != cpf) continue;
+    std::string line;
+    bool first = true;
+    for (const auto& f : fields) {
+      int i = t.field_index(f);
+      std::string v = i < 0 ? "?" : TRIM(std::string(t.raw(i)));
+      line += (first ? "" : "|") + ALLTRIM(v);
+      first = false;
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+// Rows of a working copy a reader sees (deleted ones are hidden).
+inline std::uint32_t live_rows(storage::WorkArea& wa) {
+  std::uint32_t n = 0;
+  for (storage::DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip()) ++n;
+  wa.go_top();
+  return n;
+}
+
+// Appends a row to a working copy with the given field texts.
+inline void add_row(storage::Tables& t, int table, const std::map<std::string, std::string>& values) {
+  storage::WorkArea& wa = t.area(table + 20);
+  ASSERT_TRUE(wa.append_blank());
+  for (const auto& [f, v] : values) {
+    int i = wa.table().field_index(f);
+    ASSERT_GE(i, 0) << f;
+    char type = wa.table().field(i).type;
+    if (type == 'N') ASSERT_TRUE(wa.replace_number(f, Decimal::val(v))) << f;
+    else if (type == 'D') ASSERT_TRUE(wa.replace_date(f, CTOD(v))) << f;
+    else ASSERT_TRUE(wa.replace_text(f, v)) << f;
+  }
+  ASSERT_TRUE(wa.commit());
+}
+
+}  // namespace tx::entry::testing
