@@ -9,6 +9,7 @@
 #include <random>
 
 #include "base/codepage.hpp"
+#include "entry/form_recompute.hpp"
 #include "form_rig.hpp"
 #include "items/item_editor.hpp"
 #include "platform/keys.hpp"
@@ -98,6 +99,25 @@ TEST_F(ScreensFixture, CompanyIncomeWithoutDependantsLeavesAfterTheTitularsLists
 TEST_F(ScreensFixture, CompanyIncomeWithDependantsRunsTheirLists) {
   r.rec.set_number("QTD_DEP", Decimal(1));
   EXPECT_EQ(r.run(1, 11, "{Tab}{Tab}{Tab}{Shift-Tab}{Esc}"), key::kEsc);
+}
+
+TEST_F(ScreensFixture, FiguresComeFromTheTaxEngine) {
+  storage::WorkArea& income = tables.area(22);
+  ASSERT_TRUE(income.append_blank());
+  income.replace_text("CPF", "52998224725");
+  income.replace_text("I1_1", "J");
+  income.replace_number("I1_4", Decimal(50000));
+  income.replace_number("I1_5", Decimal(1200));
+  ASSERT_TRUE(income.commit());
+  std::vector<std::string> errors;
+  r.ctx.recompute = form_recompute(
+      tables, [] { return Date::ymd(2014, 3, 10); }, {}, [&](const std::string& e) { errors.push_back(e); });
+  r.run(1, 11, "{Esc}");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(r.rec.number("I13_01"), Decimal(50000));
+  EXPECT_EQ(r.rec.number("I13_27"), Decimal(1200));
+  EXPECT_EQ(r.row(17).substr(19, 11), "  50.000,00");
+  EXPECT_EQ(r.row(17).substr(56, 10), "  1.200,00");
 }
 
 }  // namespace
