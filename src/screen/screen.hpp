@@ -158,6 +158,9 @@ class Screen {
   platform::Event wait_event();
   int wait_key();               // keys only; kQuitKey once the console is gone
   bool quitting() const { return quitting_; }
+  // The program ends: from now on every wait returns at once, as when the
+  // console went away, so that boxes and editors still open unwind.
+  void quit() { quitting_ = true; }
   void discard_typeahead();
   void set_cursor(int row, int col, bool visible);   // program rows
   void refresh_status();        // redraw the topmost window's status bar

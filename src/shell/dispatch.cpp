@@ -39,7 +39,7 @@ void Program::install_commands() {
   set_command(24, [](Program& p, int o) {
     if (o < 1 || o > 7) return;
     p.screen.MODCOR(o);
-    p.draw_background();
+    if (p.running()) p.draw_background();
   });
   // Update check on request.
   set_command(35, [](Program& p, int) {
@@ -245,6 +245,9 @@ bool Program::ROTSAIDA(int code) {
   tables.FECHA_TUDO();
   screen.ENCHETELA(' ', 7);
   end(0);
+  // Left from inside a command (Alt-T in a box or an editor): whatever
+  // still waits returns at once.
+  screen.quit();
   return true;
 }
 

@@ -25,6 +25,18 @@ TEST_F(StartupTest, AltTAsksAndTheRecordIsWrittenBackOnYes) {
   EXPECT_EQ(r.g.last_command, 91);
 }
 
+TEST_F(StartupTest, LeavingFromInsideACommandEndsTheCommandToo) {
+  no_update_check();
+  // Alt-T while the colour editor (Opções > Mudar as cores > Texto) waits:
+  // once the exit is confirmed nothing waits for another key.
+  auto r = run(answer("{Alt-O}") + "m{Enter}" + answer("{Alt-T}") + answer("S"));
+  EXPECT_EQ(r.status, 0) << r.where;
+  EXPECT_FALSE(r.ran_out) << r.where;
+  const std::vector<std::pair<int, int>> want = {{24, 1}, {91, 0}};
+  EXPECT_EQ(r.commands, want);
+  EXPECT_EQ(r.screen.find("USUARIO DO TERMINAL"), std::string::npos) << r.screen;  // left cleared
+}
+
 TEST_F(StartupTest, ExitWritesTheGlobalsIntoTheRecord) {
   no_update_check();
   auto prepare = [](Program& p) {
