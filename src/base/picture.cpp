@@ -239,4 +239,22 @@ std::optional<Decimal> PICTURE_VALUE(std::string_view text, std::string_view pic
   return r.value;
 }
 
+std::optional<std::string> PICTURE_FIT(Decimal v, std::string_view picture) {
+  std::string text = TRANSFORM(v, picture);
+  if (!PICTURE_READ(text, picture).ok()) return std::nullopt;
+  return text;
+}
+
+std::string PICTURE_TOO_LARGE(std::string_view picture) {
+  // The largest value of the picture: every digit position a 9.
+  const Picture p = parse_picture(picture);
+  std::string digits;
+  for (char c : p.tmpl)
+    if (c == '9' || c == '#' || c == '.') digits += c == '#' ? '9' : c;
+  const Decimal largest = Decimal::parse(digits).value_or(Decimal());
+  std::string shown = TRANSFORM(largest, std::string("@E ") + p.tmpl);
+  shown.erase(0, shown.find_first_not_of(' '));
+  return "Valor grande demais para a célula: o máximo é "_cp.str() + shown + ".";
+}
+
 }  // namespace tx

@@ -29,6 +29,13 @@
 // Reading back (PICTURE_READ): blanks give Blank (value 0); asterisks give
 // Overflow, never 0; anything that is not a number in that picture gives
 // Invalid. PICTURE_VALUE turns this into an optional (Blank -> 0).
+//
+// Cells that keep a number as its text (monthly sheets, matrices) refuse a
+// value that does not fit instead of keeping asterisks:
+//   PICTURE_FIT(v, pic)       the text of v, none when it would not read back
+//   PICTURE_TOO_LARGE(pic)    the operator's message refusing such a value
+//                             ("Valor grande demais para a célula: o máximo
+//                             é 9.999.999,99.")
 #pragma once
 
 #include <concepts>
@@ -87,5 +94,7 @@ struct PictureRead {
 };
 PictureRead PICTURE_READ(std::string_view text, std::string_view picture);
 std::optional<Decimal> PICTURE_VALUE(std::string_view text, std::string_view picture);
+std::optional<std::string> PICTURE_FIT(Decimal v, std::string_view picture);
+std::string PICTURE_TOO_LARGE(std::string_view picture);
 
 }  // namespace tx
