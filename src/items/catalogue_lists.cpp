@@ -18,7 +18,8 @@ constexpr int kCodes[] = {1,  2,  3,  4,  5,  6,  8,  9,  11, 13, 15, 17, 18, 20
 // declaration's screens go by them), unless the list uses the key itself:
 // F1 to F3 every list but the folder list (F1 also the billing slips) and
 // the agenda; F4 to F11 the declaration lists (below 40); Alt-F2 and F12
-// these too when the declaration has rural activity.
+// these too when the declaration has rural activity. The declaration lists
+// also take the calculator's result (Alt-S).
 void add_leaving_keys(ListDescriptor& d, const CatalogueContext& ctx) {
   auto leave = [&d](int k) {
     auto& keys = d.caps.leave_keys;
@@ -29,6 +30,7 @@ void add_leaving_keys(ListDescriptor& d, const CatalogueContext& ctx) {
   if (d.code != 40 && !agenda) leave(key::F(2));
   if (d.code != 40) leave(key::F(3));
   if (d.code >= 40) return;
+  d.caps.calculator = true;  // Alt-S puts its result into the cell
   for (int f = 4; f <= 11; ++f) leave(key::F(f));
   if (ctx.rural) {
     leave(key::AltF(2));

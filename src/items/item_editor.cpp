@@ -7,6 +7,7 @@
 #include "base/codepage.hpp"
 #include "items/list_run.hpp"
 #include "platform/keys.hpp"
+#include "screen/calculator.hpp"
 
 namespace tx::items {
 
@@ -64,11 +65,6 @@ std::string ItemEditor::EDITA(const ListDescriptor& list, int /*extra*/) {
   if (!list.filter.empty()) wa->set_filter(list.filter);
   if (list.order >= 0) wa->set_order(list.order);
   wa->go_top();
-  // Alt-U belongs to the lists while they run.
-  const int alt_u = key::Alt('U');
-  std::optional<screen::KeyBinding> global_u;
-  if (const auto* b = screen_->key_binding(alt_u)) global_u = *b;
-  if (global_u) screen_->set_key(alt_u, std::nullopt);
 
   // The orders the area has now; sorting adds temporary ones.
   struct Order { std::string path, key; };
@@ -77,7 +73,6 @@ std::string ItemEditor::EDITA(const ListDescriptor& list, int /*extra*/) {
 
   MOSTRA(list);
 
-  if (global_u) screen_->set_key(alt_u, global_u);
   if (wa->order_count() > static_cast<int>(orders.size())) {
     // Drop the temporary sort orders (and their files); the list's own
     // orders are opened again as they were.
@@ -108,6 +103,10 @@ void ItemEditor::MOSTRA(const ListDescriptor& list) {
 void ItemEditor::CL5BROWSE(const ListDescriptor& list, screen::Rect grid) {
   storage::WorkArea* wa = area(list.area);
   if (!wa || !wa->used()) return;
+  // Alt-U belongs to the lists while they run (the monthly window of a column).
+  std::vector<int> keys = taken_keys(list.caps.calculator, list.caps.declaration_keys);
+  keys.push_back(key::Alt('U'));
+  RunScope scope(*this, keys);
   ListRun run(*this, list, *wa, grid);
   if (!SO_MOS) {
     run.show_only();
@@ -119,6 +118,52 @@ void ItemEditor::CL5BROWSE(const ListDescriptor& list, screen::Rect grid) {
 void ItemEditor::MOSBROW(Matrix& m, const MatrixDescriptor& d) {
   ListWindow win(*screen_, d.window, d.frame, d.title);
   MBROWSE(m, d, win.grid());
+}
+
+std::vector<int> ItemEditor::taken_keys(bool calculator_key, bool declaration_keys) const {
+  std::vector<int> keys;
+  if (calculator_key) keys.push_back(key::Alt('S'));
+  if (declaration_keys && declaration)
+    for (char c : {'W', 'H', 'T'}) keys.push_back(key::Alt(c));
+  return keys;
+}
+
+ItemEditor::Common ItemEditor::common_key(int k, bool calculator_key, bool declaration_keys,
+                                          std::optional<Decimal>* result) {
+  if (k == key::Alt('S') && calculator_key) {
+    Decimal r;
+    const bool accepted = calculator ? calculator(r) : screen::CALCULADORA(*screen_, 0, 11, 11, r);
+    if (accepted && result) *result = r;
+    return Common::Done;
+  }
+  if (!declaration_keys || !declaration) return Common::None;
+  if (k == key::Alt('W')) {
+    if (declaration->save) declaration->save();
+    return Common::Done;
+  }
+  if (k == key::Alt('H')) {
+    if (declaration->clock) declaration->clock();
+    return Common::Done;
+  }
+  if (k == key::Alt('T')) {
+    leaving_declaration_ = true;
+    return Common::Leave;
+  }
+  return Common::None;
+}
+
+ItemEditor::RunScope::RunScope(ItemEditor& ed, const std::vector<int>& keys) : ed_(ed) {
+  ++ed_.depth_;
+  for (int k : keys)
+    if (const auto* b = ed_.screen_->key_binding(k)) {
+      put_aside_.emplace_back(k, *b);
+      ed_.screen_->set_key(k, std::nullopt);
+    }
+}
+
+ItemEditor::RunScope::~RunScope() {
+  for (auto& [k, b] : put_aside_) ed_.screen_->set_key(k, b);
+  if (--ed_.depth_ == 0) ed_.leaving_declaration_ = false;
 }
 
 bool ItemEditor::ADIC_REG() { return run_ && run_->add_record(); }

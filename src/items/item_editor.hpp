@@ -30,10 +30,24 @@
 // Work areas come from the `areas` function given at construction (table
 // number -> area; the program passes its Tables). Record locks go through
 // lock_record (default: one try, then the "not stored" message).
+//
+// Keys every list and matrix may offer (their descriptors say which):
+//   Alt-S   the calculator; its result goes into the cell under the cursor
+//           (a number, or appended to a text) through the cell's checks
+//   Alt-W, Alt-H, Alt-T  while a declaration is open (`declaration` set by
+//           whoever opened it): save it now, stop or restart the usage clock,
+//           and leave it - every list and matrix running ends with ULTTECLA
+//           = Alt-T and TECLAMUDA true, so the caller closes the declaration.
+// While a list or matrix uses a key itself, the screen's binding of that
+// key (Alt-U of the screens, Alt-T of the main menu ...) is put aside and
+// given back when it ends.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "items/edit_context.hpp"
@@ -64,6 +78,16 @@ class ItemEditor {
   std::string terminal = "00";
   std::string CPF;                                // the open taxpayer
   bool TEMRURAL = false;
+
+  // The open declaration's keys; unset while no declaration is open.
+  struct Declaration {
+    std::function<void()> save;   // Alt-W (SAL_DEC: it knows when saving is switched off)
+    std::function<void()> clock;  // Alt-H
+  };
+  std::optional<Declaration> declaration;
+  // The calculator (Alt-S): true with the result accepted. Default: the
+  // screen's calculator at its usual place.
+  std::function<bool(Decimal& result)> calculator;
 
   // Editor state.
   int OPC = 0;
@@ -97,11 +121,38 @@ class ItemEditor {
   // Locks the current record of `area` (through lock_record) and says so.
   bool lock(storage::WorkArea& area);
 
+  // Alt-S, Alt-W, Alt-H, Alt-T in a list or matrix whose descriptor offers
+  // them (`calculator`, `declaration_keys`). Alt-S gives the calculator's
+  // result (none when cancelled). Alt-T leaves: true when the running list
+  // or matrix must end (then every one below it ends too).
+  enum class Common { None, Done, Leave };
+  Common common_key(int key, bool calculator, bool declaration_keys, std::optional<Decimal>* result);
+  // A run below has left for Alt-T: the one on top leaves as well.
+  bool leaving_declaration() const { return leaving_declaration_; }
+  // The keys a list or matrix uses itself, as common_key sees them.
+  std::vector<int> taken_keys(bool calculator, bool declaration_keys) const;
+
+  // Screen bindings of keys a run uses itself, put aside while it runs;
+  // counts the runs so that Alt-T's leaving ends with the outermost one.
+  class RunScope {
+   public:
+    RunScope(ItemEditor& ed, const std::vector<int>& keys);
+    ~RunScope();
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+   private:
+    ItemEditor& ed_;
+    std::vector<std::pair<int, screen::KeyBinding>> put_aside_;
+  };
+
  private:
   friend class ListRun;
   screen::Screen* screen_;
   AreaOf areas_;
   ListRun* run_ = nullptr;
+  int depth_ = 0;
+  bool leaving_declaration_ = false;
 };
 
 }  // namespace tx::items

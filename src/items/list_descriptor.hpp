@@ -6,8 +6,9 @@
 // the frozen and start columns, where Enter wraps (ult_pos), the hint line,
 // the fields a new record gets, and the capabilities the editor offers on
 // it (append row, insert styles, n lines, delete, renumbering, sort keys,
-// cell and row clipboard, registers, the monthly-values window, the keys
-// that leave the editor or are ignored, extra keys bound to named actions).
+// cell and row clipboard, registers, the monthly-values window, the
+// calculator, the declaration's keys, the keys that leave the editor or are
+// ignored, extra keys bound to named actions).
 // The one engine (list_editor.hpp) reads a descriptor; nothing in the engine
 // depends on which list it is showing.
 //
@@ -97,6 +98,8 @@ struct Capabilities {
   std::vector<int> leave_keys;    // besides Tab, Shift-Tab and Esc
   std::map<int, std::string> key_actions;  // key -> named action
   bool refresh_all_after_edit = false;     // the checks change other rows
+  bool calculator = false;        // Alt-S: the calculator's result into the cell
+  bool declaration_keys = true;   // Alt-W, Alt-H, Alt-T while a declaration is open
 };
 
 struct ListDescriptor {

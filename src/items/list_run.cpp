@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "base/codepage.hpp"
+#include "base/picture.hpp"
+#include "base/xbase.hpp"
 #include "items/field_value.hpp"
 #include "items/item_keys.hpp"
 #include "platform/keys.hpp"
@@ -129,6 +131,10 @@ void ListRun::run() {
     ed_.screen().MENS(0, list_.hint);
   }
   while (!done_) {
+    if (ed_.leaving_declaration()) {
+      leave(key::Alt('T'));
+      return;
+    }
     if (ed_.LSAI) {
       ed_.ULTTECLA = 0;
       ed_.TECLAMUDA = false;
@@ -163,6 +169,15 @@ bool ListRun::handle(int k) {
     return false;
   }
   if (auto a = caps.key_actions.find(k); a != caps.key_actions.end()) return run_action(a->second, k);
+  std::optional<Decimal> result;
+  switch (ed_.common_key(k, caps.calculator, caps.declaration_keys, &result)) {
+    case ItemEditor::Common::Leave: leave(k); return false;
+    case ItemEditor::Common::Done:
+      grid_.Invalidate();
+      if (result) take_result(*result);
+      return true;
+    case ItemEditor::Common::None: break;
+  }
   if (caps.open_register && k == caps.open_register->key) {
     open_register();
     return true;
@@ -380,6 +395,58 @@ int ListRun::DOGET(int first_key) {
   if (refresh_all) grid_.RefreshAll();
   refresh_after_store();
   return editor.last_key();
+}
+
+// The calculator's result into the cell: a number cell takes it rounded to
+// the field's decimals, a text cell gets it appended after a space (cut to
+// the field's width); either way through the column's checks, as if typed.
+// A result too large for the cell is refused with its message.
+void ListRun::take_result(Decimal result) {
+  const ColumnDef& col = column();
+  auto def = field_def(area_, col.field);
+  if (!def || (def->type != 'N' && def->type != 'C')) return;
+  EditContext pre{ed_, area_, list_, &col, std::string()};
+  if (const Check* when = ed_.registry.check(col.when); when && !(*when)(pre)) return;
+  GetValue value;
+  if (def->type == 'N') {
+    // The field's own size, and the column's picture when it shows a number.
+    std::string field_pic(static_cast<std::size_t>(std::max(1, def->len - (def->dec ? def->dec + 1 : 0))), '9');
+    if (def->dec) field_pic += "." + std::string(static_cast<std::size_t>(def->dec), '9');
+    for (const std::string& pic : {col.picture, field_pic}) {
+      Picture p = parse_picture(pic);
+      if (p.tmpl.find_first_of("9#") == std::string::npos || p.scroll) continue;
+      if (!PICTURE_FIT(result, pic)) {
+        message(PICTURE_TOO_LARGE(pic));
+        return;
+      }
+    }
+    value = result.round(def->dec);
+  } else {
+    constexpr std::string_view kResult = "@EZ 9,999,999,999.99";
+    auto number = PICTURE_FIT(result, kResult);
+    if (!number) {
+      message(PICTURE_TOO_LARGE(kResult));
+      return;
+    }
+    std::string text = appending_ || area_.eof() ? std::string() : RTRIM(area_.get_text(col.field));
+    if (!text.empty()) text += ' ';
+    text += ALLTRIM(*number);
+    text.resize(std::min(text.size(), static_cast<std::size_t>(def->len)));
+    value = text;
+  }
+  bool refresh_all = false;
+  if (const Check* valid = ed_.registry.check(col.valid)) {
+    EditContext ctx{ed_, area_, list_, &col, value};
+    if (!(*valid)(ctx)) {
+      grid_.RefreshCurrent();
+      return;
+    }
+    value = ctx.value;
+    refresh_all = ctx.refresh_all;
+  }
+  if (!store(col.field, value)) return;
+  if (refresh_all) grid_.RefreshAll();
+  refresh_after_store();
 }
 
 void ListRun::EXITKEY(int k) {

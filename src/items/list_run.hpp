@@ -59,6 +59,7 @@ class ListRun {
 
   // Cell edits.
   void edit_cell(int first_key);
+  void take_result(Decimal result);  // Alt-S
   int DOGET(int first_key);
   void EXITKEY(int key);
 

@@ -417,14 +417,21 @@ void ListRun::monthly() {
   if (col.monthly == MonthlyKind::Fields)
     for (int m = 1; m <= 12; ++m) amounts[static_cast<std::size_t>(m - 1)] = area_.get_number(col.monthly_prefix + two_digits(m));
   Matrix m = monthly_matrix(amounts, ed_.dollar_rate);
+  if (!m.refused.empty()) {
+    // The months kept with the row do not fit the window: shown as they
+    // are they would be lost, so the window does not open.
+    message(m.refused);
+    return;
+  }
   ed_.MOSBROW(m, monthly_descriptor(ed_.dollar_rate, area_.get_number(col.field)));
   ed_.run_ = this;
   grid_.Invalidate();
   if (ed_.LSAI) return;
   if (!ed_.lock(area_)) return;
   if (col.monthly == MonthlyKind::Fields)
-    for (int k = 1; k <= 12; ++k) write_field(area_, col.monthly_prefix + two_digits(k), GetValue(m.number(k, 2)));
-  write_field(area_, col.field, GetValue(m.number(13, 2)));
+    for (int k = 1; k <= 12; ++k)
+      write_field(area_, col.monthly_prefix + two_digits(k), GetValue(m.number(k, 2).value_or(Decimal())));
+  write_field(area_, col.field, GetValue(m.number(kMonthlyTotalRow, 2).value_or(Decimal())));
   if (list_.stamp_cpf) write_field(area_, "CPF", GetValue(ed_.CPF));
   area_.commit();
   area_.unlock();

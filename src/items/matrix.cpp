@@ -24,18 +24,33 @@ void Matrix::set(int row, int col, std::string text) {
   r[static_cast<std::size_t>(col - 1)] = std::move(text);
 }
 
-Decimal Matrix::number(int row, int col) const {
+namespace {
+std::string picture_of(const Matrix& m, int col) {
+  return col >= 1 && col <= static_cast<int>(m.pictures.size()) ? m.pictures[static_cast<std::size_t>(col - 1)] : "";
+}
+}  // namespace
+
+bool Matrix::numeric(int col) const {
+  Picture p = parse_picture(picture_of(*this, col));
+  return !p.tmpl.empty() && p.tmpl.find_first_of("9#") != std::string::npos && p.scroll == 0;
+}
+
+std::optional<Decimal> Matrix::number(int row, int col) const {
   const std::string& t = at(row, col);
-  std::string pic = col >= 1 && col <= static_cast<int>(pictures.size()) ? pictures[static_cast<std::size_t>(col - 1)] : "";
-  if (!pic.empty()) {
-    if (auto v = PICTURE_VALUE(t, pic)) return *v;
-  }
+  if (numeric(col)) return PICTURE_VALUE(t, picture_of(*this, col));
+  if (t.find('*') != std::string::npos) return std::nullopt;
   return CAR_TO_VAL(t);
 }
 
-void Matrix::set_number(int row, int col, Decimal v) {
-  std::string pic = col >= 1 && col <= static_cast<int>(pictures.size()) ? pictures[static_cast<std::size_t>(col - 1)] : "";
-  set(row, col, TRANSFORM(v, pic));
+bool Matrix::set_number(int row, int col, Decimal v) {
+  const std::string pic = picture_of(*this, col);
+  auto text = PICTURE_FIT(v, pic);
+  if (!text) {
+    if (refused.empty()) refused = PICTURE_TOO_LARGE(pic);
+    return false;
+  }
+  set(row, col, std::move(*text));
+  return true;
 }
 
 }  // namespace tx::items

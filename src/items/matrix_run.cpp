@@ -1,5 +1,7 @@
 // ItemEditor::MBROWSE and GETMTX: the grid over a matrix of strings.
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "base/codepage.hpp"
 #include "base/picture.hpp"
@@ -12,11 +14,6 @@
 namespace tx::items {
 
 namespace {
-
-bool numeric_picture(const std::string& pic) {
-  Picture p = parse_picture(pic);
-  return !p.tmpl.empty() && p.tmpl.find_first_of("9#") != std::string::npos && p.scroll == 0;
-}
 
 class MatrixRun {
  public:
@@ -53,6 +50,7 @@ class MatrixRun {
   void run() {
     using namespace key;
     for (;;) {
+      if (ed_.leaving_declaration()) return leave(Alt('T'));
       if (ed_.LSAI) {
         ed_.ULTTECLA = 0;
         ed_.TECLAMUDA = false;
@@ -67,18 +65,33 @@ class MatrixRun {
       if (ev.kind != platform::Event::Key) continue;
       const int k = ev.key;
       if (k == kTab || k == kShiftTab || k == kEsc || k == kF1 ||
-          std::find(d_.leave_keys.begin(), d_.leave_keys.end(), k) != d_.leave_keys.end()) {
-        ed_.ULTTECLA = k;
-        ed_.TECLAMUDA = true;
-        return;
-      }
+          std::find(d_.leave_keys.begin(), d_.leave_keys.end(), k) != d_.leave_keys.end())
+        return leave(k);
+      if (ignored(k)) continue;
       if (auto a = d_.key_actions.find(k); a != d_.key_actions.end()) {
-        a->second(m_, cur_, grid_.ColPos());
-        grid_.RefreshAll();
+        change([&] { a->second(m_, cur_, grid_.ColPos()); });
         continue;
       }
+      std::optional<Decimal> result;
+      switch (ed_.common_key(k, d_.calculator, d_.declaration_keys, &result)) {
+        case ItemEditor::Common::Leave: return leave(k);
+        case ItemEditor::Common::Done:
+          grid_.Invalidate();
+          if (result) take_result(*result);
+          continue;
+        case ItemEditor::Common::None: break;
+      }
       switch (k) {
-        case kEnter: after_edit(GETMTX(k)); break;
+        case kEnter:
+          if (d_.on_enter) {
+            CellAction act = CellAction::Edit;
+            change([&] { act = d_.on_enter(m_, cur_, grid_.ColPos()); });
+            grid_.Invalidate();
+            if (act == CellAction::Leave) return leave(k);
+            if (act == CellAction::Stay) break;
+          }
+          after_edit(GETMTX(k));
+          break;
         case kDown: grid_.Down(); break;
         case kUp: grid_.Up(); break;
         case kPgDn: grid_.PageDown(); break;
@@ -96,9 +109,19 @@ class MatrixRun {
         case kCtrlHome: grid_.PanHome(); keep_out(); break;
         case kCtrlEnd: grid_.PanEnd(); keep_out(); break;
         default:
-          if (k == Alt('M')) ed_.CLIPTEX = m_.number(cur_, grid_.ColPos());
-          else if (k == Alt('C')) paste();
-          else if (k >= 32 && k <= 255) after_edit(GETMTX(k));
+          if (k == Alt('M')) {
+            if (auto v = m_.number(cur_, grid_.ColPos()); v && m_.numeric(grid_.ColPos())) ed_.CLIPTEX = *v;
+            else ed_.CLIPTEX = m_.at(cur_, grid_.ColPos());
+          } else if (k == Alt('C')) {
+            paste();
+          } else if (k == Alt('U')) {
+            if (d_.monthly_row) {
+              change([&] { d_.monthly_row(m_, cur_, grid_.ColPos()); });
+              grid_.Invalidate();
+            }
+          } else if (k >= 32 && k <= 255) {
+            after_edit(GETMTX(k));
+          }
           break;
       }
     }
@@ -111,15 +134,64 @@ class MatrixRun {
 
   std::string refusal(int row, int col) const { return d_.refuse ? d_.refuse(m_, row, col) : std::string(); }
 
+  void leave(int k) {
+    ed_.ULTTECLA = k;
+    ed_.TECLAMUDA = true;
+  }
+
+  bool ignored(int k) const {
+    for (const auto& i : d_.ignored_keys)
+      if (i.key == k && grid_.ColPos() >= i.from_column) return true;
+    return false;
+  }
+
+  // Runs a change of cells (an edit and its recomputation, a paste, a key
+  // of the list): when any value did not fit its cell, the matrix is put
+  // back as it was before and the operator is told why.
+  void change(const std::function<void()>& what) {
+    Matrix before = m_;
+    m_.refused.clear();
+    what();
+    if (!m_.refused.empty()) {
+      std::string why = std::move(m_.refused);
+      m_ = std::move(before);
+      m_.refused.clear();
+      ed_.screen().AVISOSN(why, 0);
+      grid_.Invalidate();
+    }
+    grid_.RefreshAll();
+  }
+
+  // A number into the cell under the cursor, then the list's recomputation.
+  void put_number(Decimal v) {
+    const int row = cur_, col = grid_.ColPos();
+    change([&] {
+      if (m_.set_number(row, col, v) && d_.recompute) d_.recompute(m_, row, col);
+    });
+  }
+
   void paste() {
     const int col = grid_.ColPos();
     if (!refusal(cur_, col).empty()) return;
-    const std::string& pic = m_.pictures[static_cast<std::size_t>(col - 1)];
-    if (auto* v = std::get_if<Decimal>(&ed_.CLIPTEX); v && numeric_picture(pic)) m_.set_number(cur_, col, *v);
-    else if (auto* t = std::get_if<std::string>(&ed_.CLIPTEX); t && !numeric_picture(pic)) m_.set(cur_, col, *t);
-    else return;
-    if (d_.recompute) d_.recompute(m_, cur_, col);
-    grid_.RefreshAll();
+    if (auto* v = std::get_if<Decimal>(&ed_.CLIPTEX); v && m_.numeric(col)) {
+      put_number(*v);
+    } else if (auto* t = std::get_if<std::string>(&ed_.CLIPTEX); t && !m_.numeric(col)) {
+      change([&] {
+        m_.set(cur_, col, *t);
+        if (d_.recompute) d_.recompute(m_, cur_, col);
+      });
+    }
+  }
+
+  // Alt-S: the calculator's result into a number cell that may be edited.
+  void take_result(Decimal result) {
+    const int col = grid_.ColPos();
+    if (std::string why = refusal(cur_, col); !why.empty()) {
+      ed_.screen().AVISOSN(why, 0);
+      grid_.Invalidate();
+      return;
+    }
+    if (m_.numeric(col)) put_number(result);
   }
 
   // Edits the cell under the cursor; the key that ended the edit (0: none).
@@ -132,8 +204,8 @@ class MatrixRun {
     }
     ed_.LASTECLA = first_key;
     const std::string pic = m_.pictures[static_cast<std::size_t>(col - 1)];
-    const bool number = numeric_picture(pic);
-    GetValue edited = number ? GetValue(m_.number(row, col)) : GetValue(m_.at(row, col));
+    const bool number = m_.numeric(col);
+    GetValue edited = number ? GetValue(m_.number(row, col).value_or(Decimal())) : GetValue(m_.at(row, col));
     screen::GetField f;
     f.row = grid_.data_row(grid_.RowPos());
     f.col = grid_.column_place(col).first;
@@ -151,9 +223,14 @@ class MatrixRun {
     const bool accepted = editor.read();
     if (editor.quit()) ed_.LSAI = true;
     if (accepted) {
-      if (number) m_.set_number(row, col, std::get<Decimal>(edited));
-      else m_.set(row, col, std::get<std::string>(edited));
-      if (d_.recompute) d_.recompute(m_, row, col);
+      if (number) {
+        put_number(std::get<Decimal>(edited));
+      } else {
+        change([&] {
+          m_.set(row, col, std::get<std::string>(edited));
+          if (d_.recompute) d_.recompute(m_, row, col);
+        });
+      }
     }
     grid_.RefreshAll();
     return accepted ? editor.last_key() : 0;
@@ -187,6 +264,9 @@ void ItemEditor::MBROWSE(Matrix& m, const MatrixDescriptor& d, screen::Rect grid
   if (m.column_count() == 0) return;
   const int opc = OPC;
   OPC = d.code;
+  std::vector<int> keys = taken_keys(d.calculator, d.declaration_keys);
+  if (d.monthly_row) keys.push_back(key::Alt('U'));
+  RunScope scope(*this, keys);
   MatrixRun run(*this, m, d, grid);
   run.run();
   OPC = opc;

@@ -3,6 +3,7 @@
 
 #include "base/codepage.hpp"
 #include "base/helpers.hpp"
+#include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "platform/keys.hpp"
 
@@ -21,7 +22,14 @@ Decimal in_dollars(Decimal amount, int month, const MonthRate& rate) {
 void totals(Matrix& m) {
   for (int col = 2; col <= 3; ++col) {
     Decimal sum(0);
-    for (int row = 1; row <= 12; ++row) sum += m.number(row, col);
+    for (int row = 1; row <= 12; ++row) {
+      auto v = m.number(row, col);
+      if (!v) {
+        if (m.refused.empty()) m.refused = PICTURE_TOO_LARGE(kAmount);
+        return;
+      }
+      sum += *v;
+    }
     m.set_number(kMonthlyTotalRow, col, sum);
   }
 }
@@ -44,7 +52,8 @@ Matrix monthly_matrix(const std::array<Decimal, 12>& amounts, const MonthRate& r
 }
 
 void monthly_recompute(Matrix& m, int row, int col, const MonthRate& rate) {
-  if (col == 2 && row >= 1 && row <= 12) m.set_number(row, 3, in_dollars(m.number(row, 2), row, rate));
+  if (col == 2 && row >= 1 && row <= 12)
+    if (auto amount = m.number(row, 2)) m.set_number(row, 3, in_dollars(*amount, row, rate));
   totals(m);
 }
 

@@ -5,7 +5,10 @@
 //   monthly_matrix(amounts, rate)  the matrix prefilled with the amounts;
 //                                  the dollar column is amount / rate of the
 //                                  month cut to 2 decimals (0 when the rate
-//                                  is unknown), row 13 the totals
+//                                  is unknown), row 13 the totals; an amount
+//                                  or total too large for its cell leaves
+//                                  the matrix's `refused` message set (the
+//                                  window is then not opened)
 //   monthly_descriptor(rate, current)  its list: one frozen column, the
 //                                  total row refused, every edit recomputed;
 //                                  Alt-B puts `current` (the value of the

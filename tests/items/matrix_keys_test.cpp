@@ -1,0 +1,228 @@
+// Cells too large for their picture, the calculator, the declaration's keys
+// and the carnê-leão and rural sheets' own keys in the matrix editor.
+#include "items_fixture.hpp"
+
+#include "base/codepage.hpp"
+#include "base/picture.hpp"
+#include "items/matrix_sheets.hpp"
+#include "items/monthly_window.hpp"
+#include "platform/keys.hpp"
+
+using namespace tx;
+using namespace tx::items;
+using namespace tx::items::test;
+
+namespace {
+
+constexpr const char* kCell = "@Ez 9999,999.99";
+
+struct MatrixKeysTest : ItemsFixture {
+  std::string seen;
+  MatrixKeysTest() {
+    screen.on_wait = [this] { seen += con->screen_text(); };
+  }
+  void run_matrix(Matrix& m, const MatrixDescriptor& d, const std::string& script) {
+    ASSERT_TRUE(con->append_script(script));
+    ed.MOSBROW(m, d);
+    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
+    EXPECT_EQ(con->events_left(), 0u);
+  }
+  bool saw(const std::string& text) const { return seen.find(text) != std::string::npos; }
+};
+
+// A two-column sheet of twelve months and a total (as the rural months).
+Matrix sheet(int columns = 2) {
+  Matrix m;
+  for (int c = 1; c <= columns; ++c) {
+    m.headings.push_back("Col" + std::to_string(c));
+    m.pictures.push_back(kCell);
+  }
+  for (int r = 1; r <= 13; ++r) m.rows.emplace_back(static_cast<std::size_t>(columns), std::string(15, ' '));
+  return m;
+}
+
+}  // namespace
+
+TEST(MatrixCells, ANumberTooLargeIsRefusedNeverKeptAsAsterisks) {
+  struct Case { const char* value; bool fits; };
+  const Case cases[] = {{"9999999.99", true}, {"-999999.99", true}, {"10000000", false},
+                        {"9999999.995", false}, {"-9999999.99", false}};
+  for (const auto& c : cases) {
+    Matrix m = sheet(1);
+    m.set_number(1, 1, Decimal(5));
+    EXPECT_EQ(m.set_number(1, 1, Decimal::val(c.value)), c.fits) << c.value;
+    if (c.fits) {
+      EXPECT_EQ(m.number(1, 1), Decimal::val(c.value)) << c.value;
+      EXPECT_TRUE(m.refused.empty());
+    } else {
+      EXPECT_EQ(m.number(1, 1), Decimal(5)) << c.value;  // unchanged
+      EXPECT_EQ(m.refused, "Valor grande demais para a célula: o máximo é 9999.999,99."_cp.str());
+    }
+  }
+  // A cell that holds asterisks is not a number, and never 0.
+  Matrix m = sheet(1);
+  m.set(1, 1, TRANSFORM(Decimal(123456789), kCell));
+  EXPECT_FALSE(m.number(1, 1).has_value());
+  m.set(1, 1, "");
+  EXPECT_EQ(m.number(1, 1), Decimal(0));
+}
+
+TEST_F(MatrixKeysTest, AnEditWhoseTotalDoesNotFitIsUndoneWithTheMessage) {
+  MonthRate rate = [](int) { return Decimal(0); };
+  std::array<Decimal, 12> amounts{};
+  amounts[0] = Decimal(9000000);
+  Matrix m = monthly_matrix(amounts, rate);
+  ASSERT_TRUE(m.refused.empty());
+  // February 1.500.000 would make a total of 10.500.000; March 500.000 fits.
+  run_matrix(m, monthly_descriptor(rate), "{Down}1500000{Enter}{Tick}{Enter}{Tick}{Left}{Down}500000{Enter}{Tick}{Esc}");
+  EXPECT_EQ(m.number(2, 2), Decimal(0));
+  EXPECT_EQ(m.number(3, 2), Decimal(500000));
+  EXPECT_EQ(m.number(13, 2), Decimal(9500000));
+  EXPECT_TRUE(m.refused.empty());
+  EXPECT_TRUE(saw("Valor grande demais para a célula"));
+}
+
+TEST_F(MatrixKeysTest, MonthsTooLargeForTheWindowKeepTheRowAsItWas) {
+  storage::WorkArea& wa = open(5, numbered_fields());
+  add(wa, 1, "GRANDE", 10);
+  wa.go(1);
+  wa.replace_number("VALOR", Decimal::val("15000000"));
+  wa.replace_number("VAL01", Decimal::val("15000000"));
+  wa.commit();
+  ListDescriptor list = numbered_list();
+  ASSERT_TRUE(con->append_script("{Right*2}{Alt-U}{Tick}{Enter}{Tick}{Esc}"));
+  ed.EDITA(list);
+  EXPECT_EQ(con->events_left(), 0u);
+  wa.go(1);
+  EXPECT_EQ(wa.get_number("VALOR"), Decimal(15000000));
+  EXPECT_EQ(wa.get_number("VAL01"), Decimal(15000000));
+  EXPECT_TRUE(saw("Valor grande demais para a célula: o máximo é 9999.999,99."));
+}
+
+TEST_F(MatrixKeysTest, AltSPutsTheCalculatorsResultIntoACellThatMayBeEdited) {
+  std::vector<Decimal> results = {Decimal::val("12.345"), Decimal(99999999), Decimal(7)};
+  std::size_t next = 0;
+  ed.calculator = [&](Decimal& r) {
+    r = results[next++];
+    return true;
+  };
+  MonthRate rate = [](int) { return Decimal(2); };
+  Matrix m = monthly_matrix({}, rate);
+  MatrixDescriptor d = monthly_descriptor(rate);
+  d.calculator = true;
+  // January (rounded, its dollars recomputed), February (too large), the total row (refused).
+  run_matrix(m, d, "{Alt-S}{Down}{Alt-S}{Tick}{Enter}{Tick}{Ctrl-PgDn}{Alt-S}{Tick}{Enter}{Tick}{Esc}");
+  EXPECT_EQ(next, 3u);
+  EXPECT_EQ(m.number(1, 2), Decimal::val("12.35"));
+  EXPECT_EQ(m.number(1, 3), Decimal::val("6.17"));
+  EXPECT_EQ(m.number(2, 2), Decimal(0));
+  EXPECT_EQ(m.number(13, 2), Decimal::val("12.35"));
+  EXPECT_TRUE(saw("Valor grande demais para a célula"));
+  EXPECT_TRUE(saw("Não é permitido inserir valor nesse campo."));
+  // Without the capability Alt-S does nothing.
+  run_matrix(m, monthly_descriptor(rate), "{Alt-S}{Esc}");
+  EXPECT_EQ(next, 3u);
+}
+
+TEST_F(MatrixKeysTest, DeclarationKeysSaveToggleTheClockAndLeave) {
+  int saves = 0, clocks = 0, bound = 0;
+  screen.set_key(key::Alt('T'), [&] { ++bound; });
+  Matrix m = monthly_matrix({}, {});
+  // No declaration open: the keys are the screen's (Alt-T's binding runs).
+  run_matrix(m, monthly_descriptor({}), "{Alt-W}{Alt-H}{Alt-T}{Esc}");
+  EXPECT_EQ(bound, 1);
+  EXPECT_EQ(ed.ULTTECLA, key::kEsc);
+  ed.declaration = ItemEditor::Declaration{[&] { ++saves; }, [&] { ++clocks; }};
+  run_matrix(m, monthly_descriptor({}), "{Alt-W}{Alt-H}{Alt-H}{Alt-T}");
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(clocks, 2);
+  EXPECT_EQ(bound, 1);  // put aside while the matrix ran ...
+  EXPECT_EQ(ed.ULTTECLA, key::Alt('T'));
+  EXPECT_TRUE(ed.TECLAMUDA);
+  ASSERT_NE(screen.key_binding(key::Alt('T')), nullptr);  // ... and given back
+  // The next matrix is not left at once.
+  run_matrix(m, monthly_descriptor({}), "{Esc}");
+  EXPECT_EQ(ed.ULTTECLA, key::kEsc);
+}
+
+TEST_F(MatrixKeysTest, AltTInAWindowOpenedFromAListEndsBoth) {
+  open(5, numbered_fields());
+  int clocks = 0;
+  ed.declaration = ItemEditor::Declaration{{}, [&] { ++clocks; }};
+  ListDescriptor list = numbered_list();
+  ASSERT_TRUE(con->append_script("{Right*2}{Alt-U}{Alt-H}{Alt-T}"));
+  ed.EDITA(list);
+  EXPECT_EQ(con->events_left(), 0u);
+  EXPECT_EQ(clocks, 1);
+  EXPECT_EQ(ed.ULTTECLA, key::Alt('T'));
+  EXPECT_TRUE(ed.TECLAMUDA);
+  EXPECT_FALSE(ed.leaving_declaration());
+}
+
+TEST(CarneLeaoSheet, EnterOpensTheDetailListByFillModeAndColumn) {
+  struct Case { int mode, row, col, code; char kind; };
+  const Case cases[] = {
+      {1, 1, 2, 17, 'F'}, {1, 5, 3, 17, 'E'}, {1, 12, 4, 17, 'L'}, {1, 3, 5, 17, 'P'}, {1, 3, 6, 17, 'I'},
+      {1, 3, 7, 0, 0},    {1, 13, 2, 0, 0},   {1, 3, 1, 0, 0},
+      {3, 1, 2, 18, 'F'}, {3, 1, 3, 18, 'E'}, {3, 1, 4, 18, 'L'}, {3, 1, 5, 17, 'P'}, {3, 1, 6, 17, 'I'},
+      {2, 1, 2, 0, 0},    {2, 1, 5, 0, 0},    {2, 13, 5, 24, 'P'}, {2, 13, 6, 24, 'I'}, {2, 13, 4, 0, 0},
+      {4, 1, 2, 0, 0},    {4, 13, 5, 0, 0},
+  };
+  for (const auto& c : cases) {
+    DetailList d = carne_leao_detail(c.mode, c.row, c.col);
+    EXPECT_EQ(d.code, c.code) << c.mode << " " << c.row << "," << c.col;
+    if (c.code) EXPECT_EQ(d.kind, c.kind) << c.mode << " " << c.row << "," << c.col;
+  }
+}
+
+TEST_F(MatrixKeysTest, CarneLeaoEnterOpensThePersonsItemsAndRecomputesTheSheet) {
+  std::vector<storage::FieldDef> fields = {{"CPF", 'C', 11, 0}, {"I1_1", 'C', 1, 0}, {"I1_2", 'C', 40, 0},
+                                           {"I1_4", 'N', 12, 2}, {"I1_8", 'C', 11, 0}, {"I1_11", 'C', 1, 0}};
+  for (int m = 1; m <= 12; ++m) fields.push_back({std::string("I1_4") + (m < 10 ? "0" : "") + std::to_string(m), 'N', 12, 2});
+  storage::WorkArea& wa = open(working(2), fields);
+  int recomputed = 0;
+  CarneLeaoSheet s;
+  s.mode = 1;
+  s.after_details = [&](Matrix& m) {
+    ++recomputed;
+    m.set_number(1, 3, Decimal(42));
+  };
+  Matrix m = sheet(8);
+  // Mode 1: Enter on January's "Exterior" opens the abroad items; a payer is typed.
+  run_matrix(m, carne_leao_sheet(ed, s), "{Right}{Enter}{Tick}{Left}FONTE X{Enter}{Esc}{Tick}{Esc}");
+  EXPECT_EQ(recomputed, 1);
+  ASSERT_EQ(wa.reccount(), 1u);
+  wa.go(1);
+  EXPECT_EQ(wa.trimmed("I1_1"), "E");
+  EXPECT_EQ(wa.trimmed("I1_11"), "S");
+  EXPECT_EQ(wa.trimmed("I1_2"), "FONTE X");
+  EXPECT_EQ(m.number(1, 3), Decimal(42));
+  // Mode 4: Enter edits the cell; End beyond column 5 is ignored.
+  s.mode = 4;
+  run_matrix(m, carne_leao_sheet(ed, s), "{Enter}{Tick}300{Enter}{Tick}{Right*3}{End}{Left}5{Enter}{Tick}{Esc}");
+  EXPECT_EQ(recomputed, 1);
+  EXPECT_EQ(m.number(1, 2), Decimal(300));
+  EXPECT_EQ(m.number(1, 5), Decimal(5));
+  EXPECT_EQ(m.number(1, 6), Decimal(0));
+}
+
+TEST_F(MatrixKeysTest, RuralEnterOpensTheMonthsCashBookUnlessTotalsOnly) {
+  bool totals_only = false;
+  std::vector<std::pair<int, char>> opened;
+  int after = 0;
+  RuralSheet s;
+  s.totals_only = [&] { return totals_only; };
+  s.position = [&](int month, char kind) { opened.emplace_back(month, kind); };
+  s.after_cash_book = [&](Matrix&) { ++after; };
+  Matrix m = sheet(4);
+  // Right reaches the expenses column and no further; Ctrl-End never moves.
+  run_matrix(m, rural_sheet(ed, s), "{Down*2}{Enter}{Right}{Right}{Ctrl-End}{Enter}{Esc}");
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], std::make_pair(3, 'C'));
+  EXPECT_EQ(opened[1], std::make_pair(3, 'D'));
+  EXPECT_EQ(after, 2);
+  totals_only = true;
+  run_matrix(m, rural_sheet(ed, s), "{Right}{Enter}{Tick}250{Enter}{Tick}{Esc}");
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(m.number(1, 2), Decimal(250));
+}
