@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "base/xbase.hpp"
+#include "entry/tax_bridge_parts.hpp"
 
 namespace tx::entry {
 
 namespace {
 
+using detail::cada_linha;
 using tax::ItemRendimento;
 
 // Working copies by declaration table: area nn + 20.
@@ -63,25 +65,6 @@ std::string linha_leao(int coluna, int m) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "I2_%d%02d", coluna, m);
   return buf;
-}
-
-// Calls fn for every visible row of working copy `n`, in the order the rows
-// were keyed (natural order); the area's order and position are restored.
-template <class Fn>
-storage::DbfStatus cada_linha(storage::Tables& tables, int n, Fn&& fn) {
-  storage::WorkArea& wa = tables.area(n);
-  if (!wa.used()) return {};
-  const int order = wa.order();
-  const std::uint32_t recno = wa.recno();
-  storage::DbfStatus st = wa.set_order(0);
-  if (st.is_ok()) st = wa.go_top();
-  while (st.is_ok() && !wa.eof()) {
-    st = fn(wa);
-    if (st.is_ok()) st = wa.skip(1);
-  }
-  storage::DbfStatus back = wa.set_order(order);
-  if (back.is_ok() && recno >= 1 && recno <= wa.reccount()) back = wa.go(recno);
-  return st.is_ok() ? back : st;
 }
 
 tax::Meses meses(const storage::WorkArea& wa, const char* prefixo) {
@@ -296,9 +279,16 @@ bool GUARDA_TOTAIS(const tax::Calculo& calc, DeclarationRecord& rec, storage::Ta
 
 std::optional<tax::Calculo> RECALCULA(DeclarationRecord& rec, storage::Tables& tables, Date hoje,
                                       const std::vector<tax::TaxaSelic>& selic, std::string& erro) {
+  if (!TOTAIS_PARTES(rec, tables, erro)) return std::nullopt;
   tax::Calculo c = tax::BALANCO(FOTO(rec, tables, selic), hoje);
   if (!GUARDA_TOTAIS(c, rec, tables, erro)) return std::nullopt;
   return c;
+}
+
+bool TOTAIS_PARTES(DeclarationRecord& rec, storage::Tables& tables, std::string& erro) {
+  if (!RURAL_TOTAIS(rec, tables, erro)) return false;
+  GANHOS_TOTAIS(rec, tables, RENDA_VARIAVEL_TOTAIS(rec, tables));
+  return true;
 }
 
 ImpostoModelos imposto_modelos(const tax::Totais& t) {

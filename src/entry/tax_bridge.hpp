@@ -18,8 +18,10 @@
 //       its row of the working copy - a sheet with values gets a row when it
 //       has none - and the titular's sheet into the record too. Returns
 //       false when a working copy refused a write (its message in `erro`).
-//   RECALCULA(rec, tables, hoje, selic, erro)   FOTO, BALANCO, GUARDA_TOTAIS;
-//       the computation, or none when a write was refused
+//   RECALCULA(rec, tables, hoje, selic, erro)   the rural, variable-income
+//       and capital-gain totals (TOTAIS_PARTES, tax_bridge_parts.hpp), FOTO,
+//       BALANCO, GUARDA_TOTAIS; the computation, or none when a part or a
+//       write was refused
 //   taxas_selic(area)          the SELIC register (table 51: ANOMES "YYYYMM",
 //       TJM) as the engine reads it; empty when the area is not open
 //   ImpostoModelos             the tax due in each model (RRA tax included),
