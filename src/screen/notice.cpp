@@ -154,7 +154,12 @@ std::string Screen::MENS(int code, std::string_view text, const MensOptions& opt
     case 5:
     case 9:
       if (mode == 1) platform::BEEP_ERRO(*console_, 1);
-      while (wait_key() == 0) {
+      // Any key or click closes it.
+      for (;;) {
+        platform::Event ev = wait_event();
+        if (ev.kind == platform::Event::Quit || ev.kind == platform::Event::Key ||
+            ev.kind == platform::Event::Mouse)
+          break;
       }
       break;
     case 2:

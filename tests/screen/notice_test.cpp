@@ -39,6 +39,12 @@ TEST(Mens, WaitingNoticesRestoreTheScreen) {
   }
 }
 
+TEST(Mens, AClickClosesAWaitingNotice) {
+  Rig rig("{Tick}{Click 3,3}");
+  rig.screen.MENS(5, "Aguarde");
+  EXPECT_FALSE(rig.con->script_exhausted());  // it did not wait for a key
+}
+
 TEST(Mens, NoticePlacement) {
   struct Case { std::string column; int code; int left; int right; };
   // "Aguarde" is 7 wide: frame of 11 (box, blanks); the shadowed one 12 + 2.
