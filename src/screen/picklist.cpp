@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/codepage.hpp"
+#include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "platform/keys.hpp"
 #include "platform/paths.hpp"
@@ -53,6 +54,18 @@ std::optional<storage::Expr> compile(std::string_view text, storage::WorkArea& a
 
 constexpr std::string_view kStatusName = "STATUSNAME";
 
+// The sum of a column over the rows shown, in the column's picture.
+std::string column_total(storage::WorkArea& area, const PickColumn& pc) {
+  auto e = compile(pc.expr, area);
+  if (!e) return {};
+  const std::uint32_t keep = area.recno();
+  Decimal sum;
+  for (area.go_top(); !area.eof(); area.skip()) sum += e->eval(area.table()).num;
+  if (keep) area.go(keep);
+  // A sum too large for the column's picture is shown whole, never as asterisks.
+  return PICTURE_FIT(sum, pc.picture).value_or(ALLTRIM(TRANSFORM(sum, "@E 999,999,999,999,999.99")));
+}
+
 }  // namespace
 
 // ---- footings ------------------------------------------------------------------
@@ -90,11 +103,17 @@ std::string PickList::field_name() const {
   return QUALHLP;
 }
 
+std::string PickList::field_value() const {
+  if (editor && editor->active() >= 0)
+    if (const auto& get = editor->field(static_cast<std::size_t>(editor->active())).value.get) return value_text(get());
+  return hooks.value ? value_text(hooks.value()) : std::string();
+}
+
 PickResult PickList::GERAL(int mode) {
   if (PROG) return {};
   QUALHLP = field_name();
   TEMHLP = false;
-  const PickDef* def = find_pick_list(QUALHLP, mode);
+  const PickDef* def = find_pick_list(QUALHLP, mode, field_value());
   if (!def) return {};
   PickResult r = run(*def);
   if (r.chosen) ENTER(r);
@@ -229,14 +248,24 @@ PickResult PickList::HBROWSE(const PickDef& def, int top, int left, int bottom, 
     } else {
       col.Block = [] { return GetValue(std::string()); };
     }
-    if (pc.footing != PickFooting::None) {
-      col.Footing = taxpayer_footing(area, pc.footing);
-      any_footing = true;
-    }
+    if (pc.footing != PickFooting::None || !pc.footing_text.empty()) any_footing = true;
     texts.push_back([col] { return col.text(); });
     grid.AddColumn(std::move(col));
   }
-  if (any_footing) grid.FootSep = grid.HeadSep;
+  // The footings, summed again after an operation changed the rows.
+  auto footings = [&] {
+    for (std::size_t i = 0; i < def.columns.size(); ++i) {
+      const PickColumn& pc = def.columns[i];
+      TBColumn& col = grid.GetColumn(static_cast<int>(i + 1));
+      if (!pc.footing_text.empty()) col.Footing = pc.footing_text;
+      else if (pc.footing == PickFooting::Total) col.Footing = column_total(area, pc);
+      else if (pc.footing != PickFooting::None) col.Footing = taxpayer_footing(area, pc.footing);
+    }
+  };
+  if (any_footing) {
+    grid.FootSep = grid.HeadSep;
+    footings();
+  }
   const auto first_text = texts.empty() ? std::function<std::string()>([] { return std::string(); }) : texts.front();
 
   for (;;) {
@@ -247,7 +276,8 @@ PickResult PickList::HBROWSE(const PickDef& def, int top, int left, int bottom, 
       case key::kEsc:
       case key::kCtrlEnter: return {};
       case key::kEnter:
-        if (area.eof()) return {};
+        if (def.operations) break;
+        if (area.eof() || def.look_only) return {};
         return choose(def, area);
       case key::kUp: grid.Up(); continue;
       case key::kDown: grid.Down(); continue;
@@ -264,6 +294,15 @@ PickResult PickList::HBROWSE(const PickDef& def, int top, int left, int bottom, 
       case key::kCtrlHome: grid.PanHome(); continue;
       case key::kCtrlEnd: grid.PanEnd(); continue;
       default: break;
+    }
+    if (def.operations && (k == key::kEnter || k == key::kIns || k == key::kDel)) {
+      if (k != key::kIns && area.eof()) continue;
+      if (hooks.operation) hooks.operation(k, area);
+      if (area.eof()) area.go_top();
+      if (any_footing) footings();
+      grid.Invalidate();
+      grid.RefreshAll();
+      continue;
     }
     const int order = k == key::F(1) ? 2 : k == key::F(2) ? 1 : k == key::F(3) ? 3 : 0;
     if (order) {

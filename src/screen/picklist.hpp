@@ -10,9 +10,18 @@
 // orders a typed digit or letter searches, and whether the taxpayer keys
 // (F6 details, F11 pending notes) apply.
 //
-//   find_pick_list(field, mode)  the definition for a field name ("M->CPF",
-//                "I7_5" ...; case ignored), nullptr when the field has none;
-//                mode 1 picks the plain taxpayer list of the taxpayer choice
+//   find_pick_list(field, mode, value)  the definition for a field name
+//                ("M->CPF", "I7_5" ...; case ignored), nullptr when the field
+//                has none; mode 1 picks the plain taxpayer list of the
+//                taxpayer choice; a definition for one value of the field
+//                (the capital-gain kinds of M->TIPO_BEM) is found only with
+//                that value
+//
+// Lists of operations (the capital gains of a kind) stay open until Esc:
+// Enter opens the operation under the cursor, Ins adds one, Del removes one
+// (hooks.operation does it), and the totals under the columns are summed
+// again afterwards. A look-only list (M->I3_04) takes nothing into the
+// field: Enter leaves it as Esc does.
 //
 // PickList runs them for one screen and one set of tables:
 //   QUALHLP / TEMHLP   the field the list is for; unless TEMHLP is set,
@@ -74,6 +83,7 @@ enum class PickFooting {
   Rural,          // number with rural activity
   Simple,         // number of simplified ones
   SimpleComplete, // "simp. " + number of complete ones + " comp."
+  Total,          // the column's sum over the rows shown
 };
 
 struct PickColumn {
@@ -82,6 +92,7 @@ struct PickColumn {
   std::string picture;
   int width = 0;              // 0: from the value
   PickFooting footing = PickFooting::None;
+  std::string footing_text{};  // a fixed footing ("Totais........")
 };
 
 struct PickPut {
@@ -102,10 +113,13 @@ struct PickDef {
   int letter_order = -1;      // typed letters, upper case
   bool taxpayer = false;      // F6 / F11
   Rect rect{8, 6, 21, 70};
+  std::string value;          // only for this value of the field (empty: any)
+  bool operations = false;    // Enter, Ins, Del go to hooks.operation; Esc leaves
+  bool look_only = false;     // nothing is taken into the field
 };
 
 const std::vector<PickDef>& pick_definitions();
-const PickDef* find_pick_list(std::string_view field, int mode = 0);
+const PickDef* find_pick_list(std::string_view field, int mode = 0, std::string_view value = {});
 
 struct PickResult {
   bool chosen = false;
@@ -122,6 +136,11 @@ struct PickHooks {
   // Shows the pending notes in the working copy (area 31); empty: a plain
   // read-only list of them.
   std::function<void(storage::Tables&)> pending;
+  // Enter, Ins or Del in a list of operations, on the shown area (standing
+  // on the row under the cursor).
+  std::function<void(int key, storage::WorkArea& area)> operation;
+  // The value of the field the list is for, when no form is given.
+  std::function<GetValue()> value;
 };
 
 class PickList {
@@ -154,6 +173,7 @@ class PickList {
             const std::function<std::string()>& first_text);
   PickResult choose(const PickDef& def, storage::WorkArea& area);
   std::string field_name() const;
+  std::string field_value() const;
 
   Screen& screen_;
   storage::Tables& tables_;

@@ -180,6 +180,34 @@ std::vector<PickDef> build() {
                         {{"=", "CDCONTA"}}));
   t.push_back(code_list("rural asset codes", {"CODIGOA"}, 69,
                         {{"Cod.", "CODBEM", "999", 4}, {"  Tipo  ", "DESCBENS", "", 0}}, {{"=", "CODBEM"}}));
+  // The capital gains of the kind typed (working copy of table 07), with
+  // their totals; the sales are opened, added and removed from the list.
+  auto gains = [](std::string_view name, std::vector<std::string_view> fields, std::string kinds,
+                  std::vector<PickColumn> first) {
+    PickDef d = code_list(name, std::move(fields), 27, std::move(first), {}, 0);
+    d.columns.push_back({"Tributado", "GAN_TRIV", kMoney, 0, F::Total});
+    d.columns.push_back({"Nao Tribu.", "VAL_NAOTRI", kMoney, 0, F::Total});
+    d.columns.push_back({"Imposto", "VAL_IMPOSV", kMoney, 0, F::Total});
+    d.filter = std::move(kinds);
+    d.rect = {8, 1, 21, 78};
+    return d;
+  };
+  const PickColumn number{"Nr", "BEM_NRO", "999", 3};
+  const PickColumn item{"Item", "NRO_ITEM", "@Z 999", 4};
+  auto described = [](std::string heading) {
+    return PickColumn{std::move(heading), "LEFT(ESPC_BEM,20)", "", 20, F::None, "Totais........"};
+  };
+  for (const char* kind : {"1", "2", "3"}) {
+    PickDef d = gains("capital gains", {"M->TIPO_BEM"}, std::string("TIPO_BEM = ") + kind,
+                      {number, item, described(kind[0] == '3' ? std::string("Nome da Sociedade") : "Descrição do Bem"_cp.str())});
+    d.value = kind;
+    d.operations = true;
+    t.push_back(d);
+  }
+  PickDef exempt = gains("capital gains of exempt line 04", {"M->I3_04"}, "TIPO_BEM >= 1 .AND. TIPO_BEM <= 3",
+                         {number, described("Descrição do Bem"_cp.str())});
+  exempt.look_only = true;
+  t.push_back(exempt);
   return t;
 }
 
@@ -190,12 +218,13 @@ const std::vector<PickDef>& pick_definitions() {
   return table;
 }
 
-const PickDef* find_pick_list(std::string_view field, int mode) {
+const PickDef* find_pick_list(std::string_view field, int mode, std::string_view value) {
   const std::string wanted = UPPER(ALLTRIM(field));
+  const std::string typed = ALLTRIM(value);
   const PickDef* fallback = nullptr;
   for (const auto& d : pick_definitions()) {
     bool named = std::any_of(d.fields.begin(), d.fields.end(), [&](std::string_view f) { return UPPER(f) == wanted; });
-    if (!named) continue;
+    if (!named || (!d.value.empty() && d.value != typed)) continue;
     if (d.mode == mode) return &d;
     if (d.mode == 0 && !fallback) fallback = &d;
   }
