@@ -78,6 +78,15 @@ struct FormField {
   bool masked = false;
 };
 
+// An item list a key opens from the form (only from `field` when given);
+// `after` runs once the list is closed.
+struct FormList {
+  int key = 0;
+  int list = 0;  // list code of the item catalogue
+  std::string field;
+  std::string after;
+};
+
 struct FormDef {
   int item = 0;
   std::vector<FormLabel> labels;
@@ -88,6 +97,7 @@ struct FormDef {
   std::string on_enter;     // action before the first pass ("" none)
   std::string on_esc;       // action when the entry ends with Esc
   int screen_hint = 0;      // the status-line hint (screen hint set); 0: the screen catalogue's
+  std::vector<FormList> lists;
 };
 
 const std::vector<FormDef>& form_defs();

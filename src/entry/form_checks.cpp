@@ -6,6 +6,7 @@
 #include "entry/form_run.hpp"
 #include "entry/form_screens.hpp"
 #include "entry/form_spouse.hpp"
+#include "storage/tables.hpp"
 
 namespace tx::entry {
 
@@ -17,18 +18,16 @@ bool is(const DeclarationRecord& rec, const char* name, const char* v) { return 
 
 bool final_estate(const DeclarationRecord& rec) { return is(rec, "DECFINAL", "S"); }
 
-CheckResult refuse(std::vector<std::string> msg) {
-  CheckResult r;
-  r.ok = false;
-  r.message = std::move(msg);
-  return r;
-}
 
-std::string digits(std::string_view s) {
-  std::string d;
-  for (char c : s)
-    if (c >= '0' && c <= '9') d += c;
-  return d;
+
+// The sum of a column over the rows of a working copy (0 when not open).
+Decimal column_sum(FormContext& ctx, int area, const char* field) {
+  Decimal total;
+  if (!ctx.tables) return total;
+  storage::WorkArea& wa = ctx.tables->area(area);
+  if (!wa.used()) return total;
+  for (wa.go_top(); !wa.eof(); wa.skip(1)) total += wa.get_number(field);
+  return total;
 }
 
 void recompute(FormInput& in) {
@@ -41,7 +40,7 @@ CheckResult id_check(FormInput& in, const CpfCheck& check) {
   const bool required = ALLTRIM(in.field->arg) == "mandatory";
   IdVerdict v = check(in.rec.text(in.field->name), required);
   if (v.ok) return {};
-  return refuse(v.message);
+  return refusal(v.message);
 }
 
 std::map<std::string, FormCondition, std::less<>> build_conditions() {
@@ -155,9 +154,9 @@ std::map<std::string, FormCheck, std::less<>> build_checks() {
   c["VAL_CGC"] = [](FormInput& in) { return id_check(in, in.ctx.cnpj); };
   // The spouse: never the taxpayer's own CPF.
   c["CPF_CONJU"] = [](FormInput& in) {
-    const std::string cpf = digits(in.rec.text("CPFCONJU"));
-    if (!cpf.empty() && cpf == digits(in.rec.text("CPF")))
-      return refuse({"O CPF do cônjuge não pode ser o do próprio contribuinte."_cp});
+    const std::string cpf = digits_of(in.rec.text("CPFCONJU"));
+    if (!cpf.empty() && cpf == digits_of(in.rec.text("CPF")))
+      return refusal({"O CPF do cônjuge não pode ser o do próprio contribuinte."_cp});
     return CPF_CONJU(in.rec.text("CPFCONJU"), in.ctx.cpf);
   };
   c["BUSCA_CONJU"] = [](FormInput& in) { return BUSCA_CONJU(in); };
@@ -178,7 +177,7 @@ std::map<std::string, FormCheck, std::less<>> build_checks() {
     if (was == now) return r;
     if (in.ctx.switch_rural && !in.ctx.switch_rural(was, now)) {
       in.rec.set_text("ATV_BRASIL", was);
-      return refuse({"Não foi possível trocar os dados da atividade rural."_cp,
+      return refusal({"Não foi possível trocar os dados da atividade rural."_cp,
                      "A atividade continua como estava."});
     }
     return r;
@@ -205,7 +204,7 @@ std::map<std::string, FormCheck, std::less<>> build_checks() {
   };
   c["VALDOA"] = [](FormInput& in) {
     if (in.rec.number("VALDOA") > in.rec.number("DOACAO_DIRETA"))
-      return refuse({"Valor acima do limite da doação! Confira."_cp});
+      return refusal({"Valor acima do limite da doação! Confira."_cp});
     return CheckResult{};
   };
   c["CONFERE"] = [](FormInput& in) {
@@ -221,7 +220,7 @@ std::map<std::string, FormCheck, std::less<>> build_checks() {
       r.message = {"A declaração passa ser conferida automaticamente ao passar nessa tela"_cp};
       return r;
     }
-    return refuse({"Informe com 'S'(Sim) ou 'N'(Não) ou 'A'(Automático)"_cp,
+    return refusal({"Informe com 'S'(Sim) ou 'N'(Não) ou 'A'(Automático)"_cp,
                    "para verificar pendências e conferir a declaração.   "_cp});
   };
   return c;
@@ -288,6 +287,20 @@ std::map<std::string, FormAction, std::less<>> build_actions() {
     add_donation(in.ctx, in.rec);
     return true;
   };
+  // The savings list's totals: savings into exempt line 08, applications
+  // into exclusive line 04.
+  a["POUPANCA"] = [](FormInput& in) {
+    in.rec.set_number("I3_08", column_sum(in.ctx, 34, "POUPANCA"));
+    in.rec.set_number("I4_04", column_sum(in.ctx, 34, "APLICACAO"));
+    recompute(in);
+    return true;
+  };
+  // The monthly maintenance costs of the assets, a year of them.
+  a["MANUTENCAO"] = [](FormInput& in) {
+    in.rec.set_number("DESPNAO", Decimal(12) * column_sum(in.ctx, 30, "VALODESP"));
+    balance_screen_values(in.ctx, in.rec);
+    return true;
+  };
   a["ENTRA_CALCULO"] = [](FormInput& in) {
     if (final_estate(in.rec) || is(in.rec, "DECSAIDA", "S")) in.rec.set_text("USAPADRAO", "N");
     in.rec.set_text("NUSACOMP", "N");
@@ -300,6 +313,20 @@ std::map<std::string, FormAction, std::less<>> build_actions() {
 }
 
 }  // namespace
+
+CheckResult refusal(std::vector<std::string> message) {
+  CheckResult r;
+  r.ok = false;
+  r.message = std::move(message);
+  return r;
+}
+
+std::string digits_of(std::string_view id) {
+  std::string d;
+  for (char c : id)
+    if (c >= '0' && c <= '9') d += c;
+  return d;
+}
 
 void clear_spouse(DeclarationRecord& rec) {
   for (const Assign& a : clear_spouse_values()) rec.set(a.field, a.value);

@@ -48,6 +48,11 @@ const std::map<std::string, FormCheck, std::less<>>& form_checks();
 const std::map<std::string, FormAction, std::less<>>& form_actions();
 bool check_registered(const std::string& name);
 
+// A refusal with its box.
+CheckResult refusal(std::vector<std::string> message);
+// The digits of an identifier as typed or stored (punctuation dropped).
+std::string digits_of(std::string_view id);
+
 // The spouse's values zeroed in the record (I13_1C to I13_5C, I9_2, I9_3,
 // I13_43 = I9_2).
 void clear_spouse(DeclarationRecord& rec);

@@ -2,6 +2,7 @@
 // status form of screen 11 (item 62).
 #include "base/codepage.hpp"
 #include "entry/form_catalogue.hpp"
+#include "platform/keys.hpp"
 
 // The tables name only the columns a field uses; the others keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -17,6 +18,7 @@ FormDef balance() {
   f.item = 72;
   f.repeat = true;
   f.on_enter = "CALCULA_BALANCO";
+  f.lists = {{key::kCtrlEnter, 15, "DESPNAO", "MANUTENCAO"}};
   f.labels = {
       {1, 8, "R E C E I T A S"},
       {1, 48, "D E S P E S A S"},

@@ -4,6 +4,7 @@
 
 #include "base/codepage.hpp"
 #include "entry/form_catalogue.hpp"
+#include "platform/keys.hpp"
 
 // The tables name only the columns a field uses; the others keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -50,6 +51,7 @@ FormDef exempt() {
   FormDef f;
   f.item = 31;
   f.on_enter = "ENTRA_ISENTOS";
+  f.lists = {{key::AltF(6), 13, "", "POUPANCA"}};
   const int typed[] = {2, 4, 8, 21, 22, 23};
   for (int n = 1; n <= 24; ++n) {
     f.labels.push_back({n - 1, 1, lines[static_cast<std::size_t>(n - 1)]});

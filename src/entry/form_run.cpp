@@ -7,6 +7,8 @@
 #include "entry/form_checks.hpp"
 #include "entry/form_screens.hpp"
 #include "entry/navigation.hpp"
+#include "items/catalogue_lists.hpp"
+#include "items/item_editor.hpp"
 #include "platform/keys.hpp"
 #include "storage/layout.hpp"
 
@@ -114,12 +116,6 @@ bool FormRun::in_variant(const std::string& variant) const {
   return it != conds.end() && it->second(rec_, ctx_);
 }
 
-void FormRun::put(int row, int col, const std::string& text, int attr) {
-  if (row < 0 || row > 24 || col < 0 || col >= platform::kCols) return;
-  std::string t = text.substr(0, static_cast<std::size_t>(platform::kCols - col));
-  ctx_.screen.console().put_text(row + platform::kScreenTop, col, t, static_cast<unsigned char>(attr));
-}
-
 void FormRun::draw() {
   const int text = ctx_.screen.colours.COR_TEL1;
   const int frame = ctx_.screen.colours.COR_TEL2;
@@ -127,17 +123,8 @@ void FormRun::draw() {
   const ScreenPage* page = find_page(screen_, def_.item);
   if (page) {
     const Window w = window_of(*page, flags);
-    for (int r = w.top; r <= w.bottom; ++r) put(r, w.left, SPACE(w.right - w.left + 1), text);
-    if (w.bottom - w.top < 24) {
-      // A single frame around the window.
-      const int width = w.right - w.left + 1;
-      put(w.top, w.left, "\xDA" + REPLICATE("\xC4", width - 2) + "\xBF", frame);
-      put(w.bottom, w.left, "\xC0" + REPLICATE("\xC4", width - 2) + "\xD9", frame);
-      for (int r = w.top + 1; r < w.bottom; ++r) {
-        put(r, w.left, "\xB3", frame);
-        put(r, w.right, "\xB3", frame);
-      }
-    }
+    // A window of the whole screen has no frame.
+    draw_window(ctx_, w.top, w.left, w.bottom, w.right, w.bottom - w.top < 24);
     // The first heading on the top line; the others are the form's labels.
     std::vector<std::string> hs = headings(*page, def_.item, flags, Zoom::kAssets);
     if (!hs.empty()) {
@@ -145,11 +132,11 @@ void FormRun::draw() {
       std::string h = from_utf8(hs.front(), &ok);
       const int width = w.right - w.left + 1;
       const int col = w.left + std::max(0, (width - static_cast<int>(h.size())) / 2);
-      put(w.top, col, h, frame);
+      put_text(ctx_, w.top, col, h, frame);
     }
   }
   for (const FormLabel& l : def_.labels)
-    if (in_variant(l.variant)) put(l.row, l.col, l.text, text);
+    if (in_variant(l.variant)) put_text(ctx_, l.row, l.col, l.text, text);
   // The screen's hint on the status line.
   Hint hint = page ? page->hint : Hint{};
   if (def_.screen_hint > 0) hint = {HintSet::kScreen, def_.screen_hint};
@@ -162,7 +149,7 @@ void FormRun::draw() {
     bool ok = true;
     std::string h = from_utf8(line.text, &ok);
     if (line.centred && h.size() < 80) h = SPACE(static_cast<long>((80 - h.size()) / 2)) + h;
-    put(24, 0, PADR(h, 80), ctx_.screen.colours.COR_MENS);
+    put_text(ctx_, 24, 0, PADR(h, 80), ctx_.screen.colours.COR_MENS);
     hint_.clear();
   }
   draw_shows();
@@ -181,7 +168,7 @@ void FormRun::draw_shows() {
     } else {
       v = shown_value(rec_, s.value, s.picture, s.width);
     }
-    put(s.row, s.col, v, s.attention ? attention : text);
+    put_text(ctx_, s.row, s.col, v, s.attention ? attention : text);
   }
 }
 
@@ -225,7 +212,7 @@ std::vector<screen::GetField> FormRun::build_fields() {
         }
         if (ok && !ff->hint.empty() && hint_ != ff->hint) {
           hint_ = ff->hint;
-          put(24, 0, PADR(hint_, 80), ctx_.screen.colours.COR_MENS);
+          put_text(ctx_, 24, 0, PADR(hint_, 80), ctx_.screen.colours.COR_MENS);
         }
         return ok;
       };
@@ -287,13 +274,7 @@ bool FormRun::check_field(const FormField& f) {
     return false;
   }
   apply(r);
-  if (!f.after.empty()) {
-    auto it = form_actions().find(f.after);
-    if (it != form_actions().end()) {
-      FormInput in{ctx_, rec_, entry_, &f, std::nullopt};
-      it->second(in);
-    }
-  }
+  act(f.after, &f);
   before_.erase(f.name);
   if (r.restart && !restart_) {
     restart_ = true;
@@ -304,11 +285,21 @@ bool FormRun::check_field(const FormField& f) {
   return true;
 }
 
-bool FormRun::leave_check() {
-  if (def_.leave_check.empty()) return true;
-  auto it = form_actions().find(def_.leave_check);
+void FormRun::run_list(const FormList& l) {
+  if (ctx_.items) {
+    items::CatalogueContext cc;
+    cc.rural = rec_.yes("TEMRURAL");
+    ctx_.items->EDITA(items::catalogue_list(l.list, cc));
+  }
+  act(l.after);
+  draw();
+}
+
+bool FormRun::act(const std::string& name, const FormField* field) {
+  if (name.empty()) return true;
+  auto it = form_actions().find(name);
   if (it == form_actions().end()) return true;
-  FormInput in{ctx_, rec_, entry_, nullptr, std::nullopt};
+  FormInput in{ctx_, rec_, entry_, field, std::nullopt};
   return it->second(in);
 }
 
@@ -319,13 +310,7 @@ int FormRun::run() {
     ended_by_key_ = false;
     end_key_ = 0;
     before_.clear();
-    if (!def_.on_enter.empty()) {
-      auto it = form_actions().find(def_.on_enter);
-      if (it != form_actions().end()) {
-        FormInput in{ctx_, rec_, entry_, nullptr, std::nullopt};
-        it->second(in);
-      }
-    }
+    act(def_.on_enter);
     draw();
     screen::ReadOptions opt;
     opt.valid_mode = 2;
@@ -346,6 +331,17 @@ int FormRun::run() {
     ed.bind_key(key::kShiftTab, end_with(key::kShiftTab, true));
     for (int n = 1; n <= 12; ++n) ed.bind_key(key::F(n), end_with(key::F(n), true));
     for (int k : {key::AltF(1), key::AltF(2), key::Alt('T')}) ed.bind_key(k, end_with(k, true));
+    for (const FormList& l : def_.lists) {
+      const FormList* lp = &l;
+      ed.bind_key(l.key, [this, lp](screen::FieldEditor& e) {
+        if (!lp->field.empty() && (e.active() < 0 || UPPER(e.field(static_cast<std::size_t>(e.active())).name) !=
+                                                         UPPER(lp->field)))
+          return screen::KeyAction::Stay;
+        run_list(*lp);
+        if (e.active() >= 0) e.set_active_value(rec_.value(e.field(static_cast<std::size_t>(e.active())).name));
+        return screen::KeyAction::Stay;
+      });
+    }
     ed.bind_key(kRestartKey, [this](screen::FieldEditor&) {
       frozen_ = true;
       return screen::KeyAction::Abandon;
@@ -359,14 +355,8 @@ int FormRun::run() {
       entry_ = rec_;
       continue;
     }
-    if (k == key::kEsc && !def_.on_esc.empty()) {
-      auto it = form_actions().find(def_.on_esc);
-      if (it != form_actions().end()) {
-        FormInput in{ctx_, rec_, entry_, nullptr, std::nullopt};
-        it->second(in);
-      }
-    }
-    if (!leave_check()) continue;
+    if (k == key::kEsc) act(def_.on_esc);
+    if (!act(def_.leave_check)) continue;
     if (def_.repeat && !is_end_key(k)) {
       entry_ = rec_;
       continue;

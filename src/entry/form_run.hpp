@@ -146,13 +146,14 @@ class FormRun {
   bool run_check(const std::string& name, const FormField& f, CheckResult& out);
   void apply(const CheckResult& r);
   void draw_shows();
-  void put(int row, int col, const std::string& text, int attr);
  public:
   // A check's display texts as the form shows them (tests read them).
   const std::map<std::string, std::string>& slots() const { return slots_; }
 
  private:
-  bool leave_check();
+  // Runs a named action (nothing for "" or an unknown name: true).
+  bool act(const std::string& name, const FormField* field = nullptr);
+  void run_list(const FormList& l);
   bool in_variant(const std::string& variant) const;
 
   FormContext& ctx_;

@@ -17,25 +17,6 @@ namespace tx::entry {
 
 namespace {
 
-void put(FormContext& ctx, int row, int col, const std::string& text, int attr) {
-  if (row < 0 || row > 24 || col < 0 || col >= platform::kCols) return;
-  ctx.screen.console().put_text(row + platform::kScreenTop, col,
-                                text.substr(0, static_cast<std::size_t>(platform::kCols - col)),
-                                static_cast<unsigned char>(attr));
-}
-
-void frame(FormContext& ctx, int top, int left, int bottom, int right) {
-  const int text = ctx.screen.colours.COR_TEL1, line = ctx.screen.colours.COR_TEL2;
-  const int width = right - left + 1;
-  for (int r = top; r <= bottom; ++r) put(ctx, r, left, SPACE(width), text);
-  put(ctx, top, left, "\xDA" + REPLICATE("\xC4", width - 2) + "\xBF", line);
-  put(ctx, bottom, left, "\xC0" + REPLICATE("\xC4", width - 2) + "\xD9", line);
-  for (int r = top + 1; r < bottom; ++r) {
-    put(ctx, r, left, "\xB3", line);
-    put(ctx, r, right, "\xB3", line);
-  }
-}
-
 std::string utf8_heading(std::string_view h) {
   bool ok = true;
   return from_utf8(h, &ok);
@@ -43,13 +24,33 @@ std::string utf8_heading(std::string_view h) {
 
 }  // namespace
 
+void put_text(FormContext& ctx, int row, int col, const std::string& text, int attr) {
+  if (row < 0 || row > 24 || col < 0 || col >= platform::kCols) return;
+  ctx.screen.console().put_text(row + platform::kScreenTop, col,
+                                text.substr(0, static_cast<std::size_t>(platform::kCols - col)),
+                                static_cast<unsigned char>(attr));
+}
+
+void draw_window(FormContext& ctx, int top, int left, int bottom, int right, bool framed) {
+  const int text = ctx.screen.colours.COR_TEL1, line = ctx.screen.colours.COR_TEL2;
+  const int width = right - left + 1;
+  for (int r = top; r <= bottom; ++r) put_text(ctx, r, left, SPACE(width), text);
+  if (!framed) return;
+  put_text(ctx, top, left, "\xDA" + REPLICATE("\xC4", width - 2) + "\xBF", line);
+  put_text(ctx, bottom, left, "\xC0" + REPLICATE("\xC4", width - 2) + "\xD9", line);
+  for (int r = top + 1; r < bottom; ++r) {
+    put_text(ctx, r, left, "\xB3", line);
+    put_text(ctx, r, right, "\xB3", line);
+  }
+}
+
 // ------------------------------------------------------------ screen 1
 
 void pj_totals(FormContext& ctx, DeclarationRecord& rec) {
   const int text = ctx.screen.colours.COR_TEL1;
   const char* const inc = "@Ez 9999,999.99";
   const char* const tax = "@EZ 999,999.99";
-  put(ctx, 16, 1,
+  put_text(ctx, 16, 1,
       PADR("RENDIMENTOS", 16) + PADR("Titular", 12) + PADR("Dependente", 12) + PADR("IMPOSTOS", 10) +
           PADR(" Titular", 11) + PADR("Dependente", 11),
       text);
@@ -68,12 +69,12 @@ void pj_totals(FormContext& ctx, DeclarationRecord& rec) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int r = 17 + static_cast<int>(i);
     const Row& x = rows[i];
-    put(ctx, r, 2, x.income_label, text);
-    put(ctx, r, 19, TRANSFORM(sum_of(rec, x.tit), inc), text);
-    put(ctx, r, 32, TRANSFORM(sum_of(rec, x.dep), inc), text);
-    put(ctx, r, 45, x.tax_label, text);
-    put(ctx, r, 56, TRANSFORM(sum_of(rec, x.ttax), tax), text);
-    if (!x.dtax.empty()) put(ctx, r, 68, TRANSFORM(sum_of(rec, x.dtax), tax), text);
+    put_text(ctx, r, 2, x.income_label, text);
+    put_text(ctx, r, 19, TRANSFORM(sum_of(rec, x.tit), inc), text);
+    put_text(ctx, r, 32, TRANSFORM(sum_of(rec, x.dep), inc), text);
+    put_text(ctx, r, 45, x.tax_label, text);
+    put_text(ctx, r, 56, TRANSFORM(sum_of(rec, x.ttax), tax), text);
+    if (!x.dtax.empty()) put_text(ctx, r, 68, TRANSFORM(sum_of(rec, x.dtax), tax), text);
   }
 }
 
@@ -94,13 +95,13 @@ int RENDPJ(FormContext& ctx, DeclarationRecord& rec, int item) {
       }
       break;
     }
-    frame(ctx, 1, 0, 23, 78);
+    draw_window(ctx, 1, 0, 23, 78);
     const ScreenPage* page = find_page(1, it);
     if (page) {
       auto hs = headings(*page, it, {}, Zoom::kAssets);
-      if (!hs.empty()) put(ctx, 1, 2, utf8_heading(hs.front()), ctx.screen.colours.COR_TEL2);
+      if (!hs.empty()) put_text(ctx, 1, 2, utf8_heading(hs.front()), ctx.screen.colours.COR_TEL2);
     }
-    put(ctx, 3, 1, REPLICATE("\xC4", 77), ctx.screen.colours.COR_TEL2);
+    put_text(ctx, 3, 1, REPLICATE("\xC4", 77), ctx.screen.colours.COR_TEL2);
     if (ctx.recompute) ctx.recompute(rec);
     pj_totals(ctx, rec);
     if (!ctx.items) return key::kEsc;
@@ -211,7 +212,7 @@ void run_gain_window(FormContext& ctx, DeclarationRecord& rec) {
   const FormDef* def = find_form(kGainWindow);
   if (!def) return;
   gain_window_totals(rec);
-  frame(ctx, 5, 12, 12, 79);
+  draw_window(ctx, 5, 12, 12, 79);
   FormRun run(ctx, rec, *def, 0);
   run.run();
   gain_window_totals(rec);

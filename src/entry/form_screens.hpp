@@ -5,6 +5,7 @@
 //
 // Interface
 //   sum_of(rec, "A+B-C")        the sum of record values
+//   put_text draw_window        the forms' drawing
 //   shown_value(rec, expr, picture, width)  a form's shown value as text
 //   RENDPJ(ctx, rec, item)      screen 1 from item 11..14; the ending key
 //   pj_totals(ctx, rec)         draws the totals block of screen 1
@@ -29,6 +30,12 @@ struct FormContext;
 Decimal sum_of(const DeclarationRecord& rec, const std::string& expr);
 std::string shown_value(const DeclarationRecord& rec, const std::string& expr, const std::string& picture,
                         int width);
+
+// Text at (row, col) of the 25 x 80 screen, cut at the right edge; a window
+// cleared with a single frame around it (without the frame when `framed`
+// is false).
+void put_text(FormContext& ctx, int row, int col, const std::string& text, int attr);
+void draw_window(FormContext& ctx, int top, int left, int bottom, int right, bool framed = true);
 
 int RENDPJ(FormContext& ctx, DeclarationRecord& rec, int item);
 void pj_totals(FormContext& ctx, DeclarationRecord& rec);

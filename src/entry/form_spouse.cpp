@@ -10,13 +10,6 @@ namespace tx::entry {
 
 namespace {
 
-std::string digits(std::string_view s) {
-  std::string d;
-  for (char c : s)
-    if (c >= '0' && c <= '9') d += c;
-  return d;
-}
-
 // Folders compare by their path, upper-cased, without the trailing "\".
 std::string folder_key(std::string_view f) {
   std::string k = UPPER(ALLTRIM(f));
@@ -24,18 +17,12 @@ std::string folder_key(std::string_view f) {
   return k;
 }
 
-CheckResult refuse(std::vector<std::string> msg) {
-  CheckResult r;
-  r.ok = false;
-  r.message = std::move(msg);
-  return r;
-}
 
 bool seek(storage::DbfTable& t, const std::string& cpf) {
-  const std::string want = digits(cpf);
+  const std::string want = digits_of(cpf);
   for (std::uint32_t n = 1; n <= t.record_count(); ++n) {
     if (!t.go(n) || t.deleted()) continue;
-    if (digits(t.get_text("CPF")) == want) return true;
+    if (digits_of(t.get_text("CPF")) == want) return true;
   }
   return false;
 }
@@ -56,7 +43,7 @@ std::vector<Assign> cleared_mark() {
 CheckResult fetch(FormInput& in) {
   DeclarationRecord& rec = in.rec;
   auto flag = [&](const char* f) { return ALLTRIM(rec.text(f)); };
-  const std::string cpf = digits(rec.text("CPFCONJU"));
+  const std::string cpf = digits_of(rec.text("CPFCONJU"));
   if (cpf.empty() || (flag("I9_4") == "N" && flag("I9_5") == "N")) {
     clear_spouse(rec);
     rec.set_text("I9_4", "N");
@@ -67,8 +54,8 @@ CheckResult fetch(FormInput& in) {
     rec.set_text("I9_5", "N");
     clear_spouse(rec);
   }
-  if (cpf == digits(rec.text("CPF")))
-    return refuse({"O CPF do cônjuge não pode ser o do próprio contribuinte."_cp});
+  if (cpf == digits_of(rec.text("CPF")))
+    return refusal({"O CPF do cônjuge não pode ser o do próprio contribuinte."_cp});
 
   // The spouse's register row: the folder remembered first, then the others.
   std::optional<SpouseRow> row;
@@ -85,18 +72,18 @@ CheckResult fetch(FormInput& in) {
       if (row) row->folder = f;
     }
   }
-  if (!row) return refuse({"ATENÇÃO!CPF do conjuge não foi localizado nenhuma pasta."_cp});
+  if (!row) return refusal({"ATENÇÃO!CPF do conjuge não foi localizado nenhuma pasta."_cp});
 
   // Open on another terminal: its values are about to change; nothing of it
   // is read or written.
   const std::string held = ALLTRIM(row->NUSUAT);
   if (!held.empty() && held != ALLTRIM(in.ctx.terminal))
-    return refuse({"A declaração do cônjuge está aberta no terminal "_cp + held + ".",
+    return refusal({"A declaração do cônjuge está aberta no terminal "_cp + held + ".",
                    "Busque os valores quando ela for fechada."});
 
   std::string error;
   if (folder_key(row->folder) != folder_key(in.ctx.folder)) {
-    if (!reg->write(row->folder, cpf, {{"DIRCONJU", in.ctx.folder}}, error)) return refuse({error});
+    if (!reg->write(row->folder, cpf, {{"DIRCONJU", in.ctx.folder}}, error)) return refusal({error});
     rec.set_text("DIRCONJU", row->folder);
   }
   rec.set_text("CONJPAD", row->USAPADRAO);
@@ -113,7 +100,7 @@ CheckResult fetch(FormInput& in) {
       rec.set_text("I9_6", "S");
       return {};
     }
-    if (!reg->write(row->folder, cpf, cleared_mark(), error)) return refuse({error});
+    if (!reg->write(row->folder, cpf, cleared_mark(), error)) return refusal({error});
   }
   CheckResult r;
   if (ALLTRIM(row->USAPADRAO).empty()) {
@@ -181,7 +168,7 @@ bool FolderSpouseRegister::write(const std::string& folder, const std::string& c
 CheckResult BUSCA_CONJU(FormInput& in) {
   const std::string v = ALLTRIM(in.rec.text("I9_4"));
   if (v != "S" && v != "N")
-    return refuse({"Digite (S)im ou N)ão caso deseje transportar automáticamente os"_cp,
+    return refusal({"Digite (S)im ou N)ão caso deseje transportar automáticamente os"_cp,
                    "valores da declaração do conjuge. Lembre-se que só deve ser "_cp,
                    "respondido com S(sim) na declaração do conjuge contiver bens em comum."_cp});
   CheckResult r = fetch(in);

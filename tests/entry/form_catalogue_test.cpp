@@ -37,15 +37,21 @@ TEST(FormCatalogue, EveryFormIsWholeAndFitsTheScreen) {
     SCOPED_TRACE("form " + std::to_string(form.item));
     EXPECT_TRUE(items.insert(form.item).second);
     for (const std::string* a : {&form.leave_check, &form.on_enter, &form.on_esc})
-      if (!a->empty()) EXPECT_TRUE(actions.count(*a)) << *a;
+      if (!a->empty()) {
+        EXPECT_TRUE(actions.count(*a)) << *a;
+      }
     for (const FormLabel& l : form.labels) {
       EXPECT_TRUE(l.row >= 0 && l.row <= 24 && l.col >= 0) << l.text;
       EXPECT_LE(l.col + static_cast<int>(l.text.size()), 80) << l.text;
-      if (!l.variant.empty()) EXPECT_TRUE(conds.count(l.variant)) << l.variant;
+      if (!l.variant.empty()) {
+        EXPECT_TRUE(conds.count(l.variant)) << l.variant;
+      }
     }
     for (const FormShow& s : form.shows) {
       EXPECT_TRUE(s.row >= 0 && s.row <= 24 && s.col >= 0 && s.col < 80) << s.value;
-      if (!s.variant.empty()) EXPECT_TRUE(conds.count(s.variant)) << s.variant;
+      if (!s.variant.empty()) {
+        EXPECT_TRUE(conds.count(s.variant)) << s.variant;
+      }
     }
     struct Cell {
       int row, first, last;
@@ -55,10 +61,18 @@ TEST(FormCatalogue, EveryFormIsWholeAndFitsTheScreen) {
     for (const FormField& f : form.fields) {
       SCOPED_TRACE(f.name);
       EXPECT_TRUE(rec.is_field(f.name) || is_answer(f.name));
-      if (!f.when.empty()) EXPECT_TRUE(conds.count(f.when)) << f.when;
-      if (!f.variant.empty()) EXPECT_TRUE(conds.count(f.variant)) << f.variant;
-      if (!f.valid.empty()) EXPECT_TRUE(check_registered(f.valid)) << f.valid;
-      if (!f.after.empty()) EXPECT_TRUE(actions.count(f.after)) << f.after;
+      if (!f.when.empty()) {
+        EXPECT_TRUE(conds.count(f.when)) << f.when;
+      }
+      if (!f.variant.empty()) {
+        EXPECT_TRUE(conds.count(f.variant)) << f.variant;
+      }
+      if (!f.valid.empty()) {
+        EXPECT_TRUE(check_registered(f.valid)) << f.valid;
+      }
+      if (!f.after.empty()) {
+        EXPECT_TRUE(actions.count(f.after)) << f.after;
+      }
       const int w = shown_width(f, rec);
       EXPECT_GT(w, 0);
       EXPECT_TRUE(f.row >= 0 && f.row <= 24 && f.col >= 0);

@@ -101,6 +101,23 @@ TEST_F(ScreensFixture, CompanyIncomeWithDependantsRunsTheirLists) {
   EXPECT_EQ(r.run(1, 11, "{Tab}{Tab}{Tab}{Shift-Tab}{Esc}"), key::kEsc);
 }
 
+TEST_F(ScreensFixture, MaintenanceCostsOfTheAssetsAreAYearOfTheMonthlyOnes) {
+  open_copy(10);
+  storage::WorkArea& costs = tables.area(30);
+  for (int v : {100, 50}) {
+    ASSERT_TRUE(costs.append_blank());
+    costs.replace_text("CPF", "52998224725");
+    costs.replace_number("VALODESP", Decimal(v));
+    ASSERT_TRUE(costs.commit());
+  }
+  // Ctrl+Enter means nothing on another field; on DESPNAO it opens the list.
+  r.run(10, 72, "{Ctrl-Enter}{Enter}{Enter}{Enter}{Ctrl-Enter}{Esc}{Esc}");
+  EXPECT_EQ(r.rec.number("DESPNAO"), Decimal(1800));
+  EXPECT_EQ(r.rec.number("DESPESA"), Decimal(1800));
+  EXPECT_EQ(r.row(6).substr(64, 14), "      1.800,00");
+  EXPECT_EQ(r.row(15).substr(43, 12), "Déficit de  "_cp.str());
+}
+
 TEST_F(ScreensFixture, FiguresComeFromTheTaxEngine) {
   storage::WorkArea& income = tables.area(22);
   ASSERT_TRUE(income.append_blank());
