@@ -187,7 +187,7 @@ std::vector<screen::GetField> FormRun::build_fields() {
     const std::string name = f.name;
     const bool masked = f.masked;
     const int width = g.width;
-    auto get = [this, b, masked, width] {
+    auto get = [b, masked, width] {
       GetValue v = b.get();
       if (!masked) return v;
       // The password shows as asterisks; typing replaces it.
