@@ -89,6 +89,7 @@ struct Recalculo {
   Date hoje;
   std::vector<tax::TaxaSelic> selic;
   int STATRAVA = 0;
+  Decimal NVALDOLAR;  // the office's dollar rate of the year, for rural activity abroad
 
   Desfecho um(const std::string& typed, std::string& linha) {
     std::string cpf;
@@ -120,6 +121,7 @@ struct Recalculo {
     // declaration; the command's own name goes only to the usage log.
     storage::WorkArea& reg = tables.area(29);
     if (reg.used() && reg.go_top() && !reg.eof()) d.rec.set_text("NOMEAG", reg.get_text("NOMEAG"));
+    if (NVALDOLAR > Decimal()) d.rec.set_number("NVALDOLAR", NVALDOLAR);
     std::string erro;
     std::optional<tax::Calculo> c = entry::RECALCULA(d.rec, tables, hoje, selic, erro);
     if (!c) {
@@ -197,9 +199,13 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   settings.NOMEAG = "RECALCULA";
   settings.wait_seconds = 10;
   int statrava = 0;
+  Decimal dolar;
   if (platform::exists(tables.table_path(kSettingsTable) + ".DBF")) {
     Globals g;
-    if (load_settings(tables, g)) statrava = g.STATRAVA;
+    if (load_settings(tables, g)) {
+      statrava = g.STATRAVA;
+      dolar = g.NVALDOLAR;
+    }
   }
   settings.STATRAVA = statrava;
   entry::DeclarationStore store(tables, clock, settings);
@@ -220,7 +226,7 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
     wanted = std::move(*all);
   }
 
-  Recalculo run{store, tables, clock.DATE(), std::move(selic), statrava};
+  Recalculo run{store, tables, clock.DATE(), std::move(selic), statrava, dolar};
   int done = 0, skipped = 0, failed = 0;
   for (const auto& cpf : wanted) {
     std::string linha;
