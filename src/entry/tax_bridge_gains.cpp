@@ -102,14 +102,11 @@ void GANHOS_TOTAIS(DeclarationRecord& rec, storage::Tables& tables, Decimal reti
   in.ULTIMOV = rec.date("ULTIMOV");
   const gain::SomaSaida s = gain::SOMA_NTRIB(vendas, in);
 
-  const struct { const char* nome; Decimal valor; } totais[] = {
-      {"I3_04GCPVC", s.I3_04GCPVC}, {"I3_04UNICC", s.I3_04UNICC}, {"I3_04REDUC", s.I3_04REDUC},
-      {"I3_04C", s.I3_04C},         {"I3_04D", in.I3_04D},        {"I3_04", s.I3_04},
-      {"I4_02", s.I4_02},           {"I13_46", s.I13_46},         {"I13_48", s.I13_48},
-      {"CUSTOANO", s.CUSTOANO},     {"CUSTOANT", s.CUSTOANT},     {"TOTCORRET", s.TOTCORRET},
-      {"ENTRADGP", s.ENTRADGP},     {"VALFUTUR", s.VALFUTUR},     {"ISENTNAO", s.ISENTNAO},
-  };
-  for (const auto& t : totais) rec.set_number(t.nome, ROUND(t.valor, 2));
+  detail::guarda(rec, {{"I3_04GCPVC", s.I3_04GCPVC}, {"I3_04UNICC", s.I3_04UNICC}, {"I3_04REDUC", s.I3_04REDUC},
+                       {"I3_04C", s.I3_04C},         {"I3_04D", in.I3_04D},        {"I3_04", s.I3_04},
+                       {"I4_02", s.I4_02},           {"I13_46", s.I13_46},         {"I13_48", s.I13_48},
+                       {"CUSTOANO", s.CUSTOANO},     {"CUSTOANT", s.CUSTOANT},     {"TOTCORRET", s.TOTCORRET},
+                       {"ENTRADGP", s.ENTRADGP},     {"VALFUTUR", s.VALFUTUR},     {"ISENTNAO", s.ISENTNAO}});
   rec.set_date("ULTRESI", s.ULTRESI);
   rec.set_date("ULTIMOV", s.ULTIMOV);
 }

@@ -32,14 +32,18 @@
 //       I13_46, I13_48, CUSTOANO, CUSTOANT, TOTCORRET, ENTRADGP, VALFUTUR,
 //       ISENTNAO and the five-year dates ULTRESI, ULTIMOV
 //   TOTAIS_PARTES(rec, tables, erro)   the three, in this order
+//   detail::guarda(rec, {{name, value} ...})   each value into the record,
+//       rounded to the cent
 //   detail::cada_linha(tables, n, fn)   fn over every visible row of working
 //       copy n in the order the rows were keyed, with any filter of a list
 //       lifted; order, filter and position restored afterwards
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
+#include "base/decimal.hpp"
 #include "entry/declaration_record.hpp"
 #include "storage/tables.hpp"
 
@@ -51,6 +55,14 @@ void GANHOS_TOTAIS(DeclarationRecord& rec, storage::Tables& tables, Decimal reti
 bool TOTAIS_PARTES(DeclarationRecord& rec, storage::Tables& tables, std::string& erro);
 
 namespace detail {
+
+struct ValorNomeado {
+  const char* nome;
+  Decimal valor;
+};
+inline void guarda(DeclarationRecord& rec, std::initializer_list<ValorNomeado> valores) {
+  for (const auto& v : valores) rec.set_number(v.nome, ROUND(v.valor, 2));
+}
 
 template <class Fn>
 storage::DbfStatus cada_linha(storage::Tables& tables, int n, Fn&& fn) {

@@ -82,6 +82,10 @@ bool RURAL_TOTAIS(DeclarationRecord& rec, storage::Tables& tables, std::string& 
     return true;
   }
   const bool brasil = rec.trimmed("ATV_BRASIL") != "N";
+  auto estourou = [&](const rural::Estouro& e) {
+    erro = mensagem_estouro(e);
+    return false;
+  };
   Decimal dolar = rec.number("NVALDOLAR");
   if (!(dolar > Decimal(0))) dolar = rural::kDolarAnoPadrao;
 
@@ -121,10 +125,7 @@ bool RURAL_TOTAIS(DeclarationRecord& rec, storage::Tables& tables, std::string& 
         return DbfStatus{};
       });
       rural::SomaCaixa soma = rural::soma_rur(imoveis, caixa);
-      if (!soma.ok) {
-        erro = mensagem_estouro(soma.estouro);
-        return false;
-      }
+      if (!soma.ok) return estourou(soma.estouro);
       meses = soma.meses;
       std::size_t i = 0;
       if (st) st = detail::cada_linha(tables, kImoveis, [&](WorkArea& wa) {
@@ -141,25 +142,16 @@ bool RURAL_TOTAIS(DeclarationRecord& rec, storage::Tables& tables, std::string& 
       }
     }
     rural::CargaRend rend = rural::rend_rural_de(meses);
-    if (!rend.ok) {
-      erro = mensagem_estouro(rend.estouro);
-      return false;
-    }
+    if (!rend.ok) return estourou(rend.estouro);
     rural::TotaisMensais tm = rural::totais_mensais(rend.REND_RURAL);
-    if (!tm.ok) {
-      erro = mensagem_estouro(tm.estouro);
-      return false;
-    }
+    if (!tm.ok) return estourou(tm.estouro);
     in.I4R_01 = tm.I4R_01;
     in.I4R_02 = tm.I4R_02;
   } else {
     // Abroad: each property's result in dollars and its 20 %, then the sums.
     for (auto& p : imoveis) {
       rural::ImovelCalculado calc = rural::calucro(p, dolar);
-      if (!calc.ok) {
-        erro = mensagem_estouro(calc.estouro);
-        return false;
-      }
+      if (!calc.ok) return estourou(calc.estouro);
       p = calc.imovel;
     }
     std::size_t i = 0;
@@ -172,10 +164,7 @@ bool RURAL_TOTAIS(DeclarationRecord& rec, storage::Tables& tables, std::string& 
       return s;
     });
     rural::TotaisExterior ext = rural::soma_exterior(imoveis);
-    if (!ext.ok) {
-      erro = mensagem_estouro(ext.estouro);
-      return false;
-    }
+    if (!ext.ok) return estourou(ext.estouro);
     in.NTOTUS = ext.NTOTUS;
     in.NTOT20RS = ext.NTOT20RS;
     in.I4R_02 = rec.number("I4R_02");
@@ -189,16 +178,10 @@ bool RURAL_TOTAIS(DeclarationRecord& rec, storage::Tables& tables, std::string& 
   }
 
   const rural::ResultadoRural r = rural::calcula_resultado(in);
-  if (!r.ok) {
-    erro = mensagem_estouro(r.estouro);
-    return false;
-  }
-  const struct { const char* nome; Decimal valor; } linhas[] = {
-      {"I4R_01", r.I4R_01}, {"I4R_02", r.I4R_02}, {"I4R_03", r.I4R_03}, {"I4R_04", r.I4R_04},
-      {"I4R_05", r.I4R_05}, {"I4R_06", r.I4R_06}, {"I4R_07", r.I4R_07}, {"I5_08", r.I5_08},
-      {"I6_10", r.I6_10},
-  };
-  for (const auto& l : linhas) rec.set_number(l.nome, l.valor);
+  if (!r.ok) return estourou(r.estouro);
+  detail::guarda(rec, {{"I4R_01", r.I4R_01}, {"I4R_02", r.I4R_02}, {"I4R_03", r.I4R_03}, {"I4R_04", r.I4R_04},
+                       {"I4R_05", r.I4R_05}, {"I4R_06", r.I4R_06}, {"I4R_07", r.I4R_07}, {"I5_08", r.I5_08},
+                       {"I6_10", r.I6_10}});
 
   // The herd's final stocks.
   rural::Rebanho herd;
@@ -214,14 +197,11 @@ bool RURAL_TOTAIS(DeclarationRecord& rec, storage::Tables& tables, std::string& 
   rec.set_number("NTOTANT", div.NTOTANT);
   rec.set_number("NTOTBASE", div.NTOTBASE);
   const rural::Consolidacao c = rural::calc_preju(consolidacao_de(rec, brasil), r, div);
-  const struct { const char* nome; Decimal valor; } totais[] = {
-      {"TRIB_BR", c.TRIB_BR},   {"TRIB_EX", c.TRIB_EX},   {"NTRIB_BR", c.NTRIB_BR},
-      {"NTRIB_EX", c.NTRIB_EX}, {"PREJU_BR", c.PREJU_BR}, {"PREJU_EX", c.PREJU_EX},
-      {"DIVAD_BR", c.DIVAD_BR}, {"DIVAD_EX", c.DIVAD_EX}, {"DIVPG_BR", c.DIVPG_BR},
-      {"DIVPG_EX", c.DIVPG_EX}, {"I13_07", c.I13_07},     {"I3_11", c.I3_11},
-      {"PREJRUR", c.PREJRUR},   {"AMORUR", c.AMORUR},     {"EMPRUR", c.EMPRUR},
-  };
-  for (const auto& t : totais) rec.set_number(t.nome, ROUND(t.valor, 2));
+  detail::guarda(rec, {{"TRIB_BR", c.TRIB_BR},   {"TRIB_EX", c.TRIB_EX},   {"NTRIB_BR", c.NTRIB_BR},
+                       {"NTRIB_EX", c.NTRIB_EX}, {"PREJU_BR", c.PREJU_BR}, {"PREJU_EX", c.PREJU_EX},
+                       {"DIVAD_BR", c.DIVAD_BR}, {"DIVAD_EX", c.DIVAD_EX}, {"DIVPG_BR", c.DIVPG_BR},
+                       {"DIVPG_EX", c.DIVPG_EX}, {"I13_07", c.I13_07},     {"I3_11", c.I3_11},
+                       {"PREJRUR", c.PREJRUR},   {"AMORUR", c.AMORUR},     {"EMPRUR", c.EMPRUR}});
   // Start-of-year debts have no field: kept for this sitting only.
   rec.set_number(brasil ? "DIVAN_BR" : "DIVAN_EX", brasil ? c.DIVAN_BR : c.DIVAN_EX);
   rec.set_number("DIVAN", c.DIVAN);

@@ -38,10 +38,8 @@ Decimal RENDA_VARIAVEL_TOTAIS(DeclarationRecord& rec, storage::Tables& tables) {
     return storage::DbfStatus{};
   });
   const rvar::TotaisRendaVariavel t = rvar::totais_anuais(registros);
-  const struct { const char* nome; Decimal valor; } totais[] = {
-      {"I3_20", t.I3_20}, {"I4_03", t.I4_03}, {"I13_47", t.I13_47}, {"LUCRRVA", t.LUCRRVA}, {"PREJRVA", t.PREJRVA},
-  };
-  for (const auto& v : totais) rec.set_number(v.nome, ROUND(v.valor, 2));
+  detail::guarda(rec, {{"I3_20", t.I3_20}, {"I4_03", t.I4_03}, {"I13_47", t.I13_47}, {"LUCRRVA", t.LUCRRVA},
+                       {"PREJRVA", t.PREJRVA}});
   return t.retido_linha24;
 }
 

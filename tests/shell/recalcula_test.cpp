@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <sys/wait.h>
+#include <utility>
 
 #include "storage/tables.hpp"
 
@@ -250,4 +251,98 @@ TEST(Recalcula, NamedTaxpayersOnlyAndTheirErrors) {
 
   EXPECT_EQ(recalcula(f.dir, "--pasta '" + (f.dir / "nada").string() + "'").status, 2);
   EXPECT_EQ(recalcula(f.dir, "--modelo").status, 2);
+}
+
+// A taxpayer with rural activity, variable income and a capital gain, added
+// to the folder with stale totals, recomputed by name:
+//   rural (Brazil, typed months): January 60000.00 received, 20000.00 spent:
+//     taxable result 40000.00 (I13_07);
+//   common sheet: January gain 10000.00, its tax 1500.00 paid:
+//     I4_03 = 10000 - 1500 = 8500.00, I13_47 1500.00;
+//   other asset sold in cash for 100000.00, taxable gain 40000.00, tax
+//     6000.00 paid: I4_02 = 34000.00, I13_46 6000.00;
+//   company income 40000.00, 2000.00 withheld.
+//   I13_08 = 40000 + 40000 = 80000.00. Simplified: discount capped at
+//   15197.02, base 64802.98 x 0.275 - 9486.91 = 8333.9095 -> 8333.91;
+//   complete: 80000 x 0.275 - 9486.91 = 12513.09. To pay 8333.91 - 2000 =
+//   6333.91 in the single quota chosen. I13_45 = 34000 + 8500 = 42500.00.
+TEST(Recalcula, RuralVariableIncomeAndCapitalGainEnterTheTax) {
+  Folder f;
+  const char* cpf = "86288366757";
+  for (int n : {1, 2, 7, 9, 15}) ASSERT_TRUE(f.t.ABERTURA(n));
+  f.add(9, [&](WorkArea& wa) {
+    wa.replace_text("CPF", cpf);
+    wa.replace_text("NOMECONTR", "PRODUTORA RURAL");
+    wa.replace_text("USAPADRAO", "S");
+    wa.replace_text("TEMRURAL", "S");
+    wa.replace_text("ATV_BRASIL", "S");
+    wa.replace_text("NOMEAG", "MARIA");
+  });
+  f.add(1, [&](WorkArea& wa) {
+    wa.replace_text("CPF", cpf);
+    wa.replace_number("CAL_AUTO", Decimal(1));
+    wa.replace_number("QTD_QUOTA", Decimal(1));
+    for (const char* stale : {"I13_07", "I4_02", "I4_03", "I13_46", "I13_47"}) wa.replace_number(stale, D("777"));
+  });
+  f.add(2, [&](WorkArea& wa) {
+    wa.replace_text("CPF", cpf);
+    wa.replace_text("I1_1", "J");
+    wa.replace_text("I1_11", "S");
+    wa.replace_number("I1_4", D("40000"));
+    wa.replace_number("I1_5", D("2000"));
+  });
+  f.add(15, [&](WorkArea& wa) {
+    wa.replace_text("CPF", cpf);
+    wa.replace_text("ATV_BRASIL", "S");
+    wa.replace_number("I3_01OR", D("60000"));
+    wa.replace_number("I3_01OD", D("20000"));
+    wa.replace_logical("SO_TOTAL", true);
+  });
+  for (auto [row, value] : {std::pair{1, "10000"}, {14, "10000"}, {16, "10000"}, {18, "1500"}, {20, "1500"},
+                            {27, "1500"}, {28, "1500"}})
+    f.add(7, [&](WorkArea& wa) {
+      wa.replace_text("CPF", cpf);
+      wa.replace_number("TIPO_BEM", Decimal(4));
+      wa.replace_number("RVAR_NRO", Decimal(row));
+      wa.replace_text("DAY_TRADE", "1");
+      wa.replace_number("REC_MES01", D(value));
+    });
+  f.add(7, [&](WorkArea& wa) {
+    wa.replace_text("CPF", cpf);
+    wa.replace_text("CPFALIEN", cpf);
+    wa.replace_number("BEM_NRO", Decimal(1));
+    wa.replace_number("TIPO_BEM", Decimal(2));
+    wa.replace_text("VEN_PRAZO", "N");
+    wa.replace_text("VENDAANT", "N");
+    wa.replace_text("PEQ_VALOR", "N");
+    wa.replace_date("DATA_ALI", Date::ymd(2013, 5, 2));
+    wa.replace_number("VAL_ALI", D("100000"));
+    wa.replace_number("VAL_RECOL", D("100000"));
+    wa.replace_number("GAN_TRIV", D("40000"));
+    wa.replace_number("VAL_TRIBU", D("40000"));
+    wa.replace_number("VAL_IMPOSV", D("6000"));
+    wa.replace_number("IMPPAGO", D("6000"));
+  });
+  f.t.FECHA_TUDO();
+
+  Saida r = recalcula(f.dir, "--pasta '" + f.dir.string() + "' 862.883.667-57");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has_line(r.out, "862.883.667-57  modelo simplificado  devido: completo 12.513,09, "
+                              "simplificado 8.333,91  a pagar 6.333,91 em 1 quota(s) de 6.333,91"))
+      << r.out;
+  f.row(1, cpf, [](WorkArea& wa) {
+    EXPECT_EQ(wa.get_number("I13_07"), D("40000"));
+    EXPECT_EQ(wa.get_number("I13_08"), D("80000"));
+    EXPECT_EQ(wa.get_number("I4_02"), D("34000"));
+    EXPECT_EQ(wa.get_number("I4_03"), D("8500"));
+    EXPECT_EQ(wa.get_number("I13_45"), D("42500"));
+    EXPECT_EQ(wa.get_number("I13_46"), D("6000"));
+    EXPECT_EQ(wa.get_number("I13_47"), D("1500"));
+    EXPECT_EQ(wa.get_number("LUCRRVA"), D("10000"));
+  });
+  f.row(15, cpf, [](WorkArea& wa) {
+    EXPECT_EQ(wa.get_number("I4R_03"), D("40000"));
+    EXPECT_EQ(wa.get_number("I4R_07"), D("40000"));
+  });
+  f.row(9, cpf, [](WorkArea& wa) { EXPECT_EQ(wa.get_number("TRIB_BR"), D("40000")); });
 }
