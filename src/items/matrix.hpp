@@ -71,6 +71,7 @@ struct MatrixDescriptor {
   screen::Rect window{6, 11, 20, 41};
   int frame = 2;
   int frozen = 0;
+  int ult_pos = 0;  // Enter after an edit of this column wraps to the next row (0: the last)
   std::vector<int> leave_keys;
   // The message that refuses an edit of a cell; empty when it may be edited.
   std::function<std::string(const Matrix&, int row, int col)> refuse;

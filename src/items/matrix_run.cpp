@@ -239,7 +239,8 @@ class MatrixRun {
   void after_edit(int k) {
     using namespace key;
     if (k == kEnter || (k >= 32 && k <= 255)) {
-      if (grid_.ColPos() < grid_.ColCount()) grid_.Right();
+      const int last = d_.ult_pos > 0 ? std::min(d_.ult_pos, grid_.ColCount()) : grid_.ColCount();
+      if (grid_.ColPos() < last) grid_.Right();
       else {
         grid_.SetColPos(d_.frozen + 1);
         grid_.Down();

@@ -54,6 +54,7 @@ MatrixDescriptor carne_leao_sheet(ItemEditor& ed, const CarneLeaoSheet& s) {
   d.window = {5, 0, 22, 79};
   d.frame = 0;
   d.frozen = 1;
+  d.ult_pos = 6;
   d.leave_keys = s.leave_keys;
   d.calculator = true;
   d.ignored_keys = {{key::kEnd, 6}};

@@ -16,7 +16,8 @@
 //                social security and carnê-leão paid (list 24) from the
 //                totals row's columns 5 and 6; code 0 where Enter edits
 //   carne_leao_sheet(ed, s)  the descriptor: one frozen column, columns
-//                beyond 6 and the totals row refused, End ignored beyond
+//                beyond 6 and the totals row refused, Enter after an edit
+//                of column 6 wrapping to the next month, End ignored beyond
 //                column 5, the calculator, Enter opening the detail list
 //                of the cell (the sheet recomputed afterwards), Alt-U the
 //                screen's monthly window of a row

@@ -147,4 +147,20 @@ struct ItemsFixture : ::testing::Test {
   }
 };
 
+// Every screen shown while the editor waits is kept, to look for messages;
+// run_matrix runs a matrix with a script it must use up.
+struct ShownFixture : ItemsFixture {
+  std::string seen;
+  ShownFixture() {
+    screen.on_wait = [this] { seen += con->screen_text(); };
+  }
+  bool saw(std::string_view text) const { return seen.find(text) != std::string::npos; }
+  void run_matrix(Matrix& m, const MatrixDescriptor& d, const std::string& script) {
+    ASSERT_TRUE(con->append_script(script));
+    ed.MOSBROW(m, d);
+    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
+    EXPECT_EQ(con->events_left(), 0u);
+  }
+};
+
 }  // namespace tx::items::test

@@ -9,19 +9,16 @@ using namespace tx::items::test;
 
 namespace {
 
-struct ListKeysTest : ItemsFixture {
-  std::string seen;
+struct ListKeysTest : ShownFixture {
   std::vector<Decimal> results;
   std::size_t next = 0;
   ListKeysTest() {
-    screen.on_wait = [this] { seen += con->screen_text(); };
     ed.calculator = [this](Decimal& r) {
       if (next >= results.size()) return false;  // cancelled
       r = results[next++];
       return true;
     };
   }
-  bool saw(const std::string& text) const { return seen.find(text) != std::string::npos; }
 };
 
 }  // namespace

@@ -21,18 +21,7 @@ std::array<Decimal, 12> months(std::initializer_list<const char*> values) {
   return a;
 }
 
-struct MatrixTest : ItemsFixture {
-  std::string seen;
-  MatrixTest() {
-    screen.on_wait = [this] { seen += con->screen_text(); };
-  }
-  void run_matrix(Matrix& m, const MatrixDescriptor& d, const std::string& script) {
-    ASSERT_TRUE(con->append_script(script));
-    ed.MOSBROW(m, d);
-    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
-    EXPECT_EQ(con->events_left(), 0u);
-  }
-};
+using MatrixTest = ShownFixture;
 
 }  // namespace
 

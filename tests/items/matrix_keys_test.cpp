@@ -16,19 +16,7 @@ namespace {
 
 constexpr const char* kCell = "@Ez 9999,999.99";
 
-struct MatrixKeysTest : ItemsFixture {
-  std::string seen;
-  MatrixKeysTest() {
-    screen.on_wait = [this] { seen += con->screen_text(); };
-  }
-  void run_matrix(Matrix& m, const MatrixDescriptor& d, const std::string& script) {
-    ASSERT_TRUE(con->append_script(script));
-    ed.MOSBROW(m, d);
-    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
-    EXPECT_EQ(con->events_left(), 0u);
-  }
-  bool saw(const std::string& text) const { return seen.find(text) != std::string::npos; }
-};
+using MatrixKeysTest = ShownFixture;
 
 // A two-column sheet of twelve months and a total (as the rural months).
 Matrix sheet(int columns = 2) {
@@ -197,13 +185,16 @@ TEST_F(MatrixKeysTest, CarneLeaoEnterOpensThePersonsItemsAndRecomputesTheSheet) 
   EXPECT_EQ(wa.trimmed("I1_11"), "S");
   EXPECT_EQ(wa.trimmed("I1_2"), "FONTE X");
   EXPECT_EQ(m.number(1, 3), Decimal(42));
-  // Mode 4: Enter edits the cell; End beyond column 5 is ignored.
+  // Mode 4: Enter edits the cell; End beyond column 5 is ignored; Enter
+  // after column 6 goes on with the next month's column 2.
   s.mode = 4;
-  run_matrix(m, carne_leao_sheet(ed, s), "{Enter}{Tick}300{Enter}{Tick}{Right*3}{End}{Left}5{Enter}{Tick}{Esc}");
+  run_matrix(m, carne_leao_sheet(ed, s),
+             "{Enter}{Tick}300{Enter}{Tick}{Right*3}{End}{Left}5{Enter}{Tick}6{Enter}{Tick}7{Enter}{Tick}{Esc}");
   EXPECT_EQ(recomputed, 1);
   EXPECT_EQ(m.number(1, 2), Decimal(300));
   EXPECT_EQ(m.number(1, 5), Decimal(5));
-  EXPECT_EQ(m.number(1, 6), Decimal(0));
+  EXPECT_EQ(m.number(1, 6), Decimal(6));
+  EXPECT_EQ(m.number(2, 2), Decimal(7));
 }
 
 TEST_F(MatrixKeysTest, RuralEnterOpensTheMonthsCashBookUnlessTotalsOnly) {

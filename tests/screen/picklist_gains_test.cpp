@@ -48,6 +48,13 @@ struct GainsOffice : PickOffice {
     rig.screen.on_wait = [this] { seen += rig.con->screen_text(); };
   }
   bool saw(std::string_view text) const { return seen.find(text) != std::string::npos; }
+  // The list of the field, for the value typed in it.
+  PickResult open_for(const char* field, GetValue typed = std::string()) {
+    pick->hooks.value = [typed] { return typed; };
+    pick->QUALHLP = field;
+    pick->TEMHLP = true;
+    return pick->GERAL();
+  }
 };
 
 const std::vector<Gain> kGains = {
@@ -69,7 +76,6 @@ TEST(PickListGains, ListFollowsTheKindTyped) {
 TEST(PickListGains, SalesOfTheKindAreOpenedAddedAndRemovedUntilEsc) {
   GainsOffice o("{Tick}{Down}{Enter}{Tick}{Ins}{Tick}{Del}{Tick}{Esc}", kGains);
   std::vector<std::pair<int, int>> ops;  // key, sale number under the cursor
-  o.pick->hooks.value = [] { return GetValue(Decimal(1)); };
   o.pick->hooks.operation = [&](int k, storage::WorkArea& wa) {
     ops.emplace_back(k, static_cast<int>(wa.get_number("BEM_NRO").to_long()));
     if (k == key::kDel) {
@@ -77,9 +83,7 @@ TEST(PickListGains, SalesOfTheKindAreOpenedAddedAndRemovedUntilEsc) {
       wa.commit();
     }
   };
-  o.pick->QUALHLP = "M->TIPO_BEM";
-  o.pick->TEMHLP = true;
-  PickResult r = o.pick->GERAL();
+  PickResult r = o.open_for("M->TIPO_BEM", Decimal(1));
   EXPECT_FALSE(r.chosen);
   EXPECT_TRUE(o.puts.empty());
   EXPECT_EQ(o.rig.con->events_left(), 0u);
@@ -94,10 +98,7 @@ TEST(PickListGains, SalesOfTheKindAreOpenedAddedAndRemovedUntilEsc) {
   EXPECT_FALSE(o.saw("RENDA VARIAVEL"));
   // The shares: their own heading.
   GainsOffice shares("{Tick}{Esc}", kGains);
-  shares.pick->hooks.value = [] { return GetValue(std::string("3")); };
-  shares.pick->QUALHLP = "M->TIPO_BEM";
-  shares.pick->TEMHLP = true;
-  shares.pick->GERAL();
+  shares.open_for("M->TIPO_BEM", std::string("3"));
   EXPECT_TRUE(shares.saw("Nome da Sociedade"));
   EXPECT_TRUE(shares.saw("EMPRESA X"));
   EXPECT_FALSE(shares.saw("TERRENO"));
@@ -105,9 +106,7 @@ TEST(PickListGains, SalesOfTheKindAreOpenedAddedAndRemovedUntilEsc) {
 
 TEST(PickListGains, ExemptLineListOnlyShowsTheSales) {
   GainsOffice o("{Tick}{Down}{Enter}", kGains);
-  o.pick->QUALHLP = "M->I3_04";
-  o.pick->TEMHLP = true;
-  PickResult r = o.pick->GERAL();
+  PickResult r = o.open_for("M->I3_04");
   EXPECT_FALSE(r.chosen);
   EXPECT_TRUE(o.puts.empty());
   EXPECT_EQ(o.rig.con->events_left(), 0u);
