@@ -7,6 +7,7 @@
 #include "base/xbase.hpp"
 #include "platform/paths.hpp"
 #include "shell/config_record.hpp"
+#include "shell/declara_command.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/office_tools.hpp"
 #include "shell/print_selection.hpp"
@@ -32,6 +33,8 @@ void Program::build_menu() {
 
 void Program::install_commands() {
   install_office_tools(*this);
+  // The declaration of a taxpayer (Alt-I).
+  set_command(11, [](Program& p, int o) { run_declaration(p, o); });
   // Leaving.
   set_command(18, [](Program& p, int) { p.ROTSAIDA(18); });
   set_command(91, [](Program& p, int) { p.ROTSAIDA(91); });

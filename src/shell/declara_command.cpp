@@ -1,0 +1,44 @@
+#include "shell/declara_command.hpp"
+
+#include "base/xbase.hpp"
+#include "entry/declara.hpp"
+#include "shell/config_record.hpp"
+#include "shell/folders.hpp"
+#include "shell/identifiers.hpp"
+#include "shell/program.hpp"
+
+namespace tx::shell {
+
+void run_declaration(Program& p, int) {
+  entry::DeclaraContext c(p.screen, p.tables, p.clock_);
+  c.OPCAO_1 = 11;
+  c.NUSU = p.g.NUSU;
+  c.TEMP_SAL = p.g.TEMP_SAL;
+  c.STATRAVA = p.g.STATRAVA;
+  c.OPCIRPF = p.g.OPCIRPF;
+  c.NOMEAG = p.g.NOMEAG;
+  c.ULT_CPF = p.g.ULT_CPF;
+  c.cpf = [](std::string_view cpf, bool required) {
+    IdCheck r = check_cpf(cpf, required);
+    return entry::IdVerdict{r.ok, r.message};
+  };
+  c.folder = [&p] { return p.g.LOCARQ; };
+  c.folders = [&p] {
+    p.MENUSELECT(15);
+    p.g.OPCAO_1 = 11;
+  };
+  c.other_folders = [&p](const std::string& cpf) {
+    FolderRoutines f(p.screen, p.tables, p.g);
+    std::string value = cpf;
+    return f.BUSCA_OUTRO(value, "M->CPF", 1, 1);
+  };
+  entry::DECLARA(c);
+  if (!p.running()) return;
+  if (c.ULT_CPF != TRIM(p.g.ULT_CPF) && !c.ULT_CPF.empty()) {
+    p.g.ULT_CPF = PADR(c.ULT_CPF, 11);
+    write_config(p.tables, p.g, {"ULT_CPF"});
+  }
+  p.draw_background();
+}
+
+}  // namespace tx::shell

@@ -1,0 +1,14 @@
+// Command 11 of the main menu ("&Declaração (Alt I)"): the declaration of a
+// taxpayer opened for entry, with the program's terminal, folders,
+// settings, operator and last CPF, the folder list on F7 and the other
+// folders searched for a CPF missing from the current one. The last CPF
+// chosen goes back into the terminal's configuration record.
+#pragma once
+
+namespace tx::shell {
+
+class Program;
+
+void run_declaration(Program& p, int option);
+
+}  // namespace tx::shell
