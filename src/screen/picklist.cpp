@@ -188,9 +188,19 @@ PickResult PickList::run(const PickDef& def, int order_override) {
   tables_.SELECT(def.table);
 
   const Rect& r = def.rect;
-  auto d = screen_.LDLGSHOW(r.top, r.left, r.bottom, r.right, "", colour_slot(screen_.colours.CORSELE, 0));
-  PickResult result = HBROWSE(def, r.top, r.left, r.bottom, r.right);
+  std::shared_ptr<Dialog> d;
+  if (def.in_panel) {
+    const int c = screen_.colours.COR_HELP;
+    screen_.REDEFJAN(8, c, c, c, r.top, r.left, r.bottom, r.right, 2);
+    screen_.ABREJAN(8);
+  } else {
+    d = screen_.LDLGSHOW(r.top, r.left, r.bottom, r.right, "", colour_slot(screen_.colours.CORSELE, 0));
+  }
+  // The grid inside the panel's frame.
+  const int in = def.in_panel ? 1 : 0;
+  PickResult result = HBROWSE(def, r.top + in, r.left + in, r.bottom - in, r.right - in);
   if (d) d->close();
+  if (def.in_panel) screen_.FECHAJAN(8);
 
   if (!def.filter.empty()) {
     area.clear_filter();

@@ -116,6 +116,7 @@ struct PickDef {
   std::string value;          // only for this value of the field (empty: any)
   bool operations = false;    // Enter, Ins, Del go to hooks.operation; Esc leaves
   bool look_only = false;     // nothing is taken into the field
+  bool in_panel = false;      // drawn in panel 8 (COR_HELP) instead of a dialog
 };
 
 const std::vector<PickDef>& pick_definitions();

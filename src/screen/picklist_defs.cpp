@@ -190,6 +190,7 @@ std::vector<PickDef> build() {
     d.columns.push_back({"Imposto", "VAL_IMPOSV", kMoney, 0, F::Total});
     d.filter = std::move(kinds);
     d.rect = {8, 1, 21, 78};
+    d.in_panel = true;
     return d;
   };
   const PickColumn number{"Nr", "BEM_NRO", "999", 3};

@@ -106,7 +106,10 @@ TEST(PickListGains, SalesOfTheKindAreOpenedAddedAndRemovedUntilEsc) {
 
 TEST(PickListGains, ExemptLineListOnlyShowsTheSales) {
   GainsOffice o("{Tick}{Down}{Enter}", kGains);
+  o.rig.pattern();
+  const auto before = o.rig.all();
   PickResult r = o.open_for("M->I3_04");
+  EXPECT_TRUE(o.rig.all() == before);  // its panel closed, the screen as it was
   EXPECT_FALSE(r.chosen);
   EXPECT_TRUE(o.puts.empty());
   EXPECT_EQ(o.rig.con->events_left(), 0u);
