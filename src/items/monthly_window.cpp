@@ -64,6 +64,7 @@ MatrixDescriptor monthly_descriptor(MonthRate rate, Decimal current) {
   d.window = {6, 11, 20, 41};
   d.frame = 2;
   d.frozen = 1;
+  d.calculator = true;
   d.refuse = [](const Matrix&, int row, int) {
     return row == kMonthlyTotalRow ? "Não é permitido inserir valor nesse campo."_cp.str() : std::string();
   };

@@ -97,7 +97,6 @@ TEST_F(MatrixKeysTest, AltSPutsTheCalculatorsResultIntoACellThatMayBeEdited) {
   MonthRate rate = [](int) { return Decimal(2); };
   Matrix m = monthly_matrix({}, rate);
   MatrixDescriptor d = monthly_descriptor(rate);
-  d.calculator = true;
   // January (rounded, its dollars recomputed), February (too large), the total row (refused).
   run_matrix(m, d, "{Alt-S}{Down}{Alt-S}{Tick}{Enter}{Tick}{Ctrl-PgDn}{Alt-S}{Tick}{Enter}{Tick}{Esc}");
   EXPECT_EQ(next, 3u);
@@ -108,7 +107,8 @@ TEST_F(MatrixKeysTest, AltSPutsTheCalculatorsResultIntoACellThatMayBeEdited) {
   EXPECT_TRUE(saw("Valor grande demais para a célula"));
   EXPECT_TRUE(saw("Não é permitido inserir valor nesse campo."));
   // Without the capability Alt-S does nothing.
-  run_matrix(m, monthly_descriptor(rate), "{Alt-S}{Esc}");
+  d.calculator = false;
+  run_matrix(m, d, "{Alt-S}{Esc}");
   EXPECT_EQ(next, 3u);
 }
 
