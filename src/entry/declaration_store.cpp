@@ -74,7 +74,7 @@ class StoreWork {
     return wait([&] { return detail::open_folder_table(t_, m, 9, false); });
   }
   StoreResult open_exclusive(WorkArea& wa, int n) {
-    return wait([&] { return detail::open_folder_table(t_, wa, n, true); });
+    return wait([&] { return detail::open_folder_table(t_, wa, n, true, replaying_); });
   }
   StoreResult lock_record(WorkArea& m) {
     return wait([&] { return m.lock_record(); });
@@ -149,7 +149,11 @@ class StoreWork {
     if (!platform::exists(path)) return StoreResult::ok();
     std::optional<Journal> j = read_journal(path);
     if (j && cpf_key(j->cpf) == cpf) {
+      // The save was cut short, perhaps by a power failure that kept some
+      // writes and lost others: the indexes of its tables are built anew.
+      replaying_ = true;
       StoreResult r = apply(*j);
+      replaying_ = false;
       if (!r) return r;
     }
     // A torn journal never reached the tables: it is dropped like a done one.
@@ -183,6 +187,7 @@ class StoreWork {
   storage::Tables& t_;
   detail::Waiter waiter_;
   int writes_ = 0;
+  bool replaying_ = false;  // completing an interrupted save
 };
 
 DeclarationStore::DeclarationStore(storage::Tables& tables, platform::Clock& clock, StoreSettings settings)

@@ -52,7 +52,8 @@ std::string folder_of(const std::string& program_path) {
 
 }  // namespace
 
-DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int number, bool exclusive) {
+DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int number, bool exclusive,
+                            bool rebuild_indexes) {
   wa.close();
   std::string file = t.table_path(number);
   const storage::CatalogueEntry* e = storage::catalogue_entry(number);
@@ -68,7 +69,7 @@ DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int numbe
   if (!st) return st;
   for (std::size_t k = 0; k < e->indexes.size(); ++k) {
     std::string idx = dir + storage::index_file_name(number, static_cast<int>(k), t.terminal()) + ".CDX";
-    st = wa.add_order(platform::create_path(idx), e->indexes[k].key);
+    st = wa.add_order(platform::create_path(idx), e->indexes[k].key, rebuild_indexes);
     if (!st) {
       wa.close();
       return st;

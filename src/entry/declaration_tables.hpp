@@ -7,8 +7,9 @@
 //   Waiter::wait(try)        tries until done, Esc (Cancelled), the time
 //                            limit (Busy) or a real error (Error); shows
 //                            "Aguardando outro Terminal carregar dados..."
-//   open_folder_table(t, wa, n, exclusive)   IMPnn14 with every index of the
-//                            catalogue (a missing table is created first)
+//   open_folder_table(t, wa, n, exclusive, rebuild_indexes)   IMPnn14 with
+//                            every index of the catalogue (a missing table is
+//                            created first); `rebuild_indexes` builds them anew
 //   open_working(t, n, fresh)               TMP_nn+NUSU in area n + 20;
 //                            `fresh` empties it (rows deleted, the file and
 //                            its index kept; zapped once deleted rows pile up)
@@ -43,7 +44,8 @@ class Waiter {
   int seconds_;
 };
 
-storage::DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int number, bool exclusive);
+storage::DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int number, bool exclusive,
+                                     bool rebuild_indexes = false);
 storage::DbfStatus open_working(storage::Tables& t, int number, bool fresh);
 std::string row_bytes(const storage::DbfTable& table);
 storage::DbfStatus write_row(storage::WorkArea& wa, const std::vector<storage::FieldDef>& fields,

@@ -40,7 +40,7 @@ DbfStatus WorkArea::open(const std::string& path, DbfTable::Mode mode, std::stri
   DbfStatus st = table_.open(path, mode);
   if (!st) return st;
   alias_ = std::move(alias);
-  bof_ = found_ = dirty_ = is_new_ = changed_since_open_ = false;
+  bof_ = found_ = dirty_ = is_new_ = changed_since_open_ = stamps_cleared_ = false;
   order_ = 0;
   return go_top();
 }
@@ -52,17 +52,36 @@ std::uint64_t WorkArea::table_mtime() const {
          static_cast<std::uint64_t>(sb.st_mtim.tv_nsec);
 }
 
-// The stamp says: this index agrees with the table as it is now on disk.
-void WorkArea::write_stamps() {
-  std::uint32_t n = table_.record_count();
+// The stamp says: this index agrees with the table as it is now on disk
+// (`records` records, the file's modification time read now).
+void WorkArea::write_stamps(std::uint32_t records) {
   std::uint64_t m = table_mtime();
   for (auto& o : orders_) {
     try {
-      if (o->index) o->index->set_stamp(n, m);
+      if (o->index) o->index->set_stamp(records, m);
     } catch (const std::exception&) {
       // A stamp that cannot be written only makes the next opening rebuild.
     }
   }
+}
+
+// Before the first change of a table held alone, every index loses its
+// stamp on disk: a program stopped before the close (which stamps again)
+// leaves indexes that the next opening rebuilds, even when the table's
+// modification time did not move (changes within one clock tick).
+DbfStatus WorkArea::clear_stamps() {
+  if (stamps_cleared_ || !table_.exclusive()) return DbfStatus::ok();
+  for (auto& o : orders_) {
+    if (!o->index) continue;
+    DbfStatus st = guard("Índice", [&]() -> DbfStatus {
+      o->index->set_stamp(kNoRecords, 0);
+      o->index->flush();
+      return DbfStatus::ok();
+    });
+    if (!st) return st;
+  }
+  stamps_cleared_ = true;
+  return DbfStatus::ok();
 }
 
 DbfStatus WorkArea::close() {
@@ -71,9 +90,11 @@ DbfStatus WorkArea::close() {
     return DbfStatus::ok();
   }
   DbfStatus st = sync();
+  std::uint32_t records = table_.record_count();  // the closed table forgets it
   DbfStatus cst = table_.close();
   if (st && !cst) st = cst;
-  if (changed_since_open_) write_stamps();
+  // A table whose last writes failed keeps indexes without a stamp.
+  if (changed_since_open_ && st) write_stamps(records);
   close_orders();
   alias_.clear();
   filter_.reset();
@@ -119,6 +140,7 @@ DbfStatus WorkArea::build_index(IndexOrder& o) {
       b.add(key, r);
     }
     b.finish(n, table_mtime());
+    stamps_cleared_ = false;  // the new index is stamped: the next change takes it off
     o.index.emplace(CdxIndex::open(o.path, table_.exclusive() ? CdxSharing::Exclusive : CdxSharing::Shared,
                                    key_type_of(o.expr)));
     return DbfStatus::ok();
@@ -169,6 +191,7 @@ DbfStatus WorkArea::add_order(const std::string& index_path, std::string_view ke
     }
   }
   auto o = std::make_unique<IndexOrder>(IndexOrder{index_path, std::move(*expr), std::move(idx)});
+  stamps_cleared_ = false;  // this index may still carry its stamp
   if (need_build) {
     st = build_index(*o);
     if (!st) return st;
@@ -381,6 +404,8 @@ std::string WorkArea::trimmed(std::string_view field) const {
 DbfStatus WorkArea::before_change() {
   if (!used()) return not_open();
   if (table_.eof()) return fail(DbfCode::Invalid, "Nenhum registro corrente (fim do arquivo)");
+  DbfStatus st = clear_stamps();
+  if (!st) return st;
   if (!dirty_ && !is_new_) {
     old_keys_.clear();
     for (int k = 1; k <= order_count(); ++k) old_keys_.push_back(key_of(k));
@@ -434,6 +459,7 @@ DbfStatus WorkArea::replace_raw(int field_index, std::string_view bytes) {
 DbfStatus WorkArea::append_blank() {
   if (!used()) return not_open();
   DbfStatus st = sync();
+  if (st) st = clear_stamps();
   if (!st) return st;
   st = table_.append_blank();
   if (!st) return st;
@@ -466,6 +492,7 @@ DbfStatus WorkArea::pack() {
   if (!used()) return not_open();
   if (!table_.exclusive()) return fail(DbfCode::Invalid, "Pack exige uso exclusivo da tabela");
   DbfStatus st = sync();
+  if (st) st = clear_stamps();
   if (!st) return st;
   st = table_.pack();
   if (!st) return st;
@@ -477,7 +504,8 @@ DbfStatus WorkArea::zap() {
   if (!used()) return not_open();
   if (!table_.exclusive()) return fail(DbfCode::Invalid, "Zap exige uso exclusivo da tabela");
   dirty_ = is_new_ = false;
-  DbfStatus st = table_.zap();
+  DbfStatus st = clear_stamps();
+  if (st) st = table_.zap();
   if (!st) return st;
   return rebuild_orders();
 }

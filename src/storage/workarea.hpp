@@ -31,9 +31,11 @@
 // and the modification time of the table file when the index was last made
 // to agree with it). Whoever closes a table it changed writes the stamp; an
 // index whose stamp disagrees is rebuilt when this terminal holds the table
-// alone (a crash or another program changed the table behind the index). A
-// missing or damaged index, or one built on another expression, is rebuilt
-// always.
+// alone (a crash or another program changed the table behind the index).
+// Holding the table alone, the first change takes the stamp off every index
+// before the table is touched, so a program stopped before its close leaves
+// indexes that are rebuilt. A missing or damaged index, or one built on
+// another expression, is rebuilt always.
 //
 // Errors never throw out of this interface: operations return a DbfStatus
 // whose message is the operator's text, and an operation on a closed area is
@@ -157,7 +159,10 @@ class WorkArea {
   DbfStatus position_index();  // puts the controlling index on the current record
   DbfStatus build_index(IndexOrder& o);
   DbfStatus rebuild_orders();
-  void write_stamps();
+  void write_stamps(std::uint32_t records);
+  DbfStatus clear_stamps();
+  // The record count of a stamp that agrees with no table.
+  static constexpr std::uint32_t kNoRecords = 0xFFFFFFFFu;
   std::uint64_t table_mtime() const;
   template <class Fn>
   static DbfStatus guard(const char* what, Fn&& fn);
@@ -176,6 +181,7 @@ class WorkArea {
   bool dirty_ = false;        // the current record was changed through us
   bool is_new_ = false;       // appended, not yet in the indexes
   bool changed_since_open_ = false;
+  bool stamps_cleared_ = false;  // the indexes' stamps were taken off for this opening
   std::vector<std::string> old_keys_;
 };
 
