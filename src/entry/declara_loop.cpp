@@ -185,6 +185,28 @@ int run_screen(DeclaraSession& s) {
   }
 }
 
+// The record into the working copies of the main values (01) and the
+// register (09), so that a session stopped by a crash is recovered with
+// what was typed up to the last screen left.
+void flush_record(DeclaraSession& s) {
+  for (int area : {21, 29}) {
+    storage::WorkArea& wa = s.ctx.tables.area(area);
+    if (!wa.used()) continue;
+    wa.go_top();
+    storage::DbfStatus st;
+    if (wa.eof()) {
+      st = wa.append_blank();
+      if (st) st = wa.replace_text("CPF", s.decl.cpf);
+    }
+    if (st) st = s.decl.rec.store_into(wa, {"CPF"});
+    if (st) st = wa.commit();
+    if (!st && st.message != s.last_error) {
+      s.last_error = st.message;
+      box(s, {st.message});
+    }
+  }
+}
+
 void draw_index_bar(DeclaraSession& s) {
   const auto& c = s.ctx.screen.colours;
   s.ctx.screen.console().put_text(platform::kScreenTop, 0, PADR(std::string(kIndexBarText), 80),
@@ -298,6 +320,7 @@ void GIRO(DeclaraSession& s) {
       break;
     }
     recompute(s);
+    flush_record(s);
     autosave(s);
     if (key == key::Alt('T')) {
       s.closing = SAI_DA_DEC(s, 111);
