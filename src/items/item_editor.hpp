@@ -46,9 +46,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "items/edit_context.hpp"
 #include "items/list_descriptor.hpp"
@@ -122,12 +122,13 @@ class ItemEditor {
   bool lock(storage::WorkArea& area);
 
   // Alt-S, Alt-W, Alt-H, Alt-T in a list or matrix whose descriptor offers
-  // them (`calculator`, `declaration_keys`). Alt-S gives the calculator's
-  // result (none when cancelled). Alt-T leaves: true when the running list
-  // or matrix must end (then every one below it ends too).
+  // them (`calculator`, `declaration_keys`): None when the key is not one
+  // of them there, Done when it was handled (Alt-S gives the calculator's
+  // result, none when cancelled), Leave for Alt-T: the running list or
+  // matrix ends, and so does every one it was opened from.
   enum class Common { None, Done, Leave };
   Common common_key(int key, bool calculator, bool declaration_keys, std::optional<Decimal>* result);
-  // A run below has left for Alt-T: the one on top leaves as well.
+  // Alt-T was pressed in a list or matrix opened from this one: leave too.
   bool leaving_declaration() const { return leaving_declaration_; }
   // The keys a list or matrix uses itself, as common_key sees them.
   std::vector<int> taken_keys(bool calculator, bool declaration_keys) const;
