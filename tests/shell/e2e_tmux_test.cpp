@@ -304,4 +304,43 @@ TEST_F(TerminalRun, SignalsRestoreTheTerminal) {
   }
 }
 
+// Alt-I, a new taxpayer included, his name typed on the identification
+// screen, Alt-T: the register of the folder holds him, not open anywhere.
+TEST_F(TerminalRun, NewTaxpayerKeyedAndSavedWithAltT) {
+  TmuxSession t(100, 30);
+  ASSERT_TRUE(t.wait_for_text("e2e$")) << t.last();
+  t.type_line(program());
+  ASSERT_TRUE(t.wait_for_text(kMenuBar)) << t.last();
+  t.key("M-i");
+  ASSERT_TRUE(t.wait_for_text("Pasta atual")) << t.last();
+  t.key("52998224725");
+  ASSERT_TRUE(t.wait_for_text("Inclui?")) << t.last();
+  t.key("s");
+  ASSERT_TRUE(t.wait_for_text("Notas e Obsv.")) << t.last();
+  t.key("Enter");
+  ASSERT_TRUE(t.wait_for_text("Tem Atividade Rural")) << t.last();
+  t.key("Enter");
+  run(t.tmux() + " send-keys -l " + shell_quote("JOSE DA SILVA"));
+  ASSERT_TRUE(t.wait_for_text("JOSE DA SILVA")) << t.last();
+  t.key("M-t");
+  ASSERT_TRUE(t.wait_for([](const std::string& p) {
+    return p.find(kMenuBar) != std::string::npos && p.find("Tem Atividade Rural") == std::string::npos;
+  })) << t.last();
+  t.key("Escape");
+  ASSERT_TRUE(t.wait_for_text(kConfirm)) << t.last();
+  t.key("s");
+  expect_shell_back(t, 0);
+
+  tx::storage::DbfTable reg;
+  ASSERT_TRUE(reg.open(folder_ + "/IMP0914.DBF", tx::storage::DbfTable::Mode::Shared));
+  int found = 0;
+  for (std::uint32_t n = 1; n <= reg.record_count(); ++n) {
+    if (!reg.go(n) || reg.deleted() || std::string(reg.get_text("CPF")) != "52998224725") continue;
+    ++found;
+    EXPECT_EQ(std::string(reg.get_text("NOMECONTR")).substr(0, 13), "JOSE DA SILVA");
+    EXPECT_EQ(std::string(reg.get_text("NUSUAT")), "  ");
+  }
+  EXPECT_EQ(found, 1);
+}
+
 }  // namespace
