@@ -119,7 +119,7 @@ struct DeclaraSession {
   NavState nav;
   bool is_new = false;          // PVEZ when opened
   int menu_title = 0;           // highlighted menu of the bar
-  std::int64_t SEM_SALV = 0;    // monotonic ms of the last save
+  std::int64_t SEM_SALV = 0;    // clock seconds (days x 86400 + time) of the last save
   bool closing = false;
   bool abandoned = false;       // the terminal went away: nothing saved
   char answer = 'S';            // on closing: 'S' save, 'I' leave without saving

@@ -213,11 +213,16 @@ void draw_index_bar(DeclaraSession& s) {
                                   static_cast<unsigned char>(c.COR_TEL1));
 }
 
+// The clock in seconds, over midnight by the date.
+std::int64_t clock_seconds(const platform::Clock& c) {
+  const platform::Moment m = c.now();
+  return static_cast<std::int64_t>(m.date.days()) * 86400 + m.seconds;
+}
+
 void autosave(DeclaraSession& s) {
   const int every = s.ctx.TEMP_SAL;
   if (every <= 0 || every >= 98) return;
-  const std::int64_t passed = s.ctx.clock.monotonic_ms() - s.SEM_SALV;
-  if (passed / 60000 >= every) SAL_DEC(s);
+  if ((clock_seconds(s.ctx.clock) - s.SEM_SALV) / 60 >= every) SAL_DEC(s);
 }
 
 // The menu bar from the table; each entry's action records its item.
@@ -271,7 +276,7 @@ bool SAL_DEC(DeclaraSession& s) {
   if (s.ctx.TEMP_SAL >= 98) return false;
   recompute(s);
   StoreResult r = s.store.SALVATUDO(s.decl, false);
-  s.SEM_SALV = s.ctx.clock.monotonic_ms();
+  s.SEM_SALV = clock_seconds(s.ctx.clock);
   if (!r) {
     if (r.code == StoreCode::Protected) box(s, protection_box());
     else if (r.code != StoreCode::Cancelled) box(s, {r.message});
@@ -383,7 +388,7 @@ void run_declaration(DeclaraSession& s) {
   DeclaraContext& c = s.ctx;
   screen::Screen& sc = c.screen;
   prepare(s);
-  s.SEM_SALV = c.clock.monotonic_ms();
+  s.SEM_SALV = clock_seconds(c.clock);
   s.nav = NavState{};
   s.nav.first_time = s.is_new;
   s.nav.item = s.is_new ? 61 : 11;

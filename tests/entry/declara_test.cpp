@@ -149,6 +149,28 @@ TEST(Declara, AltWSavesOnlyWhenTheSettingAllowsIt) {
   }
 }
 
+TEST(Declara, AutomaticSaveOnceTheSettingsMinutesPassed) {
+  struct Case {
+    int temp_sal;
+    bool clock_runs;  // every reading of the clock five minutes later
+    const char* after;
+  };
+  for (const Case c : {Case{5, true, "NOVO NOME COMPLETO|01"}, Case{5, false, "JOSE DA SILVA|01"},
+                       Case{99, true, "JOSE DA SILVA|01"}}) {
+    World w;
+    w.register_jose();
+    if (c.clock_runs) {
+      w.term.clock.release();
+      w.term.clock.set_source([n = 0L]() mutable {
+        return platform::Moment{Date::ymd(2014, 3, 10), 36000 + 300 * n++};
+      });
+    }
+    Sitting s(w.term, kOpen + rename("NOVO NOME COMPLETO") + "{Tick}", c.temp_sal);
+    s.run();  // the keys run out with the declaration open
+    EXPECT_EQ(w.master(), std::vector<std::string>{c.after}) << c.temp_sal << " " << c.clock_runs;
+  }
+}
+
 TEST(Declara, MenuBarKeysThatOpenNoScreen) {
   struct Case {
     const char* keys;
