@@ -29,6 +29,24 @@ std::string hhmmss(long s) {
          two(static_cast<int>(s % 60));
 }
 
+// The record into the first row of working area `area` (32: the titular's
+// carnê-leão row), the row appended when there is none and `create`.
+DbfStatus store_record_row(storage::Tables& t, const DeclarationRecord& rec, int area, bool create) {
+  WorkArea& wa = t.area(area);
+  if (!wa.used()) return {};
+  wa.clear_filter();
+  wa.go_top();
+  if (area == 32)
+    while (!wa.eof() && !TRIM(wa.get_text("CPFDEPEN")).empty()) wa.skip();
+  if (wa.eof()) {
+    if (!create) return {};
+    DbfStatus s = wa.append_blank();
+    if (!s) return s;
+  }
+  DbfStatus s = area == 32 ? rec.store_into(wa, {"CPFDEPEN", "NUSUAT"}) : rec.store_into(wa, {"NUSUAT"});
+  return s ? wa.commit() : s;
+}
+
 }  // namespace
 
 std::string cpf_key(std::string_view cpf) {
@@ -158,6 +176,104 @@ class StoreWork {
     }
     // A torn journal never reached the tables: it is dropped like a done one.
     platform::remove_file(path);
+    return StoreResult::ok();
+  }
+
+  // The taxpayer's rows of folder table n appended to its working copy
+  // (tables 15-19: only those of the place of activity `atv`).
+  StoreResult load_rows(int n, const std::string& cpf, const std::string& atv) {
+    WorkArea& dst = t_.area(n + 20);
+    WorkArea src(n);
+    StoreResult r = open_exclusive(src, n);
+    if (!r) return r;
+    const auto& fields = src.table().header().fields;
+    src.seek(cpf);
+    DbfStatus st;
+    for (; st && !src.eof() && src.get_text("CPF") == cpf; st = src.skip()) {
+      if (rural_table(n) && std::string(src.get_text("ATV_BRASIL")) != atv) continue;
+      st = dst.append_blank();
+      if (st) st = detail::write_row(dst, fields, detail::row_bytes(src.table()));
+    }
+    if (!st && !src.eof()) return {StoreCode::Error, st.message};
+    src.close();
+    st = dst.commit();
+    if (!st) return {StoreCode::Error, st.message};
+    dst.go_top();
+    return StoreResult::ok();
+  }
+
+  // The rows of working copy n stamped with the CPF (and `atv`) and taken
+  // into `jt` in the order the save writes them.
+  StoreResult gather_rows(int n, const std::string& cpf, const std::string& atv, JournalTable& jt) {
+    auto fail = [](const DbfStatus& st) { return StoreResult{StoreCode::Error, st.message}; };
+    WorkArea& wa = t_.area(n + 20);
+    DbfStatus st;
+    if (!wa.used()) {
+      st = detail::open_working(t_, n, false);
+      if (!st) return fail(st);
+    }
+    wa.clear_filter();
+    jt = JournalTable{n, rural_table(n), wa.table().header().fields, {}};
+    std::vector<std::pair<std::string, std::string>> rows;  // sort key, bytes
+    // Natural order: stamping the CPF moves rows within the copy's own order.
+    int order = wa.order();
+    wa.set_order(0);
+    std::vector<std::uint32_t> recnos;
+    for (DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip()) recnos.push_back(wa.recno());
+    for (std::uint32_t recno : recnos) {
+      st = wa.go(recno);
+      if (!st) return fail(st);
+      st = wa.replace_text("CPF", cpf);
+      if (st && rural_table(n)) st = wa.replace_text("ATV_BRASIL", atv);
+      if (st && n == 7 && wa.get_number("TIPO_BEM") != Decimal(4) && TRIM(wa.get_text("CPFALIEN")).empty())
+        st = wa.replace_text("CPFALIEN", cpf);
+      if (!st) return fail(st);
+      std::string key = n == 2   ? DTOS(wa.get_date("DT_LC"))
+                        : n == 6 ? STR(wa.get_number("I6_3"), 4)
+                        : n == 4 ? STR(wa.get_number("I7_0"), 6)
+                        : n == 5 ? STR(wa.get_number("I8_0"), 6)
+                                 : "";
+      rows.emplace_back(std::move(key), detail::row_bytes(wa.table()));
+    }
+    wa.commit();
+    wa.set_order(order);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& r : rows) jt.rows.push_back(std::move(r.second));
+    wa.go_top();
+    return StoreResult::ok();
+  }
+
+  // The journal written, applied to the folder's tables and removed (the
+  // caller holds the taxpayer's lock).
+  StoreResult save_journal(const Journal& j) {
+    std::string path = journal_path(folder(), j.cpf);
+    std::string error;
+    hook();
+    if (!write_journal(path, j, &error))
+      return {StoreCode::Error, "Não foi possível salvar a declaração: "_cp + error};
+    StoreResult r = apply(j);
+    if (!r) {
+      r.message += "\nA gravação será completada na próxima abertura desse contribuinte."_cp.str();
+      return r;
+    }
+    hook();
+    platform::remove_file(path);
+    return StoreResult::ok();
+  }
+
+  // ORDEM of the register row back to 0 (leaving without saving).
+  StoreResult clear_order(const std::string& cpf) {
+    WorkArea m(9);
+    StoreResult r = open_master(m);
+    if (!r) return r;
+    if (!seek_master(m, cpf) || m.get_number("ORDEM") == Decimal()) return StoreResult::ok();
+    r = lock_record(m);
+    if (!r) return r;
+    DbfStatus st = m.replace_number("ORDEM", Decimal());
+    if (st) st = m.commit();
+    m.unlock();
+    m.close();
+    if (!st) return {StoreCode::Error, st.message};
     return StoreResult::ok();
   }
 
@@ -311,21 +427,8 @@ StoreResult DeclarationStore::INIC_VAR(OpenDeclaration& d, Source source, bool m
         continue;
       }
       if (source == Source::New) continue;
-      WorkArea src(n);
-      r = w.open_exclusive(src, n);
+      r = w.load_rows(n, d.cpf, atv);
       if (!r) return r;
-      const auto& fields = src.table().header().fields;
-      src.seek(d.cpf);
-      for (; st && !src.eof() && src.get_text("CPF") == d.cpf; st = src.skip()) {
-        if (rural_table(n) && std::string(src.get_text("ATV_BRASIL")) != atv) continue;
-        st = dst.append_blank();
-        if (st) st = detail::write_row(dst, fields, detail::row_bytes(src.table()));
-      }
-      if (!st && !src.eof()) return fail(st);
-      src.close();
-      st = dst.commit();
-      if (!st) return fail(st);
-      dst.go_top();
     }
     tables_.host().status("");
     WorkArea& main = tables_.area(21);
@@ -497,21 +600,7 @@ StoreResult DeclarationStore::SALVATUDO(OpenDeclaration& d, bool final) {
   if (d.rec.number("SALDO") < Decimal::val("-99999999.99")) d.rec.set_number("SALDO", Decimal::val("-99999999.99"));
   d.rec.set_text("CPF", d.cpf);
 
-  auto one_row = [&](int area, bool create) -> DbfStatus {
-    WorkArea& wa = tables_.area(area);
-    if (!wa.used()) return {};
-    wa.clear_filter();
-    wa.go_top();
-    if (area == 32)
-      while (!wa.eof() && !TRIM(wa.get_text("CPFDEPEN")).empty()) wa.skip();
-    if (wa.eof()) {
-      if (!create) return {};
-      DbfStatus s = wa.append_blank();
-      if (!s) return s;
-    }
-    DbfStatus s = area == 32 ? d.rec.store_into(wa, {"CPFDEPEN", "NUSUAT"}) : d.rec.store_into(wa, {"NUSUAT"});
-    return s ? wa.commit() : s;
-  };
+  auto one_row = [&](int area, bool create) { return store_record_row(tables_, d.rec, area, create); };
   st = one_row(21, true);
   if (st) st = one_row(29, true);
   if (st) st = one_row(32, false);
@@ -542,39 +631,9 @@ StoreResult DeclarationStore::SALVATUDO(OpenDeclaration& d, bool final) {
   std::vector<int> order{1};
   for (int n : saved_tables(rural)) order.push_back(n);
   for (int n : order) {
-    WorkArea& wa = tables_.area(n + 20);
-    if (!wa.used()) {
-      st = detail::open_working(tables_, n, false);
-      if (!st) return fail(st);
-    }
-    wa.clear_filter();
-    JournalTable jt{n, rural_table(n), wa.table().header().fields, {}};
-    std::vector<std::pair<std::string, std::string>> rows;  // sort key, bytes
-    // Natural order: stamping the CPF moves rows within the copy's own order.
-    int order = wa.order();
-    wa.set_order(0);
-    std::vector<std::uint32_t> recnos;
-    for (DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip()) recnos.push_back(wa.recno());
-    for (std::uint32_t recno : recnos) {
-      st = wa.go(recno);
-      if (!st) return fail(st);
-      st = wa.replace_text("CPF", d.cpf);
-      if (st && rural_table(n)) st = wa.replace_text("ATV_BRASIL", atv);
-      if (st && n == 7 && wa.get_number("TIPO_BEM") != Decimal(4) && TRIM(wa.get_text("CPFALIEN")).empty())
-        st = wa.replace_text("CPFALIEN", d.cpf);
-      if (!st) return fail(st);
-      std::string key = n == 2   ? DTOS(wa.get_date("DT_LC"))
-                        : n == 6 ? STR(wa.get_number("I6_3"), 4)
-                        : n == 4 ? STR(wa.get_number("I7_0"), 6)
-                        : n == 5 ? STR(wa.get_number("I8_0"), 6)
-                                 : "";
-      rows.emplace_back(std::move(key), detail::row_bytes(wa.table()));
-    }
-    wa.commit();
-    wa.set_order(order);
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& r : rows) jt.rows.push_back(std::move(r.second));
-    wa.go_top();
+    JournalTable jt;
+    StoreResult r = w.gather_rows(n, d.cpf, atv, jt);
+    if (!r) return r;
     j.tables.push_back(std::move(jt));
   }
 
@@ -585,18 +644,8 @@ StoreResult DeclarationStore::SALVATUDO(OpenDeclaration& d, bool final) {
     TaxpayerLock lk(w.folder(), d.cpf);
     StoreResult r = w.lock(lk);
     if (!r) return r;
-    std::string path = journal_path(w.folder(), d.cpf);
-    std::string error;
-    w.hook();
-    if (!write_journal(path, j, &error))
-      return {StoreCode::Error, "Não foi possível salvar a declaração: "_cp + error};
-    r = w.apply(j);
-    if (!r) {
-      r.message += "\nA gravação será completada na próxima abertura desse contribuinte."_cp.str();
-      return r;
-    }
-    w.hook();
-    platform::remove_file(path);
+    r = w.save_journal(j);
+    if (!r) return r;
     r = final ? w.set_open_marker(d.cpf, "  ", true) : w.set_open_marker(d.cpf, tables_.places.NUSU, false);
     if (!r) return r;
   }
@@ -613,10 +662,56 @@ StoreResult DeclarationStore::SALVATUDO(OpenDeclaration& d, bool final) {
   return StoreResult::ok();
 }
 
+StoreResult DeclarationStore::switch_rural(OpenDeclaration& d, const std::string& from, const std::string& to) {
+  if (!d.loaded) return {StoreCode::Error, "Nenhuma declaração aberta."_cp};
+  StoreWork w(*this);
+  auto place = [](const std::string& v) { return v.empty() ? std::string(" ") : v.substr(0, 1); };
+  auto fail = [](const DbfStatus& st) { return StoreResult{StoreCode::Error, st.message}; };
+  TaxpayerLock lk(w.folder(), d.cpf);
+  StoreResult r = w.lock(lk);
+  if (!r) return r;
+  if (!TRIM(from).empty()) {
+    if (d.rec.yes("TEMRURAL")) {
+      DbfStatus st = store_record_row(tables_, d.rec, 35, true);
+      if (!st) return fail(st);
+    }
+    Journal j;
+    j.cpf = d.cpf;
+    j.atv = place(from);
+    for (int n = 15; n <= 19; ++n) {
+      JournalTable jt;
+      r = w.gather_rows(n, d.cpf, j.atv, jt);
+      if (!r) return r;
+      j.tables.push_back(std::move(jt));
+    }
+    r = w.save_journal(j);
+    if (!r) return r;
+  }
+  for (int n = 15; n <= 19; ++n) {
+    DbfStatus st = detail::open_working(tables_, n, true);
+    if (!st) return fail(st);
+    r = w.load_rows(n, d.cpf, place(to));
+    if (!r) return r;
+  }
+  // The rural main record of the new place; a place with none starts blank.
+  WorkArea& rural = tables_.area(35);
+  rural.go_top();
+  if (rural.eof()) {
+    DbfStatus st = rural.append_blank();
+    if (st) st = rural.replace_text("CPF", d.cpf);
+    if (st) st = rural.replace_text("ATV_BRASIL", place(to));
+    if (st) st = rural.commit();
+    if (!st) return fail(st);
+  }
+  d.rec.load_from(rural, {"CPF", "ATV_BRASIL"});
+  return StoreResult::ok();
+}
+
 StoreResult DeclarationStore::discard(OpenDeclaration& d) {
   StoreWork w(*this);
   StoreResult r;
   if (d.marked_open) r = w.set_open_marker(d.cpf, "  ", true);
+  if (r) r = w.clear_order(d.cpf);
   detail::open_working(tables_, 9, true);
   close_working();
   d.loaded = false;

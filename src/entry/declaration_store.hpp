@@ -61,13 +61,22 @@
 //   INIC_VAR(decl, source, mark_open)
 //   SALVATUDO(decl, final)
 //   discard(decl)        leave without saving ("Ignore"): NUSUAT cleared if
-//                        still ours, working copies closed, marker emptied
+//                        still ours, the register's ORDEM 0, working copies
+//                        closed, marker emptied
 //   close_working()      the working copies closed (kept on disk)
 //   VETEMPO(decl, log)   seconds spent: TEM_USO + time since INI_DECLA (over
 //                        midnight by the dates); log 3 appends the usage row
 //   VETAMHO()            bytes of the working copies 21-34, at most 999999
 //   darf_counters(decl)  NRCLEAO DFCLEAO NRGCAPIT DFGCAPIT NRRVARIV DFRVARIV
 //                        NRQUOTA DFQUOTA from the working copies into the record
+//   switch_rural(decl, from, to)  MUDA_ATV: the place of the rural activity
+//                        (ATV_BRASIL) changed from `from` to `to`: unless
+//                        `from` is blank, the rural copies (15-19, the
+//                        record's main rural values first) are saved as
+//                        the rows of `from` (journal and taxpayer lock as a
+//                        save), then the copies are refilled with the rows
+//                        of `to` and its main rural values go into the
+//                        record (blank when that place has none)
 //   replay(cpf)          completes an interrupted save of that CPF, if any
 //   on_write             test hook called before every change of a shared
 //                        file during a save (count from 1); a test stops the
@@ -136,6 +145,7 @@ class DeclarationStore {
   long VETAMHO();
   void darf_counters(OpenDeclaration& d);
   StoreResult replay(const std::string& cpf);
+  StoreResult switch_rural(OpenDeclaration& d, const std::string& from, const std::string& to);
 
   StoreSettings& settings() { return settings_; }
   storage::Tables& tables() { return tables_; }
