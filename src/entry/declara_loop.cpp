@@ -5,6 +5,7 @@
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "entry/declara.hpp"
+#include "entry/sheet_screens.hpp"
 #include "entry/validators_items.hpp"
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
@@ -179,6 +180,10 @@ int run_screen(DeclaraSession& s) {
         k = run_list(s, "debts");
         if (k != key::kShiftTab || s.ctx.screen.quitting()) return k;
       }
+    }
+    case Editor::kMonthlySheet: {
+      SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
+      return carne_leao_screen(sheet, s.nav.item);
     }
     default:
       return 0;

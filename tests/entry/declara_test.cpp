@@ -176,13 +176,22 @@ TEST(Declara, MenuBarKeysThatOpenNoScreen) {
     const char* keys;
     const char* shown;
   };
-  for (const Case c : {Case{"{F12}", "Esse contribuinte n"}, Case{"{F2}", "Tela ainda n"}}) {
+  for (const Case c : {Case{"{F12}", "Esse contribuinte n"}, Case{"{Alt-G}{Tick}O{Tick}", "Tela ainda n"}}) {
     World w;
     w.register_jose();
     Sitting s(w.term, kOpen + c.keys);
     s.run();
     EXPECT_NE(s.last_screen().find(c.shown), std::string::npos) << c.keys << "\n" << s.last_screen();
   }
+}
+
+// F2 opens the titular's carnê-leão sheet in its fill mode.
+TEST_F(DeclaraTest, F2OpensTheTitularsCarneLeaoSheet) {
+  register_jose();
+  Sitting s(term, kOpen + "{F2}{Tick}");
+  s.run();
+  EXPECT_NE(s.last_screen().find("Rendimento do Titular"), std::string::npos) << s.last_screen();
+  EXPECT_NE(s.last_screen().find("PREENCHIMENTO ATUAL:1)INDIVIDUAL"), std::string::npos) << s.last_screen();
 }
 
 TEST_F(DeclaraTest, DependantAddedIsThereAfterReopening) {

@@ -1,0 +1,60 @@
+// The monthly sheets of the open declaration on the screen: the carnê-leão
+// sheet of screen 2 (items 21 titular, 22 a dependant). The sheet is the
+// matrix editor over REC_MENSAL with the keys of list 16
+// (items/matrix_sheets.hpp); what it shows is the person's monthly row.
+//
+//   SheetScreen           what a sheet screen works on: the screen, the
+//                         tables (working copies in areas 21-40), the item
+//                         editor, the declaration record and the
+//                         declaration's recomputation (RECALCULA, which runs
+//                         the carnê-leão month by month and writes every
+//                         sheet back into the record and area 32)
+//   carne_leao_screen(s, item)  screen 2: item 22 first asks which dependant
+//                         (dependants with a CPF, codes below 98; Esc or no
+//                         dependant goes back with Esc). The person's row is
+//                         read (the titular's from the record, a dependant's
+//                         from area 32, created when missing) into the
+//                         sheet; after every edit the sheet is written into
+//                         the row (record and area 32), the inverse
+//                         computation runs on the month in mode 4, the
+//                         declaration is recomputed and the sheet read back,
+//                         so the stored row always holds what is shown.
+//                         Alt-A moves the fill mode CAL_AUTO 1 -> 2 -> 3 ->
+//                         4 -> 1 with its explanation, Alt-N switches SO_REC
+//                         with its warning; both recompute. Returns the key
+//                         that left the sheet.
+//   read_leao / write_leao  one person's monthly row (CPFdepen blank: the
+//                         titular) from and into the record and area 32;
+//                         write_leao's message is empty when it was stored
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "entry/declaration_record.hpp"
+#include "screen/screen.hpp"
+#include "storage/tables.hpp"
+#include "tax/snapshot.hpp"
+
+namespace tx::items {
+class ItemEditor;
+}
+
+namespace tx::entry {
+
+struct SheetScreen {
+  screen::Screen& screen;
+  storage::Tables& tables;
+  items::ItemEditor& items;
+  DeclarationRecord& rec;
+  std::function<void()> recompute;
+  std::function<void(const std::vector<std::string>&)> box;  // empty: the screen's box
+};
+
+int carne_leao_screen(SheetScreen& s, int item);
+
+tax::LinhaMensal read_leao(const DeclarationRecord& rec, storage::Tables& tables, const std::string& cpf_depen);
+std::string write_leao(const tax::LinhaMensal& row, DeclarationRecord& rec, storage::Tables& tables);
+
+}  // namespace tx::entry

@@ -1,0 +1,171 @@
+// The carnê-leão sheet of screen 2 driven by keys on the headless console:
+// what is typed is computed month by month, lands in the record and in the
+// monthly working copy (area 32), and a month that does not fit is refused.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "entry/declaration_record.hpp"
+#include "entry/declaration_tables.hpp"
+#include "entry/sheet_screens.hpp"
+#include "entry/tax_bridge.hpp"
+#include "items/item_editor.hpp"
+#include "platform/console_headless.hpp"
+#include "platform/keys.hpp"
+#include "tax/carne_leao_sheet.hpp"
+
+namespace fs = std::filesystem;
+using namespace tx;
+using namespace tx::entry;
+
+namespace {
+
+Decimal D(const char* s) { return *Decimal::parse(s); }
+
+constexpr const char* kCpf = "11144477735";
+constexpr const char* kDependant = "52998224725";
+
+// One terminal's working copies, a declaration record in carnê-leão mode 2
+// (typed totals) and the sheet screen over them, recomputed as the
+// declaration recomputes.
+struct SheetRig {
+  fs::path dir = fs::temp_directory_path() /
+                 ("tx_sheets_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
+  storage::RecordingHost host;
+  storage::Tables t{host};
+  std::unique_ptr<platform::HeadlessConsole> con = platform::make_headless_console("");
+  screen::Screen screen{*con};
+  items::ItemEditor ed{screen, [this](int n) { return &t.area(n); }};
+  DeclarationRecord rec;
+  std::vector<std::vector<std::string>> boxes;  // the screen's own boxes
+  std::string seen;                             // every screen waited on (UTF-8)
+  int recomputed = 0;
+  SheetScreen s{screen, t, ed, rec,
+                [this] {
+                  ++recomputed;
+                  std::string erro;
+                  EXPECT_TRUE(RECALCULA(rec, t, Date::ymd(2014, 3, 10), {}, erro)) << erro;
+                },
+                [this](const std::vector<std::string>& l) { boxes.push_back(l); }};
+
+  SheetRig() {
+    fs::create_directories(dir);
+    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
+    t.places.NUSU = "01";
+    for (int n = 1; n <= 20; ++n) EXPECT_TRUE(detail::open_working(t, n, true)) << n;
+    rec.DEFAULTS(Date::ymd(2014, 3, 10));
+    rec.set_text("CPF", kCpf);
+    rec.set_number("CAL_AUTO", Decimal(2));
+    screen.on_wait = [this] { seen += con->screen_text(); };
+  }
+  ~SheetRig() {
+    t.FECHA_TUDO();
+    fs::remove_all(dir);
+  }
+  int run(int item, const std::string& script) {
+    EXPECT_TRUE(con->append_script(script)) << con->script_error();
+    const int k = carne_leao_screen(s, item);
+    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
+    EXPECT_EQ(con->events_left(), 0u);
+    return k;
+  }
+  bool saw(const std::string& text) const { return seen.find(text) != std::string::npos; }
+  // A field of the person's row in area 32; nothing when the row is missing.
+  std::optional<Decimal> monthly(const std::string& cpf_depen, const char* field) {
+    storage::WorkArea& wa = t.area(32);
+    for (wa.go_top(); !wa.eof(); wa.skip())
+      if (!wa.deleted() && wa.trimmed("CPFdepen") == cpf_depen) return wa.get_number(field);
+    return std::nullopt;
+  }
+  void add_dependant(const char* cpf, const char* name) {
+    storage::WorkArea& wa = t.area(23);
+    ASSERT_TRUE(wa.append_blank());
+    ASSERT_TRUE(wa.replace_text("CPF", kCpf));
+    ASSERT_TRUE(wa.replace_text("CPFDEPEN", cpf));
+    ASSERT_TRUE(wa.replace_text("NOMEDEPEN", name));
+    ASSERT_TRUE(wa.replace_number("CODIDEPEN", Decimal(21)));
+    ASSERT_TRUE(wa.commit());
+  }
+};
+
+}  // namespace
+
+// January 3000.00 from individuals: base 3000.00, tax 3000 x 15 % - 320.60
+// = 129.40, shown in "L. Devido", kept in the record and in the titular's row
+// of area 32, and (paid 0 < due) counted into the annual carnê-leão I13_29.
+TEST(CarneLeaoScreen, AMonthTypedIsTaxedAndKeptInTheRecordAndTheWorkingCopy) {
+  SheetRig r;
+  EXPECT_EQ(r.run(21, "3000{Enter}{Tick}{Esc}"), key::kEsc);
+  EXPECT_GE(r.recomputed, 1);
+  EXPECT_EQ(r.rec.number("I2_101"), D("3000"));
+  EXPECT_EQ(r.rec.number("I2_601"), D("129.40"));
+  EXPECT_EQ(r.rec.number("I2_113"), D("3000"));
+  EXPECT_EQ(r.monthly("", "I2_101"), D("3000"));
+  EXPECT_EQ(r.monthly("", "I2_601"), D("129.40"));
+  EXPECT_EQ(r.rec.number("I13_29"), D("129.40"));
+  EXPECT_EQ(r.rec.number("I13_03"), D("3000"));
+  EXPECT_TRUE(r.saw("129,40"));
+  EXPECT_TRUE(r.saw("Rendimento do Titular"));
+  EXPECT_TRUE(r.boxes.empty());
+}
+
+// A dependant's sheet: chosen by CPF, its row created in area 32 when the
+// sheet opens, the month taxed there and counted into I13_30; the titular's
+// months in the record stay untouched.
+TEST(CarneLeaoScreen, ADependantsSheetIsKeptInTheDependantsRow) {
+  SheetRig r;
+  r.add_dependant(kDependant, "MARIA");
+  EXPECT_EQ(r.run(22, "{Tick}{Enter}{Tick}{Down}3000{Enter}{Tick}{Esc}"), key::kEsc);
+  EXPECT_EQ(r.monthly(kDependant, "I2_102"), D("3000"));
+  EXPECT_EQ(r.monthly(kDependant, "I2_602"), D("129.40"));
+  EXPECT_EQ(r.rec.number("I2_102"), Decimal(0));
+  EXPECT_EQ(r.rec.number("I13_30"), D("129.40"));
+  EXPECT_EQ(r.rec.number("I13_04"), D("3000"));
+  EXPECT_TRUE(r.saw(kDependant));
+}
+
+// No dependant with a CPF: item 22 goes back at once.
+TEST(CarneLeaoScreen, NoDependantToChooseGoesBack) {
+  SheetRig r;
+  EXPECT_EQ(r.run(22, ""), key::kEsc);
+  EXPECT_FALSE(r.monthly("", "I2_101").has_value());
+}
+
+// January 9,000,000.00: February 1,500,000.00 would make a column total the
+// cell cannot hold - refused with the message, nothing stored; March
+// 500,000.00 fits and is taxed.
+TEST(CarneLeaoScreen, AMonthWhoseTotalDoesNotFitIsRefusedWithTheMessage) {
+  SheetRig r;
+  r.rec.set_number("I2_101", D("9000000"));
+  r.run(21, "{Down}1500000{Enter}{Tick}{Enter}{Tick}{Left}{Down}500000{Enter}{Tick}{Esc}");
+  EXPECT_TRUE(r.saw("Valor grande demais para a célula"));
+  EXPECT_EQ(r.rec.number("I2_102"), Decimal(0));
+  EXPECT_EQ(r.monthly("", "I2_102"), Decimal(0));
+  EXPECT_EQ(r.rec.number("I2_103"), D("500000"));
+  EXPECT_EQ(r.rec.number("I2_113"), D("9500000"));
+  EXPECT_EQ(r.monthly("", "I2_113"), D("9500000"));
+}
+
+// Alt-A moves the fill mode on with its explanation; Alt-N switches what the
+// annual tax counts, with its warning. Paid 100 and due 129.40 in January
+// count 129.40, then (only the paid) 100.
+TEST(CarneLeaoScreen, TheModeAndThePaidSwitchAreKeptAndRecomputed) {
+  SheetRig r;
+  r.run(21, "3000{Enter}{Tick}{Right*3}100{Enter}{Tick}{Esc}");
+  EXPECT_EQ(r.rec.number("I13_29"), D("129.40"));
+  r.run(21, "{Alt-N}{Tick}{Esc}");
+  EXPECT_TRUE(r.rec.logical("SO_REC"));
+  EXPECT_EQ(r.rec.number("I13_29"), D("100"));
+  r.run(21, "{Alt-A}{Tick}{Esc}");
+  EXPECT_EQ(r.rec.integer("CAL_AUTO"), 3);
+  ASSERT_EQ(r.boxes.size(), 2u);
+  EXPECT_EQ(r.boxes[0], tax::leao::aviso_so_rec(true));
+  EXPECT_EQ(r.boxes[1], tax::leao::explicacao_modo(3));
+}
