@@ -57,6 +57,9 @@ class ItemEditor;
 
 namespace tx::entry {
 
+class TableReferences;
+class SpouseRegister;
+
 // What the program gives the declaration.
 struct DeclaraContext {
   DeclaraContext(screen::Screen& s, storage::Tables& t, platform::Clock& c) : screen(s), tables(t), clock(c) {}
@@ -126,6 +129,8 @@ struct DeclaraSession {
   std::string last_error;       // the last failure shown
   std::unique_ptr<items::ItemEditor> items;
   std::unique_ptr<FormContext> form;
+  std::shared_ptr<TableReferences> refs;     // the forms' reference lookups
+  std::shared_ptr<SpouseRegister> spouses;   // the folders' registers (BUSCA_CONJU)
   std::vector<tax::TaxaSelic> selic;
 
   ~DeclaraSession();
@@ -150,6 +155,10 @@ bool SAL_DEC(DeclaraSession& s);
 bool SAI_DA_DEC(DeclaraSession& s, int code);
 // The save or discard on closing and ORDEM 0.
 void close_declaration(DeclaraSession& s);
+// The form hooks of the open declaration: the reference tables (lookups,
+// lists for choosing, status names, donation funds), the spouses' registers
+// of the folder list and MUDA_ATV's switch of the rural tables.
+void install_form_hooks(DeclaraSession& s, FormContext& f);
 // The flags of the record the screens and the guards go by (dependants
 // recounted from the working copy).
 DeclFlags declaration_flags(DeclaraSession& s);
