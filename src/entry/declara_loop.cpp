@@ -122,6 +122,7 @@ void prepare(DeclaraSession& s) {
   f.tables = &t;
   f.seconds_spent = [&s] { return s.store.VETEMPO(s.decl, 1); };
   f.data_size = [&s] { return s.store.VETAMHO(); };
+  install_form_hooks(s, f);
   if (c.prepare_form) c.prepare_form(f);
   checks.refs = f.refs;
   install_item_checks(ed.registry, checks);
