@@ -221,16 +221,23 @@ std::string write_leao(const tax::LinhaMensal& row, DeclarationRecord& rec, stor
   return st ? std::string() : st.message;
 }
 
+std::string choose_dependant(SheetScreen& s) {
+  const std::vector<Person> deps = dependants(s.tables);
+  if (deps.empty()) return {};
+  std::vector<std::string> captions;
+  for (const auto& d : deps) captions.push_back(d.cpf);
+  const int chosen = s.screen.MSGALERT({"Dependente CPF"}, captions, "W+/B", "Dependentes", true);
+  if (chosen < 1 || chosen > static_cast<int>(deps.size())) return {};
+  return deps[static_cast<std::size_t>(chosen - 1)].cpf;
+}
+
 int carne_leao_screen(SheetScreen& s, int item) {
   Person p;
   if (item == 22) {
-    const std::vector<Person> deps = dependants(s.tables);
-    if (deps.empty()) return key::kEsc;
-    std::vector<std::string> captions;
-    for (const auto& d : deps) captions.push_back(d.cpf);
-    const int chosen = s.screen.MSGALERT({"Dependente CPF"}, captions, "W+/B", "Dependentes", true);
-    if (chosen < 1 || chosen > static_cast<int>(deps.size())) return key::kEsc;
-    p = deps[static_cast<std::size_t>(chosen - 1)];
+    p.cpf = choose_dependant(s);
+    if (p.cpf.empty()) return key::kEsc;
+    for (const auto& d : dependants(s.tables))
+      if (d.cpf == p.cpf) p.name = d.name;
   }
   LeaoScreen screen(s, p);
   return screen.run();

@@ -23,6 +23,18 @@
 //                         4 -> 1 with its explanation, Alt-N switches SO_REC
 //                         with its warning; both recompute. Returns the key
 //                         that left the sheet.
+//   rvar_screen(s, item)  screen 9: items 91/92/93 the titular's common,
+//                         day-trade and funds sheet, 94/95/96 a chosen
+//                         dependant's. The sheet is loaded from the
+//                         variable-income rows of area 27 (TIPO_BEM 4) and
+//                         recomputed; a typed month goes through the cell
+//                         rules (computed rows refused with their message),
+//                         the sheet is recomputed, saved back into area 27
+//                         (the person's rows of that kind replaced) and the
+//                         declaration recomputed. A value that does not fit
+//                         is refused with the message, nothing stored.
+//   choose_dependant(s)   the dependants with a CPF (codes below 98) to pick
+//                         one by CPF; blank on Esc or when there is none
 //   read_leao / write_leao  one person's monthly row (CPFdepen blank: the
 //                         titular) from and into the record and area 32;
 //                         write_leao's message is empty when it was stored
@@ -53,6 +65,8 @@ struct SheetScreen {
 };
 
 int carne_leao_screen(SheetScreen& s, int item);
+int rvar_screen(SheetScreen& s, int item);
+std::string choose_dependant(SheetScreen& s);
 
 tax::LinhaMensal read_leao(const DeclarationRecord& rec, storage::Tables& tables, const std::string& cpf_depen);
 std::string write_leao(const tax::LinhaMensal& row, DeclarationRecord& rec, storage::Tables& tables);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -72,6 +73,13 @@ struct SheetRig {
   int run(int item, const std::string& script) {
     EXPECT_TRUE(con->append_script(script)) << con->script_error();
     const int k = carne_leao_screen(s, item);
+    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
+    EXPECT_EQ(con->events_left(), 0u);
+    return k;
+  }
+  int run_rvar(int item, const std::string& script) {
+    EXPECT_TRUE(con->append_script(script)) << con->script_error();
+    const int k = rvar_screen(s, item);
     EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
     EXPECT_EQ(con->events_left(), 0u);
     return k;
@@ -168,4 +176,52 @@ TEST(CarneLeaoScreen, TheModeAndThePaidSwitchAreKeptAndRecomputed) {
   ASSERT_EQ(r.boxes.size(), 2u);
   EXPECT_EQ(r.boxes[0], tax::leao::aviso_so_rec(true));
   EXPECT_EQ(r.boxes[1], tax::leao::explicacao_modo(3));
+}
+
+namespace {
+
+// The titular's variable-income rows of a kind in area 27: row number ->
+// January's value.
+std::map<int, Decimal> rvar_january(storage::Tables& t, const char* kind) {
+  std::map<int, Decimal> out;
+  storage::WorkArea& wa = t.area(27);
+  for (wa.go_top(); !wa.eof(); wa.skip())
+    if (!wa.deleted() && wa.get_number("TIPO_BEM") == Decimal(4) && wa.trimmed("DAY_TRADE") == kind &&
+        wa.trimmed("CPF_DEPE").empty())
+      out[static_cast<int>(wa.get_number("RVAR_NRO").to_long())] = wa.get_number("REC_MES01");
+  return out;
+}
+
+}  // namespace
+
+// Common operations: a gain of 10,000.00 in January on shares is the month's
+// result (row 14), the base (16), 15 % tax 1,500.00 (18), the total due (20)
+// and the tax to pay (27); each non-zero row is a record of table 07 and the
+// declaration gets the year's net gain.
+TEST(RvarScreen, AMonthTypedIsRecomputedAndSavedIntoTable07) {
+  SheetRig r;
+  EXPECT_EQ(r.run_rvar(91, "10000{Enter}{Tick}{Esc}"), key::kEsc);
+  const std::map<int, Decimal> want = {{1, D("10000")}, {14, D("10000")}, {16, D("10000")},
+                                       {18, D("1500")}, {20, D("1500")},   {27, D("1500")}};
+  EXPECT_EQ(rvar_january(r.t, "1"), want);
+  EXPECT_TRUE(r.saw("1.500,00"));
+  EXPECT_GE(r.recomputed, 1);
+  EXPECT_EQ(r.rec.number("LUCRRVA"), D("10000"));
+}
+
+// The tax to pay (row 27) is computed: refused with the message before the input opens; a month
+// whose recomputation no longer fits a cell is refused and nothing of it is
+// stored.
+TEST(RvarScreen, ComputedRowsAndValuesTooLargeAreRefused) {
+  SheetRig r;
+  r.run_rvar(91, "{Down*26}5{Tick}{Enter}{Tick}{Esc}");
+  EXPECT_TRUE(r.saw("Não é permitido inserir valor nesse campo."));
+  EXPECT_TRUE(rvar_january(r.t, "1").empty());
+  r.seen.clear();
+  r.run_rvar(91, "900000000{Enter}{Tick}{Left}{Down}200000000{Enter}{Tick}{Enter}{Tick}{Esc}");
+  EXPECT_TRUE(r.saw("Valor grande demais para a célula"));
+  const std::map<int, Decimal> rows = rvar_january(r.t, "1");
+  EXPECT_EQ(rows.at(1), D("900000000"));
+  EXPECT_EQ(rows.count(2), 0u);
+  EXPECT_EQ(rows.at(14), D("900000000"));
 }
