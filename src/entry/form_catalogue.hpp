@@ -30,7 +30,8 @@
 //
 // Interface
 //   form_defs()            every form, by item (56, 57 ...; the capital-gain
-//                          window of exempt line 04 is kGainWindow)
+//                          window of exempt line 04 is kGainWindow, the
+//                          complete calculation's simulator kSimulatorWindow)
 //   find_form(item)        the form of an item, nullptr when the item has none
 #pragma once
 
@@ -41,6 +42,7 @@
 namespace tx::entry {
 
 inline constexpr int kGainWindow = 3104;  // the capital-gain window of exempt line 04
+inline constexpr int kSimulatorWindow = 7104;  // the simulator window of the complete calculation
 
 struct FormLabel {
   FormLabel(int r, int c, std::string t, std::string v = {})
@@ -79,10 +81,11 @@ struct FormField {
 };
 
 // An item list a key opens from the form (only from `field` when given);
-// `after` runs once the list is closed.
+// `after` runs once the list is closed. Without a list code the key only
+// runs `after` (the balance's detail lists fill their table first).
 struct FormList {
   int key = 0;
-  int list = 0;  // list code of the item catalogue
+  int list = 0;  // list code of the item catalogue, 0 none
   std::string field;
   std::string after;
 };
@@ -107,7 +110,7 @@ const FormDef* find_form(int item);
 void add_identification_forms(std::vector<FormDef>& out);  // 61
 void add_special_forms(std::vector<FormDef>& out);         // 44, 56, 57, 58
 void add_income_forms(std::vector<FormDef>& out);          // 31, 32, kGainWindow
-void add_calculation_forms(std::vector<FormDef>& out);     // 71
+void add_calculation_forms(std::vector<FormDef>& out);     // 71, kSimulatorWindow
 void add_balance_forms(std::vector<FormDef>& out);         // 72, 62
 
 }  // namespace tx::entry

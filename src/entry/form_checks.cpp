@@ -3,6 +3,8 @@
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "entry/form_balance.hpp"
+#include "entry/form_details.hpp"
+#include "entry/form_model.hpp"
 #include "entry/form_run.hpp"
 #include "entry/form_screens.hpp"
 #include "entry/form_spouse.hpp"
@@ -124,6 +126,17 @@ std::map<std::string, FormCondition, std::less<>> build_conditions() {
   c["PROBLEMA_CAIXA_COMPLETO"] = [](DeclarationRecord& r, const FormContext&) {
     return !is(r, "USAPADRAO", "S") && cash_problem(r);
   };
+  // The cheaper model (CONSELHO, form_model.hpp).
+  c["CONSELHO_SIMPLES"] = [](DeclarationRecord& r, const FormContext&) {
+    return is(r, "CONSELHO", "S") && !is(r, "TEMRURAL", "S");
+  };
+  c["CONSELHO_SIMPLES_RURAL"] = [](DeclarationRecord& r, const FormContext&) {
+    return is(r, "CONSELHO", "S") && is(r, "TEMRURAL", "S");
+  };
+  c["CONSELHO_COMPLETO"] = [](DeclarationRecord& r, const FormContext&) { return is(r, "CONSELHO", "C"); };
+  c["PREJUIZO_RURAL"] = [](DeclarationRecord& r, const FormContext&) {
+    return is(r, "USAPADRAO", "S") && is(r, "PREJRURAL", "S");
+  };
   // Balance screen.
   c["GANHO_DIFERIDO"] = [](DeclarationRecord& r, const FormContext&) { return !(r.number("VALFUTUR") == Decimal(0)); };
   c["SALDO_POSITIVO"] = [](DeclarationRecord& r, const FormContext&) { return r.number("SALDO") > Decimal(0); };
@@ -188,6 +201,10 @@ std::map<std::string, FormCheck, std::less<>> build_checks() {
   };
   c["ESTATUS"] = [](FormInput& in) { return status_check(in); };
   c["MODELO"] = [](FormInput& in) { return switch_model(in); };
+  c["SIMULA_SIMPLES"] = [](FormInput& in) { return simulate_simple(in); };
+  c["SIMULADOR"] = [](FormInput& in) { return simulator(in); };
+  c["SIMULA_DEDUCAO"] = [](FormInput& in) { return simulate_deduction(in); };
+  c["SIMULA_INVERSO"] = [](FormInput& in) { return simulate_inverse(in); };
   // The donation fund of the state (and city) typed.
   c["FUNDO"] = [](FormInput& in) {
     CheckResult r = VEEST(in.rec.text("UFDOA"));
@@ -301,12 +318,24 @@ std::map<std::string, FormAction, std::less<>> build_actions() {
     balance_screen_values(in.ctx, in.rec);
     return true;
   };
+  for (int n = 1; n <= 9; ++n)
+    a["DETALHE" + std::to_string(n)] = [n](FormInput& in) {
+      run_detail(in.ctx, in.rec, n);
+      return true;
+    };
   a["ENTRA_CALCULO"] = [](FormInput& in) {
     if (final_estate(in.rec) || is(in.rec, "DECSAIDA", "S")) in.rec.set_text("USAPADRAO", "N");
     in.rec.set_text("NUSACOMP", "N");
     in.rec.set_text("TROCA", "N");
     recompute(in);
     balance_values(in.rec);
+    MODEL_ADVICE(in.ctx, in.rec);
+    return true;
+  };
+  a["CALCULA_MODELO"] = [](FormInput& in) {
+    recompute(in);
+    balance_screen_values(in.ctx, in.rec);
+    MODEL_ADVICE(in.ctx, in.rec);
     return true;
   };
   return a;

@@ -19,6 +19,8 @@ FormDef balance() {
   f.repeat = true;
   f.on_enter = "CALCULA_BALANCO";
   f.lists = {{key::kCtrlEnter, 15, "DESPNAO", "MANUTENCAO"}};
+  // Alt+F1 to Alt+F9: the lines behind the totals numbered (1) to (9).
+  for (int n = 1; n <= 9; ++n) f.lists.push_back({key::AltF(n), 0, "", "DETALHE" + std::to_string(n)});
   f.labels = {
       {1, 8, "R E C E I T A S"},
       {1, 48, "D E S P E S A S"},

@@ -1,4 +1,5 @@
-// Screen 7, the calculation, in its two layouts: simplified and complete.
+// Screen 7, the calculation, in its two layouts: simplified and complete,
+// and the complete layout's simulator window.
 #include <cstdio>
 
 #include "base/codepage.hpp"
@@ -14,6 +15,8 @@ namespace {
 const char* const kMoney = "@Ez 999,999,999.99";
 const char* const kSimple = "SIMPLIFICADO";
 const char* const kFull = "COMPLETO";
+const char* const kSimulated = "@Ez 9999,999.99";
+const char* const kWide = "@Ez 99,999,999.99";
 
 std::string two(int n) {
   char b[8];
@@ -62,14 +65,28 @@ void simplified(FormDef& f) {
   const std::string alert[] = {"  ATENÇAO!!  "_cp, " PROBLEMAS   ", "  NO CAIXA   "};
   for (int i = 0; i < 3; ++i)
     f.shows.push_back({10 + i, 65, "\"" + alert[i], "", "PROBLEMA_CAIXA_SIMPLES", 0, "", true});
+  // The complete model would be cheaper.
+  const std::string better[] = {"  ATENÇAO!!  "_cp, " Melhor opção"_cp, "  Formulario ", "   Completo  "};
+  for (int i = 0; i < 4; ++i)
+    f.shows.push_back({14 + i, 65, "\"" + better[i], "", "CONSELHO_COMPLETO", 0, "", true});
+  f.shows.push_back({24, 28, "\"ATENÇÃO! É mais vantajoso usar o formulário completo"_cp.str(), "", "PREJUIZO_RURAL",
+                     0, "", true});
+  // The simulator: the income needed for a given tax.
+  f.labels.push_back({2, 66, "  Para pagar  ", kSimple});
+  f.labels.push_back({3, 66, "um imposto de ", kSimple});
+  f.labels.push_back({5, 66, "A renda devera", kSimple});
+  f.labels.push_back({6, 66, "    ser de    ", kSimple});
+  f.shows.push_back({7, 66, "NSRECEITA", kSimulated, kSimple});
   f.fields.push_back({.name = "NUSACOMP", .row = 23, .col = 76, .picture = "@!", .width = 1,
                       .when = "TROCA_MODELO", .valid = "MODELO", .variant = kSimple});
-  f.fields.push_back({.name = "I13_31", .row = 17, .col = 49, .picture = kMoney, .after = "CALCULA_BALANCO",
+  f.fields.push_back({.name = "I13_31", .row = 17, .col = 49, .picture = kMoney, .after = "CALCULA_MODELO",
                       .variant = kSimple});
-  f.fields.push_back({.name = "I13_33", .row = 18, .col = 49, .picture = kMoney, .after = "CALCULA_BALANCO",
+  f.fields.push_back({.name = "I13_33", .row = 18, .col = 49, .picture = kMoney, .after = "CALCULA_MODELO",
                       .variant = kSimple});
   f.fields.push_back({.name = "QTD_QUOTA", .row = 22, .col = 24, .picture = "@Z 9", .when = "QUOTAS",
-                      .after = "CALCULA_BALANCO", .variant = kSimple});
+                      .after = "CALCULA_MODELO", .variant = kSimple});
+  f.fields.push_back({.name = "NSIMPOSTO", .row = 4, .col = 66, .picture = kSimulated, .valid = "SIMULA_SIMPLES",
+                      .variant = kSimple});
 }
 
 void complete(FormDef& f) {
@@ -110,16 +127,46 @@ void complete(FormDef& f) {
   f.labels.push_back({23, 1, "Simulador", kFull});
   f.labels.push_back({23, 57, "Mudar para Simples", kFull});
   f.shows.push_back({23, 20, "\"ATENÇÃO!! PROBLEMA DE CAIXA"_cp.str(), "", "PROBLEMA_CAIXA_COMPLETO", 0, "", true});
-  f.fields.push_back({.name = "I13_31", .row = 14, .col = 65, .picture = kMoney, .after = "CALCULA_BALANCO",
+  // The simplified model would be cheaper: on the status line, left of
+  // where the rural activity's own notice ends.
+  const std::string simpler = "\"ATENÇÃO! É mais vantajoso usar o formulário simples"_cp.str();
+  f.shows.push_back({24, 28, simpler, "", "CONSELHO_SIMPLES", 0, "", true});
+  f.shows.push_back({24, 20, simpler, "", "CONSELHO_SIMPLES_RURAL", 0, "", true});
+  f.fields.push_back({.name = "I13_31", .row = 14, .col = 65, .picture = kMoney, .after = "CALCULA_MODELO",
                       .variant = kFull});
   f.fields.push_back({.name = "I13_32", .row = 15, .col = 65, .picture = kMoney, .when = "RENDA_EXTERIOR",
-                      .after = "CALCULA_BALANCO", .variant = kFull});
-  f.fields.push_back({.name = "I13_33", .row = 16, .col = 65, .picture = kMoney, .after = "CALCULA_BALANCO",
+                      .after = "CALCULA_MODELO", .variant = kFull});
+  f.fields.push_back({.name = "I13_33", .row = 16, .col = 65, .picture = kMoney, .after = "CALCULA_MODELO",
                       .variant = kFull});
   f.fields.push_back({.name = "QTD_QUOTA", .row = 20, .col = 44, .picture = "@Z 9", .when = "QUOTAS",
-                      .after = "CALCULA_BALANCO", .variant = kFull});
+                      .after = "CALCULA_MODELO", .variant = kFull});
   f.fields.push_back({.name = "TROCA", .row = 23, .col = 76, .picture = "@!", .width = 1, .when = "TROCA_MODELO",
                       .valid = "MODELO", .variant = kFull});
+  f.fields.push_back({.name = "CCALCINV", .row = 23, .col = 11, .picture = "@!", .width = 1, .valid = "SIMULADOR",
+                      .variant = kFull});
+}
+
+// The complete layout's simulator: an extra deduction gives the balance,
+// a balance gives the taxable income (the inverse calculation).
+FormDef simulator() {
+  FormDef f;
+  f.item = kSimulatorWindow;
+  f.repeat = true;
+  f.labels = {
+      {1, 7, "Simulador"},
+      {2, 3, "Usando desconto de"},
+      {4, 3, " o imposto ser"},
+      {6, 3, "Cálculo inverso"_cp},
+      {7, 3, "Para um imposto de"},
+      {9, 3, " A receita deve ser"},
+      {12, 3, "Use Esc para sair"},
+  };
+  f.shows = {{5, 5, "NSIMPOSTO", kWide}, {10, 3, "NSRECEITA", kWide}};
+  f.fields = {
+      {.name = "NSDEDUCAO", .row = 3, .col = 5, .picture = kWide, .valid = "SIMULA_DEDUCAO"},
+      {.name = "NSIMPOSTO", .row = 8, .col = 5, .picture = kWide, .valid = "SIMULA_INVERSO"},
+  };
+  return f;
 }
 
 }  // namespace
@@ -132,6 +179,7 @@ void add_calculation_forms(std::vector<FormDef>& out) {
   simplified(f);
   complete(f);
   out.push_back(std::move(f));
+  out.push_back(simulator());
 }
 
 }  // namespace tx::entry

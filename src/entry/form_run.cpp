@@ -5,6 +5,7 @@
 #include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "entry/form_checks.hpp"
+#include "entry/form_model.hpp"
 #include "entry/form_screens.hpp"
 #include "entry/navigation.hpp"
 #include "items/catalogue_lists.hpp"
@@ -286,7 +287,7 @@ bool FormRun::check_field(const FormField& f) {
 }
 
 void FormRun::run_list(const FormList& l) {
-  if (ctx_.items) {
+  if (ctx_.items && l.list > 0) {
     items::CatalogueContext cc;
     cc.rural = rec_.yes("TEMRURAL");
     ctx_.items->EDITA(items::catalogue_list(l.list, cc));
@@ -378,7 +379,11 @@ int GTELA(FormContext& ctx, DeclarationRecord& rec, int screen, int item) {
       if (item != 56 && item != 57 && item != 58) return 0;
       break;
     case 6: item = 61; break;
-    case 7: item = 71; break;
+    case 7:
+      item = 71;
+      clear_simulators(rec);
+      rec.set_text("PREJRURAL", "N");
+      break;
     case 10:
       item = 72;
       if (ALLTRIM(ctx.CCONFERE) == "A" && ctx.check_declaration) ctx.check_declaration();

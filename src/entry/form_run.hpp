@@ -121,10 +121,11 @@ bool is_screen_key(int key);
 int record_text_width(const std::string& name);
 
 // Names the forms keep for their own answers, not stored with the
-// declaration (the model switches, the check answer, the donation being
-// typed).
-inline const std::vector<std::string> kFormAnswers = {"NUSACOMP", "TROCA",  "CONFERE", "TIPODOA",
-                                                      "UFDOA",    "CIDDOA", "VALDOA"};
+// declaration (the model switches, the simulators, the check answer, the
+// donation being typed).
+inline const std::vector<std::string> kFormAnswers = {"NUSACOMP",  "TROCA",     "CCALCINV", "NSDEDUCAO",
+                                                      "NSIMPOSTO", "CONFERE",   "TIPODOA",  "UFDOA",
+                                                      "CIDDOA",    "VALDOA"};
 
 // One form's entry over the record.
 class FormRun {
