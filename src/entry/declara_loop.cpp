@@ -254,6 +254,14 @@ std::map<int, int> build_menu(DeclaraSession& s, screen::Dialog& window, int& ch
   return by_command;
 }
 
+// The window's caption sits on the menu bar's row, under the bar: at the
+// bar it is shown on the index bar's row, which no screen is using then.
+void draw_title(DeclaraSession& s, const std::string& title) {
+  const std::string caption = title.substr(0, 80);
+  s.ctx.screen.console().put_text(platform::kScreenTop, 0, PADR(SPACE((80 - caption.size()) / 2) + caption, 80),
+                                  screen::kCaptionAttr);
+}
+
 std::string punctuated(const std::string& cpf) {
   if (cpf.size() != 11) return cpf;
   return cpf.substr(0, 3) + "." + cpf.substr(3, 3) + "." + cpf.substr(6, 3) + "-" + cpf.substr(9, 2);
@@ -419,6 +427,7 @@ void run_declaration(DeclaraSession& s) {
     }
     chosen = 0;
     int item = 0;
+    if (!title.empty()) draw_title(s, title);
     if (int cmd = sc.run_menu(s.menu_title)) {
       auto it = by_command.find(cmd);
       if (it != by_command.end()) item = it->second;

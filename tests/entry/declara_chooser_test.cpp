@@ -94,6 +94,40 @@ TEST(DeclaraChooser, F4WithNothingToRecoverSaysSo) {
       << s.last_screen();
 }
 
+// With the declaration in a window its caption shows at the menu bar.
+TEST(DeclaraChooser, WindowTitleIsVisibleAtTheMenuBar) {
+  for (const char* mode : {"J", "N"}) {
+    Office office;
+    Terminal one{office, "01"};
+    {
+      OpenDeclaration d;
+      d.cpf = kCpf;
+      ASSERT_TRUE(one.store.INIC_VAR(d, Source::New, true));
+      d.rec.set_text("NOMECONTR", "JOSE DA SILVA");
+      ASSERT_TRUE(one.store.SALVATUDO(d, true));
+    }
+    Sitting s(one, std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Esc}");
+    s.ctx.OPCIRPF = mode;
+    s.run();
+    const bool shown = s.last_screen().find("CPF:529.982.247-25 - JOSE DA SILVA") != std::string::npos;
+    EXPECT_EQ(shown, std::string(mode) == "J") << mode << "\n" << s.last_screen();
+  }
+}
+
+// Leaving without saving puts the register's order mark back to 0 too.
+TEST(DeclarationStoreDiscard, IgnoreClearsTheOrderMark) {
+  Office office;
+  Terminal term{office, "01"};
+  OpenDeclaration d;
+  d.cpf = kCpf;
+  ASSERT_TRUE(term.store.INIC_VAR(d, Source::New, true));
+  d.rec.set_number("ORDEM", Decimal(7));
+  ASSERT_TRUE(term.store.SALVATUDO(d, false));
+  ASSERT_EQ(folder_rows(office, 9, kCpf, {"ORDEM", "NUSUAT"}), std::vector<std::string>{"7|01"});
+  ASSERT_TRUE(term.store.discard(d));
+  EXPECT_EQ(folder_rows(office, 9, kCpf, {"ORDEM", "NUSUAT"}), std::vector<std::string>{"0|"});
+}
+
 // ATV_BRASIL S -> N -> S: each place keeps its own rural rows.
 TEST(DeclarationStoreRural, SwitchingThePlaceKeepsEachPlacesRows) {
   Office office;
