@@ -186,6 +186,10 @@ int run_screen(DeclaraSession& s) {
       SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
       return carne_leao_screen(sheet, s.nav.item);
     }
+    case Editor::kVariableIncome: {
+      SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
+      return rvar_screen(sheet, s.nav.item);
+    }
     default:
       return 0;
   }

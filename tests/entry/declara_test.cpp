@@ -176,7 +176,7 @@ TEST(Declara, MenuBarKeysThatOpenNoScreen) {
     const char* keys;
     const char* shown;
   };
-  for (const Case c : {Case{"{F12}", "Esse contribuinte n"}, Case{"{Alt-G}{Tick}O{Tick}", "Tela ainda n"}}) {
+  for (const Case c : {Case{"{F12}", "Esse contribuinte n"}, Case{"{Alt-G}{Tick}I{Tick}", "Tela ainda n"}, Case{"{Alt-G}{Tick}O{Tick}", "Mercado/Ativo em Operacao Comum"}}) {
     World w;
     w.register_jose();
     Sitting s(w.term, kOpen + c.keys);
