@@ -3,12 +3,17 @@
 // activity through the store, checked in the data folder's tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/codepage.hpp"
 #include "entry/declara.hpp"
+#include "entry/declara_references.hpp"
+#include "entry/form_checks.hpp"
+#include "entry/form_spouse.hpp"
 #include "platform/console_headless.hpp"
 #include "platform/keys.hpp"
 #include "declaration_fixture.hpp"
@@ -126,6 +131,152 @@ TEST(DeclarationStoreDiscard, IgnoreClearsTheOrderMark) {
   ASSERT_EQ(folder_rows(office, 9, kCpf, {"ORDEM", "NUSUAT"}), std::vector<std::string>{"7|01"});
   ASSERT_TRUE(term.store.discard(d));
   EXPECT_EQ(folder_rows(office, 9, kCpf, {"ORDEM", "NUSUAT"}), std::vector<std::string>{"0|"});
+}
+
+// A taxpayer missing from the current folder is looked for in the other
+// folders; found there, that folder becomes the current one and the
+// declaration is opened and saved there.
+TEST(DeclaraChooser, NotFoundHereIsOpenedFromTheOtherFolder) {
+  Office here, there;
+  Terminal one{here, "01"};
+  {
+    Terminal reg{there, "02"};
+    OpenDeclaration d;
+    d.cpf = kCpf;
+    ASSERT_TRUE(reg.store.INIC_VAR(d, Source::New, true));
+    d.rec.set_text("NOMECONTR", "MARIA DA OUTRA PASTA");
+    ASSERT_TRUE(reg.store.SALVATUDO(d, true));
+  }
+  Sitting s(one, std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Tick}{Esc}{Alt-T}{Tick}{Tick}");
+  std::vector<std::string> searched;
+  s.ctx.other_folders = [&](const std::string& cpf) {
+    searched.push_back(cpf);
+    one.t.places.LOCARQ = there.data();
+    return true;
+  };
+  s.run();
+  EXPECT_TRUE(s.opened);
+  EXPECT_EQ(searched, std::vector<std::string>{kCpf});
+  EXPECT_TRUE(folder_rows(here, 9, kCpf, {"NOMECONTR"}).empty());
+  EXPECT_EQ(folder_rows(there, 9, kCpf, {"NOMECONTR", "NUSUAT"}), std::vector<std::string>{"MARIA DA OUTRA PASTA|"});
+}
+
+// A reference table of the program folder with the given rows.
+void reference_table(const Office& o, const std::string& name, const std::vector<storage::FieldDef>& fields,
+                     const std::vector<std::vector<std::string>>& rows) {
+  const std::string path = (o.root / "PROG" / (name + ".DBF")).string();
+  ASSERT_TRUE(storage::DbfTable::create(path, fields));
+  storage::DbfTable t;
+  ASSERT_TRUE(t.open(path, storage::DbfTable::Mode::Exclusive));
+  for (const auto& row : rows) {
+    ASSERT_TRUE(t.append_blank());
+    for (std::size_t i = 0; i < row.size(); ++i) ASSERT_TRUE(t.set_text(fields[i].name, row[i]));
+    ASSERT_TRUE(t.commit());
+  }
+  t.close();
+}
+
+// The identification form's lookups over the program folder's tables: the
+// checks find by code and name, and a value not found opens the table's
+// list, the row picked going into the field and its companions.
+TEST(DeclaraForms, LookupsAndListsOverTheReferenceTables) {
+  Office office;
+  Terminal term{office, "01"};
+  reference_table(office, "TABMUNI", {{"NOMEMUNI", 'C', 40}, {"NROMUNI", 'C', 4}},
+                  {{"RJ - RIO DE JANEIRO", ""}, {"CAMPOS", "5801"}, {"SP - SAO PAULO", ""}, {"CAMPINAS", "6291"},
+                   {"SANTOS", "7071"}});
+  reference_table(office, "TABPAIS", {{"CODPAIS", 'C', 3}, {"NOMPAIS", 'C', 40}},
+                  {{"105", "Brasil"}, {"249", "Estados Unidos"}});
+  struct Case {
+    const char* table;
+    const char* typed;
+    const char* keys;
+    std::optional<std::string> back;
+    const char* municipio;  // the record's MUNICIPIO afterwards
+    const char* codmuni;
+  };
+  const Case cases[] = {
+      {"TABMUNI", "XYZ", "{Down*3}{Enter}", "CAMPINAS", "", "6291"},
+      {"TABMUNI", "SP", "{Down*4}{Enter}", "SP", "SANTOS", "7071"},  // the state stays
+      {"TABMUNI", "XYZ", "{Esc}", std::nullopt, "", ""},
+      {"TABPAIS", "999", "{Down}{Enter}", "249", "", ""},
+  };
+  for (const Case& c : cases) {
+    auto con = platform::make_headless_console(c.keys);
+    screen::Screen sc(*con);
+    DeclaraContext ctx(sc, term.t, term.clock);
+    ctx.NUSU = "01";
+    DeclarationStore store(term.t, term.clock);
+    DeclaraSession s(ctx, store);
+    s.decl.cpf = kCpf;
+    ASSERT_TRUE(store.INIC_VAR(s.decl, Source::New, false));
+    FormContext f(sc);
+    install_form_hooks(s, f);
+    ASSERT_NE(f.refs, nullptr);
+    ASSERT_TRUE(f.choose);
+    EXPECT_EQ(f.choose(c.table, c.typed), c.back) << c.table << " " << c.typed;
+    EXPECT_EQ(s.decl.rec.trimmed("MUNICIPIO"), c.municipio) << c.typed;
+    EXPECT_EQ(s.decl.rec.trimmed("CODMUNI"), c.codmuni) << c.typed;
+    // The checks' lookups: a municipality of the state by the start of its
+    // name, not one of another state; a country by its code.
+    CheckResult m = VEESTADO(*f.refs, "SP", "CAMP", false);
+    ASSERT_TRUE(m.ok);
+    EXPECT_EQ(m.sets.back(), (Assign{"CODMUNI", std::string("6291")}));
+    EXPECT_FALSE(VEESTADO(*f.refs, "SP", "SANTOS DUMONT", false).ok);
+    EXPECT_FALSE(VEESTADO(*f.refs, "RJ", "CAMPI", false).ok);
+    EXPECT_EQ(TRIM(VE_PAIS(*f.refs, "249", "").shown["pais"]), "Estados Unidos");
+    store.discard(s.decl);
+  }
+}
+
+// The spouse is fetched from another folder of the terminal's folder list.
+TEST(DeclaraForms, SpouseFetchedFromAFolderOfTheFolderList) {
+  constexpr const char* kSpouse = "11144477735";
+  Office office, other;
+  Terminal term{office, "01"};
+  {
+    Terminal reg{other, "02"};
+    OpenDeclaration d;
+    d.cpf = kSpouse;
+    ASSERT_TRUE(reg.store.INIC_VAR(d, Source::New, true));
+    d.rec.set_text("NOMECONTR", "ESPOSA");
+    d.rec.set_text("USAPADRAO", "N");
+    d.rec.set_number("I13_20", Decimal(1000));
+    ASSERT_TRUE(reg.store.SALVATUDO(d, true));
+  }
+  for (bool listed : {false, true}) {
+    if (listed) {
+      ASSERT_TRUE(term.t.ABERTURA(50, true));
+      storage::WorkArea& list = term.t.area(50);
+      ASSERT_TRUE(list.append_blank());
+      ASSERT_TRUE(list.replace_text("DIRETOR", other.data().substr(0, other.data().size() - 1)));
+      ASSERT_TRUE(list.commit());
+      list.close();
+    }
+    auto con = platform::make_headless_console("");
+    screen::Screen sc(*con);
+    DeclaraContext ctx(sc, term.t, term.clock);
+    ctx.NUSU = "01";
+    DeclarationStore store(term.t, term.clock);
+    DeclaraSession s(ctx, store);
+    s.decl.cpf = kCpf;
+    ASSERT_TRUE(store.INIC_VAR(s.decl, Source::New, false));
+    FormContext f(sc);
+    f.folder = term.t.places.LOCARQ;
+    f.terminal = "01";
+    install_form_hooks(s, f);
+    ASSERT_NE(f.spouses, nullptr);
+    DeclarationRecord& rec = s.decl.rec;
+    rec.set_text("CPFCONJU", kSpouse);
+    rec.set_text("I9_4", "S");
+    rec.set_text("I9_5", "N");
+    const DeclarationRecord entry = rec;
+    FormInput in{f, rec, entry, nullptr, std::nullopt};
+    CheckResult r = BUSCA_CONJU(in);
+    EXPECT_EQ(r.ok, listed);
+    EXPECT_EQ(rec.number("I13_1C"), listed ? Decimal(1000) : Decimal()) << listed;
+    store.discard(s.decl);
+  }
 }
 
 // ATV_BRASIL S -> N -> S: each place keeps its own rural rows.
