@@ -86,7 +86,7 @@ struct DeclaraContext {
   std::function<bool(const std::string& cpf)> other_folders;
   // The declaration check (notes item 62 runs it with mode 3).
   std::function<void(int mode)> check;
-  // The program's extras for the forms (reference tables, spouse register).
+  // The program's extras for the forms, after install_form_hooks.
   std::function<void(FormContext&)> prepare_form;
 };
 
