@@ -33,6 +33,15 @@
 //                         (the person's rows of that kind replaced) and the
 //                         declaration recomputed. A value that does not fit
 //                         is refused with the message, nothing stored.
+//   rural_months_screen(s)  screen 13 (item 102): the rural receipts and
+//                         expenses of the twelve months (I3_mmOR, I3_mmOD of
+//                         the record) in the matrix of list 37. Alt-A
+//                         switches SO_TOTAL: typed totals, or the months
+//                         summed from the rural cash book, which Enter opens
+//                         on a month. A typed month is refused when the
+//                         year's total would not fit its cell; otherwise it is
+//                         kept and the activity recomputed (I4R_01, I4R_02
+//                         and the result shown under the months).
 //   choose_dependant(s)   the dependants with a CPF (codes below 98) to pick
 //                         one by CPF; blank on Esc or when there is none
 //   read_leao / write_leao  one person's monthly row (CPFdepen blank: the
@@ -66,6 +75,7 @@ struct SheetScreen {
 
 int carne_leao_screen(SheetScreen& s, int item);
 int rvar_screen(SheetScreen& s, int item);
+int rural_months_screen(SheetScreen& s);
 std::string choose_dependant(SheetScreen& s);
 
 tax::LinhaMensal read_leao(const DeclarationRecord& rec, storage::Tables& tables, const std::string& cpf_depen);

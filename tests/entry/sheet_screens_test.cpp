@@ -84,6 +84,13 @@ struct SheetRig {
     EXPECT_EQ(con->events_left(), 0u);
     return k;
   }
+  int run_rural(const std::string& script) {
+    EXPECT_TRUE(con->append_script(script)) << con->script_error();
+    const int k = rural_months_screen(s);
+    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
+    EXPECT_EQ(con->events_left(), 0u);
+    return k;
+  }
   bool saw(const std::string& text) const { return seen.find(text) != std::string::npos; }
   // A field of the person's row in area 32; nothing when the row is missing.
   std::optional<Decimal> monthly(const std::string& cpf_depen, const char* field) {
@@ -224,4 +231,25 @@ TEST(RvarScreen, ComputedRowsAndValuesTooLargeAreRefused) {
   EXPECT_EQ(rows.at(1), D("900000000"));
   EXPECT_EQ(rows.count(2), 0u);
   EXPECT_EQ(rows.at(14), D("900000000"));
+}
+
+// Rural months typed as totals: January's receipts and expenses are kept in
+// the record and give the year's totals; a month that would make a total too
+// large for its cell is refused with the message and not kept.
+TEST(RuralMonthsScreen, TypedMonthsAreKeptAndTotalledTooLargeRefused) {
+  SheetRig r;
+  r.rec.set_text("TEMRURAL", "S");
+  r.rec.set_text("ATV_BRASIL", "S");
+  r.rec.set_logical("SO_TOTAL", true);
+  EXPECT_EQ(r.run_rural("10000{Enter}{Tick}4000{Enter}{Tick}{Esc}"), key::kEsc);
+  EXPECT_EQ(r.rec.number("I3_01OR"), D("10000"));
+  EXPECT_EQ(r.rec.number("I3_01OD"), D("4000"));
+  EXPECT_EQ(r.rec.number("I4R_01"), D("10000"));
+  EXPECT_EQ(r.rec.number("I4R_02"), D("4000"));
+  EXPECT_TRUE(r.saw("10.000,00"));
+  r.seen.clear();
+  r.run_rural("{Down}999999999{Enter}{Tick}{Enter}{Tick}{Esc}");
+  EXPECT_TRUE(r.saw("Valor grande demais para a célula"));
+  EXPECT_EQ(r.rec.number("I3_02OR"), Decimal(0));
+  EXPECT_EQ(r.rec.number("I4R_01"), D("10000"));
 }
