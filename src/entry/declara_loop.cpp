@@ -190,6 +190,11 @@ int run_screen(DeclaraSession& s) {
       SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
       return rvar_screen(sheet, s.nav.item);
     }
+    case Editor::kRural: {
+      if (s.nav.screen != 13) return 0;
+      SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
+      return rural_months_screen(sheet);
+    }
     default:
       return 0;
   }
