@@ -42,6 +42,11 @@
 //                         year's total would not fit its cell; otherwise it is
 //                         kept and the activity recomputed (I4R_01, I4R_02
 //                         and the result shown under the months).
+//   rural_herd_screen(s)  screen 15 (item 104): the herd counts I7_<movement>
+//                         <species> of the record, a row per species and the
+//                         final stock computed; a consumption or sale that
+//                         leaves a final stock negative is refused with the
+//                         message and not kept
 //   choose_dependant(s)   the dependants with a CPF (codes below 98) to pick
 //                         one by CPF; blank on Esc or when there is none
 //   read_leao / write_leao  one person's monthly row (CPFdepen blank: the
@@ -76,6 +81,7 @@ struct SheetScreen {
 int carne_leao_screen(SheetScreen& s, int item);
 int rvar_screen(SheetScreen& s, int item);
 int rural_months_screen(SheetScreen& s);
+int rural_herd_screen(SheetScreen& s);
 std::string choose_dependant(SheetScreen& s);
 
 tax::LinhaMensal read_leao(const DeclarationRecord& rec, storage::Tables& tables, const std::string& cpf_depen);

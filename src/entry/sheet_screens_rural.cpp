@@ -10,6 +10,7 @@
 #include "items/matrix_sheets.hpp"
 #include "platform/console.hpp"
 #include "platform/keys.hpp"
+#include "tax/rural_herd.hpp"
 #include "tax/rural_parameters.hpp"
 #include "tax/rural_result.hpp"
 
@@ -110,7 +111,88 @@ class RuralMonths {
   SheetScreen& s_;
 };
 
+constexpr const char* kHerdPicture = "@Ez 999,999";
+
+std::string herd_field(int movement, int species) {
+  return "I7_" + std::to_string(movement) + rural::kEspecies[static_cast<std::size_t>(species)];
+}
+
+// The herd grid: a row per species, a column per movement and the final
+// stock; a count that leaves a final stock negative is refused with the
+// message and not kept.
+class HerdGrid {
+ public:
+  explicit HerdGrid(SheetScreen& s) : s_(s) {}
+
+  int run() {
+    items::Matrix m;
+    m.headings = {"ESPÉCIE"_cp.str(), "EST.INICIAL", "COMPRAS", "NASCIDOS", "CONS/PERDAS", "VENDAS", "EST.FINAL"};
+    m.pictures.assign(7, kHerdPicture);
+    m.pictures[0] = "";
+    const char* names[] = {" Bovinos e Bufalinos", " Suínos", " Caprinos e Ovinos", " Asininos, Equinos e Muares",
+                           " Outros"};
+    rural::Rebanho herd = stored();
+    const rural::ValidacaoRebanho v = rural::calc_rebanho(herd);
+    for (int sp = 0; sp < rural::kNumEspecies; ++sp) {
+      m.rows.push_back(std::vector<std::string>(7));
+      m.set(sp + 1, 1, from_utf8(names[sp]));
+    }
+    show(m, herd, v);
+    items::MatrixDescriptor d;
+    d.code = 15;
+    d.title = "    (7) MOVIMENTAÇÃO DO REBANHO (Indicar somente a quantidade de animais)     "_cp.str();
+    d.window = {5, 1, 19, 78};
+    d.frozen = 1;
+    d.ult_pos = 6;
+    d.refuse = [](const items::Matrix&, int, int col) {
+      return col > 6 ? "Não é permitido inserir valor nesse campo."_cp.str() : std::string();
+    };
+    d.recompute = [this](items::Matrix& mx, int row, int col) { after_edit(mx, row, col); };
+    s_.items.MOSBROW(m, d);
+    return s_.items.ULTTECLA ? s_.items.ULTTECLA : key::kEsc;
+  }
+
+ private:
+  rural::Rebanho stored() const {
+    rural::Rebanho h;
+    for (int mv = 1; mv <= rural::kMovimentos; ++mv)
+      for (int sp = 0; sp < rural::kNumEspecies; ++sp) h.qtd(mv, sp) = s_.rec.number(herd_field(mv, sp)).to_long();
+    return h;
+  }
+
+  void show(items::Matrix& m, const rural::Rebanho& h, const rural::ValidacaoRebanho& v) {
+    for (int sp = 0; sp < rural::kNumEspecies; ++sp) {
+      for (int mv = 1; mv <= rural::kMovimentos; ++mv) m.set_number(sp + 1, mv + 1, Decimal(h.qtd(mv, sp)));
+      if (!m.set_number(sp + 1, 7, Decimal(v.I7_T[static_cast<std::size_t>(sp)]))) m.set(sp + 1, 7, "");
+    }
+  }
+
+  void after_edit(items::Matrix& m, int row, int col) {
+    rural::Rebanho h = stored();
+    const int mv = col - 1, sp = row - 1;
+    const std::optional<Decimal> typed = m.number(row, col);
+    if (!typed || mv < 1 || mv > rural::kMovimentos || sp < 0 || sp >= rural::kNumEspecies) return;
+    h.qtd(mv, sp) = typed->to_long();
+    const rural::ValidacaoRebanho v =
+        rural::calc_rebanho(h, std::to_string(mv) + rural::kEspecies[static_cast<std::size_t>(sp)]);
+    if (!v.aceita) {
+      m.refused = v.mensagem;
+      return;
+    }
+    s_.rec.set_number(herd_field(mv, sp), *typed);
+    show(m, h, v);
+    if (s_.recompute) s_.recompute();
+  }
+
+  SheetScreen& s_;
+};
+
 }  // namespace
+
+int rural_herd_screen(SheetScreen& s) {
+  HerdGrid grid(s);
+  return grid.run();
+}
 
 int rural_months_screen(SheetScreen& s) {
   RuralMonths screen(s);

@@ -91,6 +91,13 @@ struct SheetRig {
     EXPECT_EQ(con->events_left(), 0u);
     return k;
   }
+  int run_herd(const std::string& script) {
+    EXPECT_TRUE(con->append_script(script)) << con->script_error();
+    const int k = rural_herd_screen(s);
+    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
+    EXPECT_EQ(con->events_left(), 0u);
+    return k;
+  }
   bool saw(const std::string& text) const { return seen.find(text) != std::string::npos; }
   // A field of the person's row in area 32; nothing when the row is missing.
   std::optional<Decimal> monthly(const std::string& cpf_depen, const char* field) {
@@ -252,4 +259,21 @@ TEST(RuralMonthsScreen, TypedMonthsAreKeptAndTotalledTooLargeRefused) {
   EXPECT_TRUE(r.saw("Valor grande demais para a célula"));
   EXPECT_EQ(r.rec.number("I3_02OR"), Decimal(0));
   EXPECT_EQ(r.rec.number("I4R_01"), D("10000"));
+}
+
+// Herd: 10 cattle at the start and 5 bought give a final stock of 15; selling
+// 20 would leave it negative - refused with the message, not kept; selling 15
+// leaves 0.
+TEST(RuralHerdScreen, ACountThatLeavesTheStockNegativeIsRefused) {
+  SheetRig r;
+  r.rec.set_text("TEMRURAL", "S");
+  r.run_herd("10{Enter}{Tick}5{Enter}{Tick}{Right*2}20{Enter}{Tick}{Enter}{Tick}{Esc}");
+  EXPECT_TRUE(r.saw("Estoque Final negativo"));
+  EXPECT_EQ(r.rec.number("I7_1B"), Decimal(10));
+  EXPECT_EQ(r.rec.number("I7_2B"), Decimal(5));
+  EXPECT_EQ(r.rec.number("I7_5B"), Decimal(0));
+  r.seen.clear();
+  r.run_herd("{Right*4}15{Enter}{Tick}{Esc}");
+  EXPECT_FALSE(r.saw("Estoque Final negativo"));
+  EXPECT_EQ(r.rec.number("I7_5B"), Decimal(15));
 }
