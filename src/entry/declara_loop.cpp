@@ -191,9 +191,9 @@ int run_screen(DeclaraSession& s) {
       return rvar_screen(sheet, s.nav.item);
     }
     case Editor::kRural: {
-      if (s.nav.screen != 13) return 0;
+      if (s.nav.screen != 13 && s.nav.screen != 15) return 0;
       SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
-      return rural_months_screen(sheet);
+      return s.nav.screen == 13 ? rural_months_screen(sheet) : rural_herd_screen(sheet);
     }
     default:
       return 0;
