@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "entry/declaration_record.hpp"
+#include "entry/form_run.hpp"
 #include "screen/screen.hpp"
 #include "storage/tables.hpp"
 #include "tax/snapshot.hpp"
@@ -76,6 +77,7 @@ struct SheetScreen {
   DeclarationRecord& rec;
   std::function<void()> recompute;
   std::function<void(const std::vector<std::string>&)> box;  // empty: the screen's box
+  FormContext* form = nullptr;  // the declaration's form context (the sale form)
 };
 
 int carne_leao_screen(SheetScreen& s, int item);

@@ -1,123 +1,14 @@
 // The carnê-leão sheet of screen 2 driven by keys on the headless console:
 // what is typed is computed month by month, lands in the record and in the
 // monthly working copy (area 32), and a month that does not fit is refused.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
 #include <map>
-#include <memory>
-#include <optional>
-#include <random>
-#include <string>
-#include <vector>
 
-#include "entry/declaration_record.hpp"
-#include "entry/declaration_tables.hpp"
-#include "entry/sheet_screens.hpp"
-#include "entry/tax_bridge.hpp"
-#include "items/item_editor.hpp"
-#include "platform/console_headless.hpp"
-#include "platform/keys.hpp"
+#include "sheet_rig.hpp"
 #include "tax/carne_leao_sheet.hpp"
 
-namespace fs = std::filesystem;
 using namespace tx;
 using namespace tx::entry;
-
-namespace {
-
-Decimal D(const char* s) { return *Decimal::parse(s); }
-
-constexpr const char* kCpf = "11144477735";
-constexpr const char* kDependant = "52998224725";
-
-// One terminal's working copies, a declaration record in carnê-leão mode 2
-// (typed totals) and the sheet screen over them, recomputed as the
-// declaration recomputes.
-struct SheetRig {
-  fs::path dir = fs::temp_directory_path() /
-                 ("tx_sheets_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
-  storage::RecordingHost host;
-  storage::Tables t{host};
-  std::unique_ptr<platform::HeadlessConsole> con = platform::make_headless_console("");
-  screen::Screen screen{*con};
-  items::ItemEditor ed{screen, [this](int n) { return &t.area(n); }};
-  DeclarationRecord rec;
-  std::vector<std::vector<std::string>> boxes;  // the screen's own boxes
-  std::string seen;                             // every screen waited on (UTF-8)
-  int recomputed = 0;
-  SheetScreen s{screen, t, ed, rec,
-                [this] {
-                  ++recomputed;
-                  std::string erro;
-                  EXPECT_TRUE(RECALCULA(rec, t, Date::ymd(2014, 3, 10), {}, erro)) << erro;
-                },
-                [this](const std::vector<std::string>& l) { boxes.push_back(l); }};
-
-  SheetRig() {
-    fs::create_directories(dir);
-    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
-    t.places.NUSU = "01";
-    for (int n = 1; n <= 20; ++n) EXPECT_TRUE(detail::open_working(t, n, true)) << n;
-    rec.DEFAULTS(Date::ymd(2014, 3, 10));
-    rec.set_text("CPF", kCpf);
-    rec.set_number("CAL_AUTO", Decimal(2));
-    screen.on_wait = [this] { seen += con->screen_text(); };
-  }
-  ~SheetRig() {
-    t.FECHA_TUDO();
-    fs::remove_all(dir);
-  }
-  int run(int item, const std::string& script) {
-    EXPECT_TRUE(con->append_script(script)) << con->script_error();
-    const int k = carne_leao_screen(s, item);
-    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
-    EXPECT_EQ(con->events_left(), 0u);
-    return k;
-  }
-  int run_rvar(int item, const std::string& script) {
-    EXPECT_TRUE(con->append_script(script)) << con->script_error();
-    const int k = rvar_screen(s, item);
-    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
-    EXPECT_EQ(con->events_left(), 0u);
-    return k;
-  }
-  int run_rural(const std::string& script) {
-    EXPECT_TRUE(con->append_script(script)) << con->script_error();
-    const int k = rural_months_screen(s);
-    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
-    EXPECT_EQ(con->events_left(), 0u);
-    return k;
-  }
-  int run_herd(const std::string& script) {
-    EXPECT_TRUE(con->append_script(script)) << con->script_error();
-    const int k = rural_herd_screen(s);
-    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
-    EXPECT_EQ(con->events_left(), 0u);
-    return k;
-  }
-  bool saw(const std::string& text) const { return seen.find(text) != std::string::npos; }
-  // A field of the person's row in area 32; nothing when the row is missing.
-  std::optional<Decimal> monthly(const std::string& cpf_depen, const char* field) {
-    storage::WorkArea& wa = t.area(32);
-    for (wa.go_top(); !wa.eof(); wa.skip())
-      if (!wa.deleted() && wa.trimmed("CPFdepen") == cpf_depen) return wa.get_number(field);
-    return std::nullopt;
-  }
-  void add_dependant(const char* cpf, const char* name) {
-    storage::WorkArea& wa = t.area(23);
-    ASSERT_TRUE(wa.append_blank());
-    ASSERT_TRUE(wa.replace_text("CPF", kCpf));
-    ASSERT_TRUE(wa.replace_text("CPFDEPEN", cpf));
-    ASSERT_TRUE(wa.replace_text("NOMEDEPEN", name));
-    ASSERT_TRUE(wa.replace_number("CODIDEPEN", Decimal(21)));
-    ASSERT_TRUE(wa.commit());
-  }
-};
-
-}  // namespace
+using namespace tx::entry::testing;
 
 // January 3000.00 from individuals: base 3000.00, tax 3000 x 15 % - 320.60
 // = 129.40, shown in "L. Devido", kept in the record and in the titular's row

@@ -1,0 +1,132 @@
+// The capital-gain sale form driven by keys on the headless console: a sale
+// keyed on the form is computed by the gain engine and lands in the rows of
+// tables 07 and 08.
+#include <map>
+
+#include "entry/gain_sale_form.hpp"
+#include "sheet_rig.hpp"
+#include "tax/gain_engine.hpp"
+
+using namespace tx;
+using namespace tx::entry;
+using namespace tx::entry::testing;
+
+namespace {
+
+namespace gain = tax::gain;
+
+// The sheet rig with the declaration's form context: its boxes recorded, its
+// questions answered from a list.
+struct SaleRig : SheetRig {
+  FormContext form{screen};
+  std::vector<bool> answers;
+  std::vector<std::vector<std::string>> questions;
+  SaleRig() {
+    form.today = Date::ymd(2014, 3, 10);
+    form.box = [this](const std::vector<std::string>& l) { boxes.push_back(l); };
+    form.ask = [this](const std::vector<std::string>& l) {
+      questions.push_back(l);
+      if (answers.empty()) return false;
+      const bool a = answers.front();
+      answers.erase(answers.begin());
+      return a;
+    };
+    s.form = &form;
+  }
+  bool sale(std::uint32_t recno, const std::string& script) {
+    EXPECT_TRUE(con->append_script(script)) << con->script_error();
+    const bool stored = edit_sale(s, 1, kCpf, recno);
+    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
+    EXPECT_EQ(con->events_left(), 0u);
+    return stored;
+  }
+  // The live rows of area 27 with TIPO_BEM 1..3.
+  std::vector<std::uint32_t> sales() {
+    std::vector<std::uint32_t> out;
+    storage::WorkArea& wa = t.area(27);
+    for (wa.go_top(); !wa.eof(); wa.skip())
+      if (!wa.deleted() && wa.get_number("TIPO_BEM") >= Decimal(1) && wa.get_number("TIPO_BEM") <= Decimal(3))
+        out.push_back(wa.recno());
+    return out;
+  }
+};
+
+// A property bought on 10/01/2010 for 100,000.00 and sold on 15/06/2013 for
+// 200,000.00 with 2,000.00 brokerage.
+const std::string kHouse = "CASA NA PRAIA{Enter}1001201015062013200000{Enter}100000{Enter}2000{Enter}";
+
+gain::Ganho engine_house() {
+  gain::Ganho g;
+  g.TIPO_BEM = 1;
+  g.BEM_NRO = 1;
+  g.DATA_ADQ = Date::ymd(2010, 1, 10);
+  g.DATA_ALI = Date::ymd(2013, 6, 15);
+  g.VAL_ALI = Decimal(200000);
+  g.CUS_ATUAL = Decimal(100000);
+  g.VAL_CORR = Decimal(2000);
+  gain::FCALGAN(g, {});
+  gain::FECHA_RECEBIMENTOS(g, {});
+  return g;
+}
+
+}  // namespace
+
+// The sale keyed on the form gives the engine's reductions, taxable gain,
+// exempt part and tax, in the sale's table 07 row with its cost line in
+// table 08, received in June as a cash sale; the declaration gets the
+// taxable gain (I4_02) and, nothing paid yet, no tax paid on gains (I13_46). Acquired after 2005, 41 months to the sale: FR1 0 and
+// FR2 = 1 - 1/1.0035^41, so the tax is 15 % of a bit less than the 98,000.00
+// gain.
+TEST(GainSaleForm, ASaleKeyedOnTheFormIsComputedAndStoredInTables07And08) {
+  SaleRig r;
+  ASSERT_TRUE(r.sale(0, kHouse));
+  const gain::Ganho want = engine_house();
+  ASSERT_EQ(r.sales().size(), 1u);
+  storage::WorkArea& wa = r.t.area(27);
+  wa.go(r.sales()[0]);
+  EXPECT_EQ(wa.get_number("BEM_NRO"), Decimal(1));
+  EXPECT_EQ(wa.trimmed("CPFALIEN"), kCpf);
+  EXPECT_EQ(wa.trimmed("ESPC_BEM"), "CASA NA PRAIA");
+  EXPECT_EQ(wa.get_date("DATA_ALI"), Date::ymd(2013, 6, 15));
+  EXPECT_EQ(wa.get_number("GAN_TRIV"), ROUND(want.GAN_TRIV, 2));
+  EXPECT_EQ(wa.get_number("VAL_IMPOSV"), ROUND(want.VAL_IMPOSV, 2));
+  EXPECT_EQ(wa.get_number("FATOR2"), ROUND(want.FATOR2, 2));
+  EXPECT_GT(want.VAL_IMPOSV, D("12000"));
+  EXPECT_LT(want.VAL_IMPOSV, D("14700"));
+  EXPECT_EQ(r.rec.number("I4_02"), ROUND(want.VAL_TRIBU, 2));
+  EXPECT_EQ(r.rec.number("I13_46"), Decimal(0));  // no tax paid yet
+  EXPECT_EQ(wa.get_number("REC_MES06"), Decimal(200000));
+  storage::WorkArea& costs = r.t.area(28);
+  int lines = 0;
+  for (costs.go_top(); !costs.eof(); costs.skip())
+    if (!costs.deleted() && costs.get_number("BEM_NRO") == Decimal(1)) {
+      ++lines;
+      EXPECT_EQ(costs.get_number("VALOR_CUST"), Decimal(100000));
+    }
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(r.questions.empty());  // above the small-value limit: no question
+}
+
+// A sale date after 2013 is refused with its box and the form entered again;
+// a new sale left without a sale date keeps nothing.
+TEST(GainSaleForm, ASaleDateOutside2013IsRefusedAndAnEmptySaleNotKept) {
+  SaleRig r;
+  EXPECT_FALSE(r.sale(0, "CASA{Enter}1001201015062014{Enter}{Tick}{Esc}"));
+  ASSERT_FALSE(r.boxes.empty());
+  EXPECT_EQ(r.boxes[0][0], "Atenção! O cálculo para o ganho de capital"_cp.str());
+  EXPECT_TRUE(r.sales().empty());
+}
+
+// A sale within the small-value limit asks whether the month's sales pass it;
+// "N" leaves the whole gain exempt and no tax.
+TEST(GainSaleForm, ASmallSaleIsExemptWhenTheOperatorSaysSo) {
+  SaleRig r;
+  r.answers = {false};
+  ASSERT_TRUE(r.sale(0, "TERRENO{Enter}100120101506201330000{Enter}20000{Enter}{Enter}"));
+  ASSERT_EQ(r.questions.size(), 1u);
+  storage::WorkArea& wa = r.t.area(27);
+  wa.go(r.sales()[0]);
+  EXPECT_EQ(wa.trimmed("PEQ_VALOR"), "S");
+  EXPECT_EQ(wa.get_number("VAL_IMPOSV"), Decimal(0));
+  EXPECT_EQ(wa.get_number("VAL_NAOTRI"), Decimal(10000));
+}
