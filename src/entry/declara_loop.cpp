@@ -5,6 +5,7 @@
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "entry/declara.hpp"
+#include "entry/gain_sale_form.hpp"
 #include "entry/sheet_screens.hpp"
 #include "entry/validators_items.hpp"
 #include "items/catalogue_lists.hpp"
@@ -189,6 +190,10 @@ int run_screen(DeclaraSession& s) {
     case Editor::kVariableIncome: {
       SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
       return rvar_screen(sheet, s.nav.item);
+    }
+    case Editor::kCapitalGain: {
+      SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}, s.form.get()};
+      return gain_sales_screen(sheet, s.nav.item);
     }
     case Editor::kRural: {
       if (s.nav.screen != 13 && s.nav.screen != 15) return 0;

@@ -176,7 +176,7 @@ TEST(Declara, MenuBarKeysThatOpenNoScreen) {
     const char* keys;
     const char* shown;
   };
-  for (const Case c : {Case{"{F12}", "Esse contribuinte n"}, Case{"{Alt-G}{Tick}I{Tick}", "Tela ainda n"}, Case{"{Alt-G}{Tick}O{Tick}", "Mercado/Ativo em Operacao Comum"}}) {
+  for (const Case c : {Case{"{F12}", "Esse contribuinte n"}, Case{"{Alt-G}{Tick}S{Tick}", "Tela ainda n"}, Case{"{Alt-G}{Tick}O{Tick}", "Mercado/Ativo em Operacao Comum"}}) {
     World w;
     w.register_jose();
     Sitting s(w.term, kOpen + c.keys);
@@ -192,6 +192,14 @@ TEST_F(DeclaraTest, F2OpensTheTitularsCarneLeaoSheet) {
   s.run();
   EXPECT_NE(s.last_screen().find("Rendimento do Titular"), std::string::npos) << s.last_screen();
   EXPECT_NE(s.last_screen().find("PREENCHIMENTO ATUAL:1)INDIVIDUAL"), std::string::npos) << s.last_screen();
+}
+
+// The real-estate gains item opens the list of the sales of that kind.
+TEST_F(DeclaraTest, TheRealEstateGainsItemOpensItsSales) {
+  register_jose();
+  Sitting s(term, kOpen + "{Alt-G}{Tick}I{Tick}");
+  s.run();
+  EXPECT_NE(s.last_screen().find("Descrição do Bem"), std::string::npos) << s.last_screen();
 }
 
 TEST_F(DeclaraTest, DependantAddedIsThereAfterReopening) {
