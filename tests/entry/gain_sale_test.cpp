@@ -34,11 +34,7 @@ struct SaleRig : SheetRig {
     s.form = &form;
   }
   bool sale(std::uint32_t recno, const std::string& script) {
-    EXPECT_TRUE(con->append_script(script)) << con->script_error();
-    const bool stored = edit_sale(s, 1, kCpf, recno);
-    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
-    EXPECT_EQ(con->events_left(), 0u);
-    return stored;
+    return drive(script, [&] { return edit_sale(s, 1, kCpf, recno); });
   }
   // The live rows of area 27 with TIPO_BEM 1..3.
   std::vector<std::uint32_t> sales() {

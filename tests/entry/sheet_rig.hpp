@@ -69,34 +69,19 @@ struct SheetRig {
     t.FECHA_TUDO();
     fs::remove_all(dir);
   }
-  int run(int item, const std::string& script) {
+  // Runs a screen with the keys of `script`, which it must use up.
+  template <class Screen>
+  auto drive(const std::string& script, Screen&& screen_run) {
     EXPECT_TRUE(con->append_script(script)) << con->script_error();
-    const int k = carne_leao_screen(s, item);
+    const auto k = screen_run();
     EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
     EXPECT_EQ(con->events_left(), 0u);
     return k;
   }
-  int run_rvar(int item, const std::string& script) {
-    EXPECT_TRUE(con->append_script(script)) << con->script_error();
-    const int k = rvar_screen(s, item);
-    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
-    EXPECT_EQ(con->events_left(), 0u);
-    return k;
-  }
-  int run_rural(const std::string& script) {
-    EXPECT_TRUE(con->append_script(script)) << con->script_error();
-    const int k = rural_months_screen(s);
-    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
-    EXPECT_EQ(con->events_left(), 0u);
-    return k;
-  }
-  int run_herd(const std::string& script) {
-    EXPECT_TRUE(con->append_script(script)) << con->script_error();
-    const int k = rural_herd_screen(s);
-    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
-    EXPECT_EQ(con->events_left(), 0u);
-    return k;
-  }
+  int run(int item, const std::string& script) { return drive(script, [&] { return carne_leao_screen(s, item); }); }
+  int run_rvar(int item, const std::string& script) { return drive(script, [&] { return rvar_screen(s, item); }); }
+  int run_rural(const std::string& script) { return drive(script, [&] { return rural_months_screen(s); }); }
+  int run_herd(const std::string& script) { return drive(script, [&] { return rural_herd_screen(s); }); }
   bool saw(const std::string& text) const { return seen.find(text) != std::string::npos; }
   // A field of the person's row in area 32; nothing when the row is missing.
   std::optional<Decimal> monthly(const std::string& cpf_depen, const char* field) {
