@@ -61,8 +61,26 @@ class ChooserWindow {
   std::shared_ptr<screen::Dialog> dialog_;
 };
 
+// What the chooser keeps between prompts: F8's filter of the taxpayers
+// with rural activity (it holds for every list of the chooser).
+struct ChooserState {
+  bool rural_only = false;
+};
+
+// The folder's taxpayers in one order (1 CPF, 2 name, 3 status); the chosen
+// CPF goes into the prompt.
+screen::PickResult taxpayer_list(screen::PickList& pick, const ChooserState& st, int order) {
+  const screen::PickDef* d = screen::find_pick_list("M->CPF", 0);
+  if (!d) return {};
+  screen::PickDef def = *d;
+  def.order = order;
+  if (st.rural_only) def.filter = "TEMRURAL == \"S\"";
+  pick.QUALHLP = "M->CPF";
+  return pick.show(def);
+}
+
 // The CPF typed (or picked); none when the operator left with Esc.
-std::optional<std::string> ask_cpf(DeclaraSession& s, ChooserWindow& win, std::string& cpf) {
+std::optional<std::string> ask_cpf(DeclaraSession& s, ChooserWindow& win, ChooserState& st, std::string& cpf) {
   DeclaraContext& c = s.ctx;
   for (;;) {
     win.draw("");
@@ -77,27 +95,19 @@ std::optional<std::string> ask_cpf(DeclaraSession& s, ChooserWindow& win, std::s
     screen::PickList pick(c.screen, c.tables);
     pick.editor = &ed;
     pick.QUALHLP = "M->CPF";
-    auto list = [&](int order) {
-      return [&, order](screen::FieldEditor&) {
-        screen::PickResult r;
-        if (order == 3) {
-          r = pick.GERAL4();
-        } else if (order == 2) {
-          r = pick.GERAL5();
-        } else if (const screen::PickDef* d = screen::find_pick_list("M->CPF", 0)) {
-          screen::PickDef by_cpf = *d;
-          by_cpf.order = 1;
-          pick.QUALHLP = "M->CPF";
-          r = pick.show(by_cpf);
-        }
+    auto list = [&](int order, bool switch_rural) {
+      return [&, order, switch_rural](screen::FieldEditor&) {
+        if (switch_rural) st.rural_only = !st.rural_only;
+        screen::PickResult r = taxpayer_list(pick, st, order);
         win.draw("");
         ed.redraw();
         return r.chosen ? screen::KeyAction::Accept : screen::KeyAction::Stay;
       };
     };
-    ed.bind_key(key::F(1), list(2));
-    ed.bind_key(key::F(2), list(1));
-    ed.bind_key(key::F(3), list(3));
+    ed.bind_key(key::F(1), list(2, false));
+    ed.bind_key(key::F(2), list(1, false));
+    ed.bind_key(key::F(3), list(3, false));
+    ed.bind_key(key::F(8), list(1, true));
     ed.bind_key(key::F(7), [&](screen::FieldEditor&) {
       if (c.folders) c.folders();
       win.draw("");
@@ -114,7 +124,7 @@ std::optional<std::string> ask_cpf(DeclaraSession& s, ChooserWindow& win, std::s
         e.set_active_value(last);
         return screen::KeyAction::Accept;
       });
-    for (int k : {key::F(5), key::F(6), key::F(8), key::F(11)})
+    for (int k : {key::F(5), key::F(6), key::F(11)})
       ed.bind_key(k, [&](screen::FieldEditor&) {
         box(s, {"Função ainda não disponível nesta versão"_cp.str()});
         return screen::KeyAction::Stay;
@@ -124,7 +134,7 @@ std::optional<std::string> ask_cpf(DeclaraSession& s, ChooserWindow& win, std::s
     std::string d = digits_of(cpf);
     if (d.empty()) {
       // No CPF: the taxpayer is looked for by name.
-      screen::PickResult r = pick.GERAL5();
+      screen::PickResult r = taxpayer_list(pick, st, 2);
       if (!r.chosen) continue;
       for (const auto& [target, v] : r.values)
         if (UPPER(target) == "M->CPF" && std::holds_alternative<std::string>(v)) d = digits_of(std::get<std::string>(v));
@@ -162,9 +172,10 @@ bool load(DeclaraSession& s, const std::string& cpf, Source source) {
 bool GET_CODIGO(DeclaraSession& s) {
   DeclaraContext& c = s.ctx;
   ChooserWindow win(s);
+  ChooserState st;
   std::string cpf = PADR(digits_of(c.ULT_CPF), 11);
   for (;;) {
-    std::optional<std::string> typed = ask_cpf(s, win, cpf);
+    std::optional<std::string> typed = ask_cpf(s, win, st, cpf);
     if (!typed) return false;
     const std::string key = *typed;
     c.ULT_CPF = key;

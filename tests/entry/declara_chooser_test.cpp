@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/codepage.hpp"
@@ -97,6 +99,54 @@ TEST(DeclaraChooser, F4WithNothingToRecoverSaysSo) {
   EXPECT_FALSE(s.opened);
   EXPECT_NE(s.last_screen().find("Imposs\xC3\xADvel recuperar o \xC3\xBAltimo CPF."), std::string::npos)
       << s.last_screen();
+}
+
+// Two taxpayers, one with rural activity: F8 lists only him, F8 again
+// lists both, and the filter holds for the other lists while it is on.
+TEST(DeclaraChooser, F8SwitchesTheRuralFilterOfTheLists) {
+  Office office;
+  Terminal one{office, "01"};
+  for (const auto& [cpf, name, rural] : {std::tuple{kCpf, "JOSE DO SITIO", "S"}, std::tuple{"11144477735", "MARIA DA CIDADE", "N"}}) {
+    OpenDeclaration d;
+    d.cpf = cpf;
+    ASSERT_TRUE(one.store.INIC_VAR(d, Source::New, true));
+    d.rec.set_text("NOMECONTR", name);
+    d.rec.set_text("TEMRURAL", rural);
+    ASSERT_TRUE(one.store.SALVATUDO(d, true));
+  }
+  struct Case {
+    const char* keys;
+    bool rural, other;
+  };
+  // An Esc is followed by a tick, or the next key would read as Alt+key.
+  for (const Case c : {Case{"{F8}", true, false}, Case{"{F8}{Esc}{Tick}{F8}", true, true},
+                       Case{"{F8}{Esc}{Tick}{F1}", true, false}, Case{"{F8}{Esc}{Tick}{F8}{Esc}{Tick}{F3}", true, true},
+                       Case{"{F2}", true, true}}) {
+    Sitting s(one, std::string("{Alt-I}") + c.keys);
+    s.run();
+    EXPECT_FALSE(s.opened);
+    const std::string& shown = s.last_screen();
+    EXPECT_EQ(shown.find("JOSE DO SITIO") != std::string::npos, c.rural) << c.keys << "\n" << shown;
+    EXPECT_EQ(shown.find("MARIA DA CIDADE") != std::string::npos, c.other) << c.keys << "\n" << shown;
+  }
+}
+
+// Picking from the filtered list opens the rural taxpayer.
+TEST(DeclaraChooser, F8PicksTheRuralTaxpayer) {
+  Office office;
+  Terminal one{office, "01"};
+  for (const auto& [cpf, rural] : {std::pair{"11144477735", "N"}, std::pair{kCpf, "S"}}) {
+    OpenDeclaration d;
+    d.cpf = cpf;
+    ASSERT_TRUE(one.store.INIC_VAR(d, Source::New, true));
+    d.rec.set_text("NOMECONTR", "CONTRIBUINTE");
+    d.rec.set_text("TEMRURAL", rural);
+    ASSERT_TRUE(one.store.SALVATUDO(d, true));
+  }
+  Sitting s(one, "{Alt-I}{F8}{Enter}{Tick}{Tick}{Tick}");
+  s.run();
+  EXPECT_EQ(folder_rows(office, 9, kCpf, {"NUSUAT"}), std::vector<std::string>{"01"}) << s.last_screen();
+  EXPECT_EQ(folder_rows(office, 9, "11144477735", {"NUSUAT"}), std::vector<std::string>{""});
 }
 
 // With the declaration in a window its caption shows at the menu bar.
