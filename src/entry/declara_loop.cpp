@@ -10,6 +10,7 @@
 #include "entry/validators_items.hpp"
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
+#include "screen/menu.hpp"
 #include "platform/keys.hpp"
 #include "platform/paths.hpp"
 
@@ -55,6 +56,29 @@ class KeysAside {
  private:
   screen::Screen& sc_;
   std::vector<std::pair<int, std::optional<screen::KeyBinding>>> saved_;
+};
+
+// The hot letters of the window's menu bar, set aside while a sheet runs:
+// a sheet's own Alt + letter keys (Alt-A the fill mode) are the sheet's, not
+// the bar's. F10 still opens the bar.
+class MenuLettersAside {
+ public:
+  explicit MenuLettersAside(screen::Screen& sc) {
+    screen::Dialog& d = sc.LWindowActive();
+    if (!d.oMenu) return;
+    for (auto& title : d.oMenu->aItem) {
+      saved_.emplace_back(title.get(), title->cPrompt);
+      std::erase(title->cPrompt, '&');
+    }
+  }
+  ~MenuLettersAside() {
+    for (auto& [title, prompt] : saved_) title->cPrompt = prompt;
+  }
+  MenuLettersAside(const MenuLettersAside&) = delete;
+  MenuLettersAside& operator=(const MenuLettersAside&) = delete;
+
+ private:
+  std::vector<std::pair<screen::MenuItem*, std::string>> saved_;
 };
 
 int count_dependants(storage::Tables& t) {
@@ -159,6 +183,16 @@ int run_list(DeclaraSession& s, const std::string& name) {
   return ed.ULTTECLA ? ed.ULTTECLA : key::kEsc;
 }
 
+// Screen 12: the properties of the shown activity. Shift+Tab leaves the
+// list upwards, where this screen has nothing else: the list opens again.
+// Any other key ends the screen.
+int rural_properties_screen(DeclaraSession& s) {
+  for (;;) {
+    const int k = run_list(s, "rural_properties");
+    if (k != key::kShiftTab || s.ctx.screen.quitting()) return k;
+  }
+}
+
 // Runs the current screen; the key that ended it, 0 when this version has
 // no contents for it.
 int run_screen(DeclaraSession& s) {
@@ -184,10 +218,12 @@ int run_screen(DeclaraSession& s) {
       }
     }
     case Editor::kMonthlySheet: {
+      MenuLettersAside aside(s.ctx.screen);
       SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
       return carne_leao_screen(sheet, s.nav.item);
     }
     case Editor::kVariableIncome: {
+      MenuLettersAside aside(s.ctx.screen);
       SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
       return rvar_screen(sheet, s.nav.item);
     }
@@ -196,7 +232,9 @@ int run_screen(DeclaraSession& s) {
       return gain_sales_screen(sheet, s.nav.item);
     }
     case Editor::kRural: {
+      if (s.nav.screen == 12) return rural_properties_screen(s);
       if (s.nav.screen != 13 && s.nav.screen != 15) return 0;
+      MenuLettersAside aside(s.ctx.screen);
       SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
       return s.nav.screen == 13 ? rural_months_screen(sheet) : rural_herd_screen(sheet);
     }

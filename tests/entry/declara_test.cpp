@@ -194,6 +194,42 @@ TEST_F(DeclaraTest, F2OpensTheTitularsCarneLeaoSheet) {
   EXPECT_NE(s.last_screen().find("PREENCHIMENTO ATUAL:1)INDIVIDUAL"), std::string::npos) << s.last_screen();
 }
 
+// Alt-A on the carnê-leão sheet is the sheet's (the next fill mode with its
+// explanation), not the bar's "sAi" menu; the bar's letters are back after.
+TEST_F(DeclaraTest, AltAOnTheCarneLeaoSheetMovesTheFillModeOn) {
+  register_jose();
+  Sitting s(term, kOpen + "{F2}{Tick}{Alt-A}{Tick}");
+  s.run();
+  EXPECT_NE(s.last_screen().find("Esse modo deve ser usado APENAS"), std::string::npos) << s.last_screen();
+  EXPECT_EQ(s.last_screen().find("Sai da declara"), std::string::npos) << s.last_screen();
+}
+
+TEST_F(DeclaraTest, AltAAfterTheSheetOpensTheBarsMenuAgain) {
+  register_jose();
+  Sitting s(term, kOpen + "{F2}{Tick}{Esc}{Tick}{Esc}{Tick}{Alt-A}{Tick}");
+  s.run();
+  EXPECT_NE(s.last_screen().find("Sai da declara"), std::string::npos) << s.last_screen();
+}
+
+// A new declaration with the rural activity in Brazil: F12 (item 101) opens
+// the properties list; a property typed there is in the working copy of
+// table 16 of the Brazil activity. Shift+Tab opens the list again.
+TEST_F(DeclaraTest, RuralItemOpensThePropertiesList) {
+  const std::string rural_new =
+      std::string("{Alt-I}") + kCpf + "{Tick}S{Tick}{Tick}{Tick}{Enter}{Tick}SSJOSE DA SILVA{Enter}{Esc}{Tick}{Tick}{Esc}";
+  Sitting s(term, rural_new + "{F12}{Tick}{Tick}7{Enter}{Tick}{Shift-Tab}{Tick}{Tick}");
+  s.run();
+  EXPECT_NE(s.last_screen().find("Nome do Im"), std::string::npos) << s.last_screen();
+  EXPECT_EQ(s.last_screen().find("Situação da Declaração"), std::string::npos) << s.last_screen();
+  ASSERT_TRUE(term.t.ABERTURA(36));
+  storage::WorkArea& wa = term.t.area(36);
+  std::vector<std::string> rows;
+  for (wa.go_top(); !wa.eof(); wa.skip())
+    if (!wa.deleted())
+      rows.push_back(wa.trimmed("CPF") + "|" + wa.trimmed("ATV_BRASIL") + "|" + std::to_string(wa.get_number("I2R_07").to_long()));
+  EXPECT_EQ(rows, std::vector<std::string>{std::string(kCpf) + "|B|7"});
+}
+
 // The real-estate gains item opens the list of the sales of that kind.
 TEST_F(DeclaraTest, TheRealEstateGainsItemOpensItsSales) {
   register_jose();
