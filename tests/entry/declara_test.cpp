@@ -211,13 +211,15 @@ TEST_F(DeclaraTest, AltAAfterTheSheetOpensTheBarsMenuAgain) {
   EXPECT_NE(s.last_screen().find("Sai da declara"), std::string::npos) << s.last_screen();
 }
 
-// A new declaration with the rural activity in Brazil: F12 (item 101) opens
-// the properties list; a property typed there is in the working copy of
-// table 16 of the Brazil activity. Shift+Tab opens the list again.
+// A new declaration with the rural activity in Brazil, at the bar.
+const std::string kRuralNew = std::string("{Alt-I}") + kCpf +
+                              "{Tick}S{Tick}{Tick}{Tick}{Enter}{Tick}SSJOSE DA SILVA{Enter}{Esc}{Tick}{Tick}{Esc}";
+
+// F12 (item 101) opens the properties list; a property typed there is in
+// the working copy of table 16 of the Brazil activity. Shift+Tab opens the
+// list again.
 TEST_F(DeclaraTest, RuralItemOpensThePropertiesList) {
-  const std::string rural_new =
-      std::string("{Alt-I}") + kCpf + "{Tick}S{Tick}{Tick}{Tick}{Enter}{Tick}SSJOSE DA SILVA{Enter}{Esc}{Tick}{Tick}{Esc}";
-  Sitting s(term, rural_new + "{F12}{Tick}{Tick}7{Enter}{Tick}{Shift-Tab}{Tick}{Tick}");
+  Sitting s(term, kRuralNew + "{F12}{Tick}{Tick}7{Enter}{Tick}{Shift-Tab}{Tick}{Tick}");
   s.run();
   EXPECT_NE(s.last_screen().find("Nome do Im"), std::string::npos) << s.last_screen();
   EXPECT_EQ(s.last_screen().find("Situação da Declaração"), std::string::npos) << s.last_screen();
@@ -228,6 +230,23 @@ TEST_F(DeclaraTest, RuralItemOpensThePropertiesList) {
     if (!wa.deleted())
       rows.push_back(wa.trimmed("CPF") + "|" + wa.trimmed("ATV_BRASIL") + "|" + std::to_string(wa.get_number("I2R_07").to_long()));
   EXPECT_EQ(rows, std::vector<std::string>{std::string(kCpf) + "|B|7"});
+}
+
+// Tab from the properties to the rural months; Alt-A there switches the fill
+// mode cell between the cash book and the totals, the bar's menu stays shut.
+TEST_F(DeclaraTest, AltAOnTheRuralMonthsSwitchesTheFillMode) {
+  struct Case {
+    const char* keys;
+    const char* mode;
+  };
+  for (const Case c : {Case{"", " L. Caixa "}, Case{"{Alt-A}{Tick}", "Só Totais "}}) {
+    World w;
+    Sitting s(w.term, kRuralNew + "{F12}{Tick}{Tick}{Tab}{Tick}" + c.keys);
+    s.run();
+    EXPECT_NE(s.last_screen().find(" (3) RECEITAS E DESPESAS"), std::string::npos) << s.last_screen();
+    EXPECT_NE(s.last_screen().find(c.mode), std::string::npos) << c.keys << "\n" << s.last_screen();
+    EXPECT_EQ(s.last_screen().find("Sai da declara"), std::string::npos) << s.last_screen();
+  }
 }
 
 // The real-estate gains item opens the list of the sales of that kind.
