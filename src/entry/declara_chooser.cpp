@@ -5,6 +5,9 @@
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "entry/declara.hpp"
+#include "entry/declara_references.hpp"
+#include "entry/form_run.hpp"
+#include "entry/form_spouse.hpp"
 #include "platform/keys.hpp"
 #include "screen/field_editor.hpp"
 #include "screen/picklist.hpp"
@@ -15,13 +18,6 @@ namespace {
 
 constexpr int kTop = 16, kLeft = 4, kBottom = 20, kRight = 75;
 constexpr int kFieldCol = kLeft + 18;
-
-std::string digits_of(std::string_view text) {
-  std::string d;
-  for (char c : text)
-    if (c >= '0' && c <= '9') d += c;
-  return d;
-}
 
 void box(DeclaraSession& s, const std::vector<std::string>& lines) { s.ctx.screen.AVISOSN(lines); }
 
@@ -155,11 +151,33 @@ std::optional<std::string> ask_cpf(DeclaraSession& s, ChooserWindow& win, Choose
   }
 }
 
+// The spouse's values fetched again from the spouse's register row, which
+// may have changed since this declaration was last saved; a box only when
+// the fetch refuses or has something to say (the values saved then stay).
+void refetch_spouse(DeclaraSession& s) {
+  DeclaraContext& c = s.ctx;
+  DeclarationRecord& rec = s.decl.rec;
+  if (c.OPCAO_1 >= 61 || ALLTRIM(rec.text("I9_4")) != "S") return;
+  FolderSpouseRegister spouses(spouse_folders(c.tables));
+  FormContext f(c.screen);
+  f.spouses = &spouses;
+  f.folder = c.tables.places.LOCARQ;
+  f.terminal = c.NUSU;
+  const DeclarationRecord on_entry = rec;
+  FormInput in{f, rec, on_entry, nullptr, std::nullopt};
+  CheckResult r = BUSCA_CONJU(in);
+  if (!r.ok) rec = on_entry;
+  if (!r.message.empty()) box(s, r.message);
+}
+
 bool load(DeclaraSession& s, const std::string& cpf, Source source) {
   s.decl = OpenDeclaration{};
   s.decl.cpf = cpf;
   StoreResult r = s.store.INIC_VAR(s.decl, source, s.ctx.OPCAO_1 == 11);
-  if (r) return true;
+  if (r) {
+    refetch_spouse(s);
+    return true;
+  }
   if (r.code != StoreCode::Cancelled) {
     s.last_error = r.message;
     box(s, {r.message.empty() ? "Não foi possível carregar a declaração."_cp.str() : r.message});

@@ -329,6 +329,60 @@ TEST(DeclaraForms, SpouseFetchedFromAFolderOfTheFolderList) {
   }
 }
 
+// The spouse's totals changed in the register after this declaration was
+// last saved: opening it again brings the new values, unless the spouse's
+// declaration is open on another terminal (a box, the saved values stay).
+TEST(DeclaraChooser, OpeningFetchesTheSpousesValuesAgain) {
+  constexpr const char* kSpouse = "11144477735";
+  for (bool held : {false, true}) {
+    Office office;
+    Terminal one{office, "01"}, two{office, "02"};
+    auto save_spouse = [&](int income, int tax_paid) {
+      OpenDeclaration d;
+      d.cpf = kSpouse;
+      ASSERT_TRUE(one.store.INIC_VAR(d, Source::New, true));
+      d.rec.set_text("NOMECONTR", "ESPOSA");
+      d.rec.set_text("USAPADRAO", "N");
+      d.rec.set_number("I13_20", Decimal(income));
+      d.rec.set_number("I13_35", Decimal(tax_paid));
+      ASSERT_TRUE(one.store.SALVATUDO(d, true));
+    };
+    save_spouse(1000, 100);
+    {
+      OpenDeclaration d;
+      d.cpf = kCpf;
+      ASSERT_TRUE(one.store.INIC_VAR(d, Source::New, true));
+      d.rec.set_text("NOMECONTR", "JOSE DA SILVA");
+      d.rec.set_text("CPFCONJU", kSpouse);
+      d.rec.set_text("I9_4", "S");
+      d.rec.set_number("I13_1C", Decimal(1000));
+      d.rec.set_number("I13_4C", Decimal(100));
+      ASSERT_TRUE(one.store.SALVATUDO(d, true));
+    }
+    save_spouse(2500, 300);
+    if (held) {
+      OpenDeclaration other;
+      other.cpf = kSpouse;
+      ASSERT_TRUE(two.store.INIC_VAR(other, Source::Existing, true));
+      two.store.close_working();
+    }
+    std::string keys = std::string("{Alt-I}") + kCpf;
+    if (held) {
+      Sitting seen(one, keys);
+      seen.run();
+      EXPECT_NE(seen.last_screen().find("aberta no terminal 02"), std::string::npos) << seen.last_screen();
+      // Left open here: not recovered, the box again.
+      keys += "{Tick}N{Tick}{Enter}";
+    }
+    Sitting s(one, keys + "{Tick}{Tick}{Tick}{Esc}{Alt-T}{Tick}{Tick}");
+    s.run();
+    EXPECT_TRUE(s.opened) << s.last_screen();
+    EXPECT_EQ(folder_rows(office, 9, kCpf, {"I13_1C", "I13_4C", "I9_4"}),
+              std::vector<std::string>{held ? "1000.00|100.00|S" : "2500.00|300.00|S"})
+        << held << "\n" << s.last_screen();
+  }
+}
+
 // ATV_BRASIL S -> N -> S: each place keeps its own rural rows.
 TEST(DeclarationStoreRural, SwitchingThePlaceKeepsEachPlacesRows) {
   Office office;
