@@ -233,6 +233,12 @@ int run_screen(DeclaraSession& s) {
     }
     case Editor::kRural: {
       if (s.nav.screen == 12) return rural_properties_screen(s);
+      if (s.nav.screen == 14) {
+        const FormDef* def = find_form(103);
+        if (!def) return 0;
+        FormRun result(*s.form, s.decl.rec, *def, 14);
+        return result.run();
+      }
       if (s.nav.screen != 13 && s.nav.screen != 15) return 0;
       MenuLettersAside aside(s.ctx.screen);
       SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};

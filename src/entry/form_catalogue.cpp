@@ -10,6 +10,7 @@ const std::vector<FormDef>& form_defs() {
     add_income_forms(out);
     add_calculation_forms(out);
     add_balance_forms(out);
+    add_rural_forms(out);
     return out;
   }();
   return forms;

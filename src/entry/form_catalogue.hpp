@@ -112,5 +112,6 @@ void add_special_forms(std::vector<FormDef>& out);         // 44, 56, 57, 58
 void add_income_forms(std::vector<FormDef>& out);          // 31, 32, kGainWindow
 void add_calculation_forms(std::vector<FormDef>& out);     // 71, kSimulatorWindow
 void add_balance_forms(std::vector<FormDef>& out);         // 72, 62
+void add_rural_forms(std::vector<FormDef>& out);           // 103
 
 }  // namespace tx::entry

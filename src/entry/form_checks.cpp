@@ -1,6 +1,7 @@
 #include "entry/form_checks.hpp"
 
 #include "base/codepage.hpp"
+#include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "entry/form_balance.hpp"
 #include "entry/form_details.hpp"
@@ -9,6 +10,8 @@
 #include "entry/form_screens.hpp"
 #include "entry/form_spouse.hpp"
 #include "storage/tables.hpp"
+#include "tax/rural_parameters.hpp"
+#include "tax/rural_result.hpp"
 
 namespace tx::entry {
 
@@ -48,6 +51,9 @@ CheckResult id_check(FormInput& in, const CpfCheck& check) {
 std::map<std::string, FormCondition, std::less<>> build_conditions() {
   std::map<std::string, FormCondition, std::less<>> c;
   c["RURAL"] = [](DeclarationRecord& r, const FormContext&) { return is(r, "TEMRURAL", "S"); };
+  // The rural activity shown: abroad when ATV_BRASIL is "N".
+  c["RURAL_BRASIL"] = [](DeclarationRecord& r, const FormContext&) { return !is(r, "ATV_BRASIL", "N"); };
+  c["RURAL_EXTERIOR"] = [](DeclarationRecord& r, const FormContext&) { return is(r, "ATV_BRASIL", "N"); };
   c["SE_RETIFI"] = [](DeclarationRecord& r, const FormContext&) { return is(r, "RETIFICA", "S"); };
   c["VE_DEBIT"] = [](DeclarationRecord& r, const FormContext& ctx) {
     const Decimal q = r.number("QTD_QUOTA");
@@ -224,6 +230,13 @@ std::map<std::string, FormCheck, std::less<>> build_checks() {
       return refusal({"Valor acima do limite da doação! Confira."_cp});
     return CheckResult{};
   };
+  c["OPTOU20"] = [](FormInput& in) {
+    const tax::rural::RespostaOpcao r = tax::rural::optou20(ALLTRIM(in.rec.text(in.field->name)));
+    if (!r.aceita) return refusal(r.mensagem);
+    CheckResult ok;
+    ok.message = r.mensagem;
+    return ok;
+  };
   c["CONFERE"] = [](FormInput& in) {
     const std::string v = ALLTRIM(in.rec.text("CONFERE"));
     if (v == "S") {
@@ -247,6 +260,14 @@ std::map<std::string, FormAction, std::less<>> build_actions() {
   std::map<std::string, FormAction, std::less<>> a;
   a["CALCULA"] = [](FormInput& in) {
     recompute(in);
+    return true;
+  };
+  // The rural result recomputed, with the dollar rate it used as text.
+  a["CALCRUR"] = [](FormInput& in) {
+    recompute(in);
+    Decimal dolar = in.rec.number("NVALDOLAR");
+    if (!(dolar > Decimal(0))) dolar = tax::rural::kDolarAnoPadrao;
+    in.rec.set_text("CVALDOLAR", ALLTRIM(TRANSFORM(dolar, "@E 9.9999")) + ")");
     return true;
   };
   a["BALANCO_CAIXA"] = [](FormInput& in) {

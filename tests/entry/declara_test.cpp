@@ -249,6 +249,14 @@ TEST_F(DeclaraTest, AltAOnTheRuralMonthsSwitchesTheFillMode) {
   }
 }
 
+// Tab from the rural months opens the result of the year.
+TEST_F(DeclaraTest, TabFromTheRuralMonthsOpensTheRuralResult) {
+  Sitting s(term, kRuralNew + "{F12}{Tick}{Tick}{Tab}{Tick}{Tab}{Tick}");
+  s.run();
+  EXPECT_NE(s.last_screen().find("APURAÇÃO DO RESULTADO TRIBUTÁVEL"), std::string::npos) << s.last_screen();
+  EXPECT_NE(s.last_screen().find("Receita Bruta Total"), std::string::npos) << s.last_screen();
+}
+
 // The real-estate gains item opens the list of the sales of that kind.
 TEST_F(DeclaraTest, TheRealEstateGainsItemOpensItsSales) {
   register_jose();

@@ -4,7 +4,10 @@
 #include <map>
 
 #include "sheet_rig.hpp"
+#include "entry/form_catalogue.hpp"
+#include "entry/form_run.hpp"
 #include "tax/carne_leao_sheet.hpp"
+#include "tax/rural_result.hpp"
 
 using namespace tx;
 using namespace tx::entry;
@@ -167,4 +170,108 @@ TEST(RuralHerdScreen, ACountThatLeavesTheStockNegativeIsRefused) {
   r.run_herd("{Right*4}15{Enter}{Tick}{Esc}");
   EXPECT_FALSE(r.saw("Estoque Final negativo"));
   EXPECT_EQ(r.rec.number("I7_5B"), Decimal(15));
+}
+
+namespace {
+
+// The rural result form over the rig's record, recomputed by the rural
+// bridge as the declaration recomputes; its boxes kept.
+int run_rural_result(SheetRig& r, const std::string& script) {
+  FormContext f(r.screen);
+  f.tables = &r.t;
+  f.today = Date::ymd(2014, 3, 10);
+  f.recompute = [&r](DeclarationRecord&) { r.s.recompute(); };
+  f.box = [&r](const std::vector<std::string>& l) { r.boxes.push_back(l); };
+  const FormDef* def = find_form(103);
+  EXPECT_NE(def, nullptr);
+  if (!def) return 0;
+  FormRun run(f, r.rec, *def, 14);
+  const int k = r.drive(script, [&] { return run.run(); });
+  r.seen += r.con->screen_text();
+  return k;
+}
+
+}  // namespace
+
+// The result of the year in Brazil from the typed months: the earlier loss,
+// the 20 % option and the advances typed on the form, the lines computed.
+TEST(RuralResultScreen, TheResultLinesFollowWhatIsTyped) {
+  struct Case {
+    const char* receipts;
+    const char* expenses;
+    const char* keys;  // earlier loss, option, advances received, delivered
+    const char* compensation, *taxable, *to_carry, *year_loss, *non_taxable;
+  };
+  const Case cases[] = {
+      {"4000", "0", "10000{Enter}N5000{Enter}5000{Enter}", "4000", "0", "6000", "0", "4000"},
+      {"0", "3000", "10000{Enter}N{Enter}{Enter}", "0", "0", "13000", "3000", "0"},
+      {"5000", "0", "2000{Enter}N{Enter}{Enter}", "2000", "3000", "0", "0", "2000"},
+      {"100000", "80000", "{Enter}S{Enter}{Enter}", "0", "20000", "0", "0", "0"},
+      {"100000", "105000", "{Enter}S{Enter}{Enter}", "0", "20000", "0", "5000", "0"},
+      {"50000", "0", "{Enter}N10000{Enter}4000{Enter}", "0", "50000", "0", "0", "6000"},
+      {"50000", "0", "{Enter}N1000{Enter}4000{Enter}", "0", "50000", "0", "0", "0"},
+  };
+  for (const Case& c : cases) {
+    SheetRig r;
+    r.rec.set_text("TEMRURAL", "S");
+    r.rec.set_text("ATV_BRASIL", "S");
+    r.rec.set_text("USAPADRAO", "N");
+    r.rec.set_logical("SO_TOTAL", true);
+    r.rec.set_number("I3_01OR", D(c.receipts));
+    r.rec.set_number("I3_01OD", D(c.expenses));
+    // The form repeats from the top after the last field; Esc leaves it.
+    EXPECT_EQ(run_rural_result(r, std::string(c.keys) + "{Tick}{Esc}"), key::kEsc) << c.keys;
+    EXPECT_EQ(r.rec.number("I4R_05"), D(c.compensation)) << c.keys;
+    EXPECT_EQ(r.rec.number("I4R_07"), D(c.taxable)) << c.keys;
+    EXPECT_EQ(r.rec.number("I5_08"), D(c.to_carry)) << c.keys;
+    EXPECT_EQ(r.rec.number("PREJU_BR"), D(c.year_loss)) << c.keys;
+    EXPECT_EQ(r.rec.number("I6_10"), D(c.non_taxable)) << c.keys;
+    EXPECT_TRUE(r.saw("APURAÇÃO DO RESULTADO TRIBUTÁVEL")) << c.keys;
+    EXPECT_TRUE(r.saw("Receita Bruta Total")) << c.keys;
+  }
+}
+
+// The 20 % option takes "S" with its warning, "N" quietly, and refuses
+// anything else with the message, the cursor staying on it.
+TEST(RuralResultScreen, TheOptionIsSOrN) {
+  SheetRig r;
+  r.rec.set_text("TEMRURAL", "S");
+  r.rec.set_text("ATV_BRASIL", "S");
+  r.rec.set_text("USAPADRAO", "N");
+  r.rec.set_logical("SO_TOTAL", true);
+  r.rec.set_number("I3_01OR", D("100000"));
+  run_rural_result(r, "{Enter}X{Tick}S{Tick}{Esc}");
+  ASSERT_EQ(r.boxes.size(), 2u);
+  EXPECT_EQ(r.boxes[0], tax::rural::optou20("X").mensagem);
+  EXPECT_EQ(r.boxes[1], tax::rural::optou20("S").mensagem);
+  EXPECT_EQ(r.rec.trimmed("OPT_20"), "S");
+  EXPECT_EQ(r.rec.number("I4R_07"), D("20000"));
+}
+
+// In the simplified model the earlier loss cannot be entered: the first
+// thing typed is the option.
+TEST(RuralResultScreen, TheSimplifiedModelSkipsTheEarlierLoss) {
+  SheetRig r;
+  r.rec.set_text("TEMRURAL", "S");
+  r.rec.set_text("ATV_BRASIL", "S");
+  r.rec.set_text("USAPADRAO", "S");
+  r.rec.set_logical("SO_TOTAL", true);
+  r.rec.set_number("I3_01OR", D("5000"));
+  run_rural_result(r, "S{Tick}{Esc}");
+  EXPECT_EQ(r.rec.trimmed("OPT_20"), "S");
+  EXPECT_EQ(r.rec.number("I4R_04"), Decimal(0));
+  EXPECT_TRUE(r.saw("Prejuízo Anterior (não dispon. c/ dec. simplificada )"));
+}
+
+// Abroad: the option is OPT_20E and result I is shown in dollars with the
+// rate used.
+TEST(RuralResultScreen, AbroadShowsTheDollarLines) {
+  SheetRig r;
+  r.rec.set_text("TEMRURAL", "S");
+  r.rec.set_text("ATV_BRASIL", "N");
+  r.rec.set_text("USAPADRAO", "N");
+  run_rural_result(r, "{Enter}S{Tick}{Esc}");
+  EXPECT_EQ(r.rec.trimmed("OPT_20E"), "S");
+  EXPECT_TRUE(r.saw("Resultado I em US$")) << r.seen;
+  EXPECT_TRUE(r.saw("Resultado I em R$ (item 02x2,0429)"));
 }
