@@ -10,9 +10,9 @@
 #include "entry/validators_items.hpp"
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
-#include "screen/menu.hpp"
 #include "platform/keys.hpp"
 #include "platform/paths.hpp"
+#include "screen/menu.hpp"
 
 namespace tx::entry {
 
