@@ -4,6 +4,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
+#include "entry/corrected_tax.hpp"
 #include "entry/declara.hpp"
 #include "entry/declara_references.hpp"
 #include "entry/form_run.hpp"
@@ -120,7 +121,14 @@ std::optional<std::string> ask_cpf(DeclaraSession& s, ChooserWindow& win, Choose
         e.set_active_value(last);
         return screen::KeyAction::Accept;
       });
-    for (int k : {key::F(5), key::F(6), key::F(11)})
+    if (c.OPCAO_1 == 11)
+      ed.bind_key(key::F(5), [&](screen::FieldEditor&) {
+        IMPOSTO_CORRIGIDO(s);
+        win.draw("");
+        ed.redraw();
+        return screen::KeyAction::Stay;
+      });
+    for (int k : {key::F(6), key::F(11)})
       ed.bind_key(k, [&](screen::FieldEditor&) {
         box(s, {"Função ainda não disponível nesta versão"_cp.str()});
         return screen::KeyAction::Stay;

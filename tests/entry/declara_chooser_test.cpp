@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "base/codepage.hpp"
+#include "entry/corrected_tax.hpp"
 #include "entry/declara.hpp"
 #include "entry/declara_references.hpp"
 #include "entry/form_checks.hpp"
 #include "entry/form_spouse.hpp"
 #include "platform/console_headless.hpp"
 #include "platform/keys.hpp"
+#include "platform/paths.hpp"
+#include "storage/dbf_table.hpp"
 #include "declaration_fixture.hpp"
 
 namespace tx::entry {
@@ -381,6 +384,124 @@ TEST(DeclaraChooser, OpeningFetchesTheSpousesValuesAgain) {
               std::vector<std::string>{held ? "1000.00|100.00|S" : "2500.00|300.00|S"})
         << held << "\n" << s.last_screen();
   }
+}
+
+// The SELIC register (program folder) with the rates of some months.
+void selic_rates(Terminal& term, const std::vector<std::pair<std::string, std::string>>& rates) {
+  storage::DbfTable a;
+  ASSERT_TRUE(storage::DbfTable::create(platform::create_path(term.t.table_path(51) + ".DBF"),
+                                        {{"ANOMES", 'C', 6}, {"TJM", 'N', 8, 4}}));
+  ASSERT_TRUE(a.open(platform::create_path(term.t.table_path(51) + ".DBF"), storage::DbfTable::Mode::Exclusive));
+  for (const auto& [month, rate] : rates) {
+    ASSERT_TRUE(a.append_blank());
+    ASSERT_TRUE(a.set_text("ANOMES", month));
+    ASSERT_TRUE(a.set_number("TJM", Decimal::val(rate)));
+    ASSERT_TRUE(a.commit());
+  }
+}
+
+// Taxpayers with a tax to pay in quotas, a refund and nothing due.
+void taxpayers_with_balances(Terminal& term) {
+  struct Row {
+    const char* cpf;
+    const char* name;
+    const char* due;
+    const char* quotas;
+  };
+  for (const Row r : {Row{kCpf, "JOSE A PAGAR", "1000", "2"}, Row{"11144477735", "MARIA A RESTITUIR", "-300", "0"},
+                      Row{"39053344705", "PEDRO SEM SALDO", "0", "0"}, Row{"04162779806", "ANA SEM QUOTAS", "100", "0"}}) {
+    OpenDeclaration d;
+    d.cpf = r.cpf;
+    ASSERT_TRUE(term.store.INIC_VAR(d, Source::New, true));
+    d.rec.set_text("NOMECONTR", r.name);
+    ASSERT_TRUE(term.store.SALVATUDO(d, true));
+  }
+  ASSERT_TRUE(term.t.ABERTURA(9, true));
+  storage::WorkArea& reg = term.t.area(9);
+  for (const Row r : {Row{kCpf, "", "1000", "2"}, Row{"11144477735", "", "-300", "0"}, Row{"04162779806", "", "100", "0"}}) {
+    reg.go_top();
+    while (!reg.eof() && TRIM(std::string(reg.get_text("CPF"))) != r.cpf) reg.skip(1);
+    ASSERT_FALSE(reg.eof()) << r.cpf;
+    ASSERT_TRUE(reg.replace_number("IMPPGRE", Decimal::val(r.due)));
+    ASSERT_TRUE(reg.replace_number("QTD_QUOTA", Decimal::val(r.quotas)));
+    ASSERT_TRUE(reg.commit());
+  }
+  reg.close();
+}
+
+// The interest runs from the month after the due month (April 2014) up to
+// the month before today's; the table must hold the month before today's.
+TEST(CorrectedTax, InterestMonthsAndTheTablesLastMonth) {
+  const std::vector<tax::TaxaSelic> selic = {{2014, 4, Decimal::val("0.80")}, {2014, 5, Decimal::val("0.86")},
+                                             {2014, 6, Decimal::val("0.82")}, {2014, 7, Decimal::val("0.95")}};
+  struct Case {
+    Date today;
+    const char* percent;
+    bool up_to_date;
+  };
+  for (const Case c : {Case{Date::ymd(2014, 5, 20), "1", true}, Case{Date::ymd(2014, 6, 2), "1.86", true},
+                       Case{Date::ymd(2014, 8, 15), "3.63", true}, Case{Date::ymd(2014, 9, 1), "3.63", false}}) {
+    EXPECT_EQ(correction_percent(c.today, selic), Decimal::val(c.percent)) << c.today.year() << c.today.month();
+    EXPECT_EQ(selic_up_to_date(c.today, selic), c.up_to_date) << c.today.month();
+  }
+  EXPECT_FALSE(selic_up_to_date(Date::ymd(2014, 8, 15), {}));
+}
+
+// F5 in the chooser: refused before May 2014 and with an outdated SELIC
+// table; otherwise the list of the corrected values.
+TEST(CorrectedTax, F5ListsTheCorrectedValuesOfTheFolder) {
+  struct Case {
+    Date today;
+    const char* shown;
+  };
+  for (const Case c : {Case{Date::ymd(2014, 3, 10), "Fun\xC3\xA7\xC3\xA3o s\xC3\xB3 utilizavel ap\xC3\xB3s m\xC3\xAAs de Maio de 2014"},
+                       Case{Date::ymd(2014, 9, 1), "A tabela da Selic n\xC3\xA3o est\xC3\xA1 atualizada."},
+                       Case{Date::ymd(2014, 8, 15), "Imposto Corrigido"}}) {
+    Office office;
+    Terminal one{office, "01"};
+    taxpayers_with_balances(one);
+    selic_rates(one, {{"201404", "0.80"}, {"201405", "0.86"}, {"201406", "0.82"}, {"201407", "0.95"}});
+    one.clock.fix_date(c.today);
+    Sitting s(one, "{Alt-I}{F5}");
+    s.run();
+    EXPECT_NE(s.last_screen().find(c.shown), std::string::npos) << c.shown << "\n" << s.last_screen();
+  }
+  // The table as the list shows it.
+  Office office;
+  Terminal one{office, "01"};
+  taxpayers_with_balances(one);
+  selic_rates(one, {{"201405", "0.86"}, {"201406", "0.82"}, {"201407", "0.95"}});
+  one.clock.fix_date(Date::ymd(2014, 8, 15));
+  Sitting s(one, "{Alt-I}{F5}{Esc}{Tick}");
+  s.run();
+  storage::DbfTable t;
+  ASSERT_TRUE(t.open(platform::create_path(one.t.table_path(44) + ".DBF"), storage::DbfTable::Mode::Shared));
+  std::vector<std::string> rows;
+  for (std::uint32_t n = 1; n <= t.record_count(); ++n) {
+    ASSERT_TRUE(t.go(n));
+    if (t.deleted()) continue;
+    std::string line = TRIM(std::string(t.get_text("CPF")));
+    for (const char* f : {"IMPOSTO", "RESTITU", "CORRIGI"}) line += "|" + t.get_number(f).str(2);
+    rows.push_back(line);
+  }
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"04162779806|100.00|0.00|103.63", "11144477735|0.00|300.00|310.89",
+                                            "52998224725|500.00|0.00|518.15"}));
+}
+
+// Another terminal computing the same list holds IMPCORRIG: refused.
+TEST(CorrectedTax, F5RefusedWhileAnotherTerminalHoldsTheList) {
+  Office office;
+  Terminal one{office, "01"}, two{office, "02"};
+  taxpayers_with_balances(one);
+  selic_rates(one, {{"201405", "0.86"}, {"201406", "0.82"}, {"201407", "0.95"}});
+  one.clock.fix_date(Date::ymd(2014, 8, 15));
+  ASSERT_TRUE(two.t.ABERTURA(44, true));
+  Sitting s(one, "{Alt-I}{F5}");
+  s.run();
+  EXPECT_NE(s.last_screen().find("Op\xC3\xA7\xC3\xA3o sendo usada em outro terminal"), std::string::npos)
+      << s.last_screen();
+  EXPECT_TRUE(two.t.area(44).used());
 }
 
 // ATV_BRASIL S -> N -> S: each place keeps its own rural rows.
