@@ -1,5 +1,7 @@
 #include "entry/corrected_tax.hpp"
 
+#include <algorithm>
+
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "entry/declara.hpp"
