@@ -6,6 +6,7 @@
 #include "base/xbase.hpp"
 #include "entry/declara.hpp"
 #include "entry/gain_sale_form.hpp"
+#include "entry/item_checks.hpp"
 #include "entry/sheet_screens.hpp"
 #include "entry/validators_items.hpp"
 #include "items/catalogue_lists.hpp"
@@ -151,6 +152,7 @@ void prepare(DeclaraSession& s) {
   if (c.prepare_form) c.prepare_form(f);
   checks.refs = f.refs;
   install_item_checks(ed.registry, checks);
+  install_list_checks(ed.registry, checks, list_lookups(t, c.screen, checks.refs));
 }
 
 // The item list of a list screen; "" when the screen has none here.

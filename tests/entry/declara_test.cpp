@@ -219,7 +219,7 @@ const std::string kRuralNew = std::string("{Alt-I}") + kCpf +
 // the working copy of table 16 of the Brazil activity. Shift+Tab opens the
 // list again.
 TEST_F(DeclaraTest, RuralItemOpensThePropertiesList) {
-  Sitting s(term, kRuralNew + "{F12}{Tick}{Tick}7{Enter}{Tick}{Shift-Tab}{Tick}{Tick}");
+  Sitting s(term, kRuralNew + "{F12}{Tick}{Tick}17{Enter}{Tick}{Shift-Tab}{Tick}{Tick}");
   s.run();
   EXPECT_NE(s.last_screen().find("Nome do Im"), std::string::npos) << s.last_screen();
   EXPECT_EQ(s.last_screen().find("Situação da Declaração"), std::string::npos) << s.last_screen();
@@ -229,7 +229,7 @@ TEST_F(DeclaraTest, RuralItemOpensThePropertiesList) {
   for (wa.go_top(); !wa.eof(); wa.skip())
     if (!wa.deleted())
       rows.push_back(wa.trimmed("CPF") + "|" + wa.trimmed("ATV_BRASIL") + "|" + std::to_string(wa.get_number("I2R_07").to_long()));
-  EXPECT_EQ(rows, std::vector<std::string>{std::string(kCpf) + "|B|7"});
+  EXPECT_EQ(rows, std::vector<std::string>{std::string(kCpf) + "|B|17"});
 }
 
 // Tab from the properties to the rural months; Alt-A there switches the fill

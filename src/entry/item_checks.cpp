@@ -1,0 +1,283 @@
+#include "entry/item_checks.hpp"
+
+#include <map>
+
+#include "base/codepage.hpp"
+#include "items/field_value.hpp"
+#include "items/item_editor.hpp"
+
+namespace tx::entry {
+
+namespace {
+
+std::string text_of(const GetValue& v) {
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  if (const auto* d = std::get_if<Decimal>(&v)) return std::to_string(d->to_long());
+  return {};
+}
+
+std::string trim(std::string s) {
+  auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+Decimal number_of(const GetValue& v) {
+  if (const auto* d = std::get_if<Decimal>(&v)) return *d;
+  if (const auto* s = std::get_if<std::string>(&v)) return Decimal::parse(*s).value_or(Decimal(0));
+  return Decimal(0);
+}
+
+int int_of(const GetValue& v) { return static_cast<int>(number_of(v).to_long()); }
+
+// The code table of a list's code column.
+std::string code_table(int list) {
+  switch (list) {
+    case 3: return "CODEPEN";
+    case 4: case 30: return "DESPESA";
+    case 5: case 8: case 22: case 40: case 41: return "CODBENS";
+    case 6: case 9: case 23: return "CODDIVI";
+    case 35: return "CODABENS";
+    default: return {};
+  }
+}
+
+bool is_alimony(int code) { return code >= 30 && code <= 34; }
+
+int alimony_receivers(const ListLookups& l) {
+  int n = 0;
+  if (l.people)
+    for (const Person& p : l.people()) n += p.code == 98 || p.code == 99;
+  return n;
+}
+
+// A code found in its table shows its description; one not found offers
+// the table. Code 0 (none yet) passes as it is.
+ListCheckOut look_up(const std::string& table, const std::string& code, const ListLookups& l) {
+  ListCheckOut out;
+  if (code.empty() || code == "0" || code == "00") return out;
+  std::optional<std::string> found = l.describe ? l.describe(table, code) : std::nullopt;
+  if (found) out.message = {trim(*found)};
+  else out.choose = table;
+  return out;
+}
+
+ListCheckOut TES_COD(const ListCheckIn& in, const ListLookups& l) {
+  ListCheckOut out;
+  const int code = int_of(in.value);
+  if (in.list == 3 && in.list_name == "alimony_receivers") {
+    out.message = {"Informe com 99 se alimentando no Brasil ", "ou com 98 se alimentando  no Exterior"};
+    // Only 98 (abroad) and 99 (Brazil) are receivers: 100 and above would
+    // turn the person into an heir.
+    if (code != 98 && code != 99) out.value = Decimal(99);
+    return out;
+  }
+  if ((in.list == 4 || in.list == 30) && is_alimony(code) && alimony_receivers(l) == 0) {
+    out.ok = false;
+    out.message = {"Para lançar a pensão precisa antes cadastrar o alimentando"_cp.str()};
+    out.value = Decimal(0);
+    return out;
+  }
+  const std::string table = code_table(in.list);
+  if (table.empty()) return out;
+  return look_up(table, std::to_string(code), l);
+}
+
+ListCheckOut TES_PAIS(const ListCheckIn& in, const ListLookups& l) {
+  ListCheckOut out;
+  const std::string v = trim(text_of(in.value));
+  if (in.field == "I7_7") {
+    if (v.empty()) return out;
+    if (v == "S") {
+      out.message = {"Informe no Campo ao lado o Código do País"_cp.str()};
+      return out;
+    }
+    out.message = {"Marque com a letra S(sim) se o bem está no exterior"_cp.str(),
+                   "ou deixe em branco se está no Brasil.             "_cp.str()};
+    out.value = std::string();
+    return out;
+  }
+  if (v.empty()) return out;
+  return look_up("TABPAIS", v, l);
+}
+
+ListCheckOut CONF_DEP(const ListCheckIn& in, const ListLookups& l) {
+  ListCheckOut out;
+  std::vector<Person> people;
+  if (l.people)
+    for (Person& p : l.people())
+      if (p.code < 100) people.push_back(std::move(p));  // heirs are not payees
+  const int code = int_of(in.get ? in.get("I6_3") : GetValue{});
+  if (people.empty() || code > 38) {
+    out.ok = false;
+    return out;
+  }
+  if (std::holds_alternative<std::string>(in.value)) return out;  // entering the column
+  const int number = int_of(in.value);
+  if (number == 0) {
+    if (is_alimony(code))
+      out.message = {"Obrigatório informar o número do Alimentando conforme a relação."_cp.str()};
+    else
+      out.message = {"Informe o númeroro do Dependente/Alimentando conforme a relação."_cp.str(),
+                     "ou deixe com 0 se a despesa foi do titular"};
+    return out;
+  }
+  if (code == 30 || code == 33 || code == 31 || code == 34) {
+    const bool brazil = code == 30 || code == 33;
+    for (const Person& p : people)
+      if (p.code == (brazil ? 99 : 98) && p.number == number) {
+        std::string cpf = p.cpf;
+        if (cpf.size() == 11)
+          cpf = cpf.substr(0, 3) + "." + cpf.substr(3, 3) + "." + cpf.substr(6, 3) + "-" + cpf.substr(9);
+        out.sets = {{"I6_1", p.name}, {"I6_2", cpf}};
+        return out;
+      }
+    out.ok = false;
+    out.message = {"Não existe alimentando "_cp.str() + (brazil ? "no Brasil" : "no exterior") + " com esse número."_cp.str(),
+                   "ou o código "_cp.str() + (code < 10 ? "0" : "") + std::to_string(code) + " não está correto!"_cp.str()};
+    return out;
+  }
+  for (const Person& p : people)
+    if (p.number == number) return out;
+  out.ok = false;
+  out.message = {"Não existe dependente ou alimentando com esse número."_cp.str()};
+  return out;
+}
+
+ListCheckOut TES_MES(const ListCheckIn& in, const ListLookups&) {
+  ListCheckOut out;
+  const auto* date = std::get_if<Date>(&in.value);
+  if (!date || date->empty()) return out;
+  const int code = int_of(in.get ? in.get("CODIDEPEN") : GetValue{});
+  const int year = date->year();
+  const bool young_code = code == 21 || code == 24 || code == 41;
+  const bool student_code = code == 22 || code == 25;
+  if (!young_code && !student_code) return out;
+  const int bound = young_code ? 1991 : 1988;
+  if (student_code && 2013 - year < 21) {
+    out.message = {"ATENÇÃO! O código para essa idade mesmo sendo"_cp.str(),
+                   "universitário ou escola técnica deve ser  21"_cp.str()};
+  } else if (year < bound) {
+    if (code == 21 || code == 24)
+      out.message = {"ATENÇÃO! Ou o código está  errado ou essa pessoa "_cp.str(),
+                     "não pode mais ser dependente. Se for estudante  "_cp.str(),
+                     "universitário ou escola técnica mude para código"_cp.str(),
+                     "22 ou 25. Se for incapaz troque código para 23 "};
+    else if (student_code)
+      out.message = {"ATENÇ~´AO! Utrapassou a idade de ser dependente."_cp.str()};
+  }
+  return out;
+}
+
+ListCheckOut VAL_COD(const ListCheckIn& in, const ListLookups& l) {
+  ListCheckOut out;
+  const int v = int_of(in.value);
+  if (in.field == "I2R_05") {
+    if (v >= 1 && v <= 6) return out;
+    const int row = l.cursor_row > 18 ? l.cursor_row - 6 : l.cursor_row + 1;
+    out.box = ChoiceBox{{"1 - P.Único/Posseiro"_cp.str(), "2 - Condomino       ", "3 - Parceiro        ",
+                         "4 - Arrendatário    "_cp.str(), "5 - Prop.Comum Casal", "6 - Outros          ",
+                         "DIGITE UM DOS NROS."},
+                        row, 20, "123456"};
+    return out;
+  }
+  if ((v >= 10 && v <= 17) || v == 19) return out;
+  out.box = ChoiceBox{{"0 - Agricultura - Cultivo do solo         ", "1 - Pecuária    - Criação/Engorda animais "_cp.str(),
+                       "2 - Ext./exploração vegetal e animal      "_cp.str(),
+                       "3 - Exploração (api,avi,cuni,pisci)cultura"_cp.str(),
+                       "4 - Cultura de pequenos animais           ",
+                       "5 - Captura e venda in natura do pescado  ",
+                       "6 - Transformação de prod. agricula/pecuar"_cp.str(),
+                       "7 - Cultivo de Florestas                  ",
+                       "9 - Outras                                ", "DIGITE UM DOS NUMEROS ACIMA"},
+                      10, 12, "012345679"};
+  return out;
+}
+
+ListCheckOut VAL_PART(const ListCheckIn& in, const ListLookups&) {
+  ListCheckOut out;
+  if (number_of(in.value) > Decimal(100)) {
+    out.ok = false;
+    out.message = {"Confira a participação digitada. Não pode ser mais que 100%!"_cp.str()};
+  }
+  return out;
+}
+
+ListCheckOut TES_SIT(const ListCheckIn& in, const ListLookups&) {
+  ListCheckOut out;
+  const int v = int_of(in.value);
+  if (v < 0 || v > 4) {
+    out.message = {" Informe os Codigos  ", "0 - Bem inalterado   ", "1 - Alienação a vista"_cp.str(),
+                   "2 - Aquisição a vista"_cp.str(), "3 - Alienação a prazo"_cp.str(),
+                   "4 - Aquisição a prazo"_cp.str()};
+    out.value = Decimal(0);
+  }
+  return out;
+}
+
+const std::map<std::string, ListCheck>& checks() {
+  static const std::map<std::string, ListCheck> m = {
+      {"TES_COD", TES_COD},   {"TES_PAIS", TES_PAIS}, {"CONF_DEP", CONF_DEP}, {"TES_MES", TES_MES},
+      {"VAL_COD", VAL_COD},   {"VAL_PART", VAL_PART}, {"TES_SIT", TES_SIT},
+  };
+  return m;
+}
+
+}  // namespace
+
+const ListCheck* list_check(const std::string& name) {
+  auto it = checks().find(name);
+  return it == checks().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> list_check_names() {
+  std::vector<std::string> names;
+  for (const auto& [name, check] : checks()) names.push_back(name);
+  return names;
+}
+
+void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup, ListLookups lookups) {
+  for (const auto& [name, check] : checks()) {
+    registry.add_check(name, [check, setup, lookups](items::EditContext& c) {
+      ListCheckIn in;
+      in.list = c.list.code;
+      in.list_name = c.list.name;
+      in.field = c.column ? c.column->field : std::string();
+      in.value = c.value;
+      storage::WorkArea* area = &c.area;
+      in.get = [area](std::string_view f) -> GetValue {
+        if (!items::field_def(*area, f)) return std::string();
+        return items::read_field(*area, f);
+      };
+      ListCheckOut out = check(in, lookups);
+      if (!out.message.empty() && setup.show) setup.show(out.message);
+      if (!out.ok) return false;
+      if (out.value) c.value = *out.value;
+      if (!out.choose.empty() && lookups.choose) {
+        if (auto chosen = lookups.choose(out.choose, text_of(c.value))) {
+          if (std::holds_alternative<Decimal>(c.value)) c.value = number_of(*chosen);
+          else c.value = *chosen;
+        }
+      }
+      if (out.box) {
+        // Without a choice box the choices are shown and the cell stays.
+        if (!lookups.pick) {
+          if (setup.show) setup.show(out.box->lines);
+          return false;
+        }
+        auto key = lookups.pick(*out.box);
+        if (!key) return false;
+        int digit = *key - '0';
+        c.value = Decimal(in.field == "I2R_07" ? 10 + digit : digit);
+      }
+      for (const auto& [field, value] : out.sets) {
+        if (!items::field_def(c.area, field)) continue;
+        c.editor.F_TROCA(field, value);
+        c.refresh_all = true;
+      }
+      return true;
+    });
+  }
+}
+
+}  // namespace tx::entry

@@ -1,0 +1,95 @@
+// The checks of the declaration's item lists, run when a cell is left.
+//
+// Each check sees the list (its code and name), the column's field, the
+// typed value and the row's other fields, and answers a ListCheckOut: the
+// verdict, the box to show (a refusal, or a notice on acceptance), the
+// value that replaces the typed one, and a code table to offer for choosing
+// when the typed code is not found there (a lookup never refuses).
+//
+//   TES_COD    the code of a person, payment, asset, debt or rural asset,
+//              looked up in its code table (CODEPEN, DESPESA, CODBENS,
+//              CODDIVI, CODABENS); an alimony receiver's code is 98 or 99
+//   TES_PAIS   the "Ext." flag of an asset (blank or S), or a country code
+//              looked up in TABPAIS
+//   CONF_DEP   the dependant / alimony receiver number of a payment; on
+//              entering (typed value not a number) only whether the column
+//              is open at all
+//   TES_MES    a dependant's birth date against the code's age limits
+//              (warnings only)
+//   VAL_COD    a rural property's kind of exploration (I2R_07) or
+//              condition (I2R_05), chosen from a box when out of range
+//   VAL_PART   a rural property's share, at most 100 %
+//   TES_SIT    a rural asset's situation, 0 to 4
+//
+// ListLookups are what the checks read outside the row; install_list_checks
+// puts the checks into an item editor's registry, and list_lookups builds
+// the lookups over the declaration's tables.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "entry/validators_items.hpp"
+#include "screen/screen.hpp"
+#include "storage/tables.hpp"
+
+namespace tx::entry {
+
+// One row of the declaration's people (dependants, receivers, heirs).
+struct Person {
+  int number = 0;      // NRODEPEN
+  int code = 0;        // CODIDEPEN
+  std::string name;    // NOMEDEPEN
+  std::string cpf;     // CPFDEPEN, digits
+};
+
+// A box of numbered choices: the key pressed among `keys`, none on Esc.
+struct ChoiceBox {
+  std::vector<std::string> lines;
+  int row = 0, col = 0;
+  std::string keys;
+};
+
+struct ListLookups {
+  // The description of `code` in a code table, none when it is not there.
+  std::function<std::optional<std::string>(const std::string& table, const std::string& code)> describe;
+  // The code table opened for choosing: the code picked, none when nothing.
+  std::function<std::optional<std::string>(const std::string& table, const std::string& typed)> choose;
+  std::function<std::vector<Person>()> people;
+  std::function<std::optional<char>(const ChoiceBox&)> pick;
+  int cursor_row = 10;  // where a choice box opens relative to
+};
+
+struct ListCheckIn {
+  int list = 0;             // list code
+  std::string list_name;
+  std::string field;        // the column's field
+  GetValue value;
+  std::function<GetValue(std::string_view)> get;  // the row's other fields
+};
+
+struct ListCheckOut {
+  bool ok = true;
+  std::vector<std::string> message;
+  std::optional<GetValue> value;   // replaces the typed value
+  std::string choose;              // code table offered for choosing
+  std::optional<ChoiceBox> box;    // choices offered; the key gives the value
+  std::vector<std::pair<std::string, GetValue>> sets;  // other fields of the row
+};
+
+using ListCheck = std::function<ListCheckOut(const ListCheckIn&, const ListLookups&)>;
+
+// The list checks by name; null when there is none.
+const ListCheck* list_check(const std::string& name);
+std::vector<std::string> list_check_names();
+
+void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup, ListLookups lookups);
+
+// Lookups over the declaration's tables: the code tables, TABPAIS through
+// `refs`, the people of the working copy of table 3.
+ListLookups list_lookups(storage::Tables& tables, screen::Screen& screen, const References* refs);
+
+}  // namespace tx::entry

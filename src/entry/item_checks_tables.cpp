@@ -1,0 +1,82 @@
+// The lookups of the list checks over the declaration's tables.
+#include "entry/declara_references.hpp"
+#include "entry/item_checks.hpp"
+
+namespace tx::entry {
+
+namespace {
+
+struct CodeTable {
+  const char* name;
+  int number;
+  const char* description;
+};
+
+constexpr CodeTable kCodeTables[] = {
+    {"CODBENS", 46, "DESCBENS"}, {"CODEPEN", 47, "DESCRICAO"}, {"CODDIVI", 48, "DESCDIV"},
+    {"DESPESA", 49, "DESCDOA"},  {"CODABENS", 69, "DESCBENS"},
+};
+
+std::string trimmed(std::string_view s) {
+  auto b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
+// The code is the table's first field; codes compare as numbers.
+std::optional<std::string> describe_code(storage::Tables& tables, const CodeTable& t, const std::string& code) {
+  storage::WorkArea& wa = tables.area(t.number);
+  const bool opened = !wa.used();
+  if (opened && !tables.ABERTURA(t.number)) return std::nullopt;
+  std::optional<std::string> found;
+  const auto wanted = Decimal::parse(code);
+  if (wa.table().field_count() > 0) {
+    for (storage::DbfStatus st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
+      if (wa.deleted()) continue;
+      std::string own = trimmed(wa.table().get_text(0));
+      if (own == code || (wanted && Decimal::parse(own) == wanted)) {
+        found = trimmed(wa.get_text(t.description));
+        break;
+      }
+    }
+  }
+  if (opened) wa.close();
+  return found;
+}
+
+}  // namespace
+
+ListLookups list_lookups(storage::Tables& tables, screen::Screen& screen, const References* refs) {
+  ListLookups l;
+  l.describe = [&tables, refs](const std::string& table, const std::string& code) -> std::optional<std::string> {
+    if (table == "TABPAIS") {
+      if (!refs) return std::nullopt;
+      auto row = refs->country(code);
+      if (!row) return std::nullopt;
+      return row->name;
+    }
+    for (const CodeTable& t : kCodeTables)
+      if (table == t.name) return describe_code(tables, t, code);
+    return std::nullopt;
+  };
+  l.choose = [&tables, &screen](const std::string& table, const std::string& typed) {
+    return choose_reference(screen, tables, table, typed, {});
+  };
+  l.people = [&tables] {
+    std::vector<Person> people;
+    storage::WorkArea& wa = tables.area(23);  // working copy of table 3
+    if (!wa.used()) return people;
+    const std::uint32_t at = wa.recno();
+    for (storage::DbfStatus st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
+      if (wa.deleted()) continue;
+      people.push_back({static_cast<int>(wa.get_number("NRODEPEN").to_long()),
+                        static_cast<int>(wa.get_number("CODIDEPEN").to_long()), trimmed(wa.get_text("NOMEDEPEN")),
+                        trimmed(wa.get_text("CPFDEPEN"))});
+    }
+    if (at) wa.go(at);
+    return people;
+  };
+  return l;
+}
+
+}  // namespace tx::entry

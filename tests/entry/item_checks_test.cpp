@@ -1,0 +1,277 @@
+// The checks of the declaration's item lists: tables of typed values and
+// the verdicts and boxes they give, and the walk over the declaration's
+// lists for checks named but not registered.
+#include "entry/item_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "base/codepage.hpp"
+#include "items/catalogue_lists.hpp"
+#include "items/item_editor.hpp"
+#include "platform/console_headless.hpp"
+
+namespace tx::entry {
+namespace {
+
+struct Lookups {
+  std::vector<Person> people;
+  ListLookups l;
+  Lookups() {
+    l.describe = [](const std::string& table, const std::string& code) -> std::optional<std::string> {
+      if (table == "DESPESA" && code == "10") return "Medicos no Brasil";
+      if (table == "CODBENS" && code == "11") return "Apartamento";
+      if (table == "TABPAIS" && code == "105") return "Brasil";
+      return std::nullopt;
+    };
+    l.people = [this] { return people; };
+  }
+};
+
+struct Case {
+  const char* check;
+  int list;
+  const char* list_name;
+  const char* field;
+  GetValue value;
+  std::map<std::string, GetValue> row;
+  bool ok;
+  std::vector<std::string> message;
+  std::optional<GetValue> replaced = std::nullopt;
+  std::string choose = {};
+};
+
+ListCheckOut run(const Case& c, const ListLookups& l) {
+  const ListCheck* check = list_check(c.check);
+  EXPECT_NE(check, nullptr) << c.check;
+  if (!check) return {};
+  ListCheckIn in{c.list, c.list_name, c.field, c.value, [&c](std::string_view f) -> GetValue {
+                   auto it = c.row.find(std::string(f));
+                   return it == c.row.end() ? GetValue(std::string()) : it->second;
+                 }};
+  return (*check)(in, l);
+}
+
+void expect(const std::vector<Case>& cases, const ListLookups& l) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.check) + " " + c.field);
+    ListCheckOut out = run(c, l);
+    EXPECT_EQ(out.ok, c.ok);
+    EXPECT_EQ(out.message, c.message);
+    EXPECT_EQ(out.value, c.replaced);
+    EXPECT_EQ(out.choose, c.choose);
+  }
+}
+
+Decimal n(int v) { return Decimal(v); }
+
+TEST(ListChecks, CodesAreLookedUpInTheirTables) {
+  Lookups with_receiver;
+  with_receiver.people = {{1, 99, "ANA", "12345678909"}};
+  Lookups none;
+  const std::vector<std::string> receiver_hint = {"Informe com 99 se alimentando no Brasil ",
+                                                  "ou com 98 se alimentando  no Exterior"};
+  expect({
+             {"TES_COD", 4, "payments", "I6_3", n(10), {}, true, {"Medicos no Brasil"}},
+             {"TES_COD", 4, "payments", "I6_3", n(12), {}, true, {}, std::nullopt, "DESPESA"},
+             {"TES_COD", 5, "assets", "I7_5", n(11), {}, true, {"Apartamento"}},
+             {"TES_COD", 6, "debts", "I8_5", n(11), {}, true, {}, std::nullopt, "CODDIVI"},
+             {"TES_COD", 35, "rural_assets", "CODIGO", n(3), {}, true, {}, std::nullopt, "CODABENS"},
+             {"TES_COD", 3, "dependants", "CODIDEPEN", n(21), {}, true, {}, std::nullopt, "CODEPEN"},
+             {"TES_COD", 5, "assets", "I7_5", n(0), {}, true, {}},
+             // The receivers' codes: 98 and 99 stay, anything else is 99 —
+             // 100 and above included, which would make an heir.
+             {"TES_COD", 3, "alimony_receivers", "CODIDEPEN", n(98), {}, true, receiver_hint},
+             {"TES_COD", 3, "alimony_receivers", "CODIDEPEN", n(99), {}, true, receiver_hint},
+             {"TES_COD", 3, "alimony_receivers", "CODIDEPEN", n(100), {}, true, receiver_hint, n(99)},
+             {"TES_COD", 3, "alimony_receivers", "CODIDEPEN", n(150), {}, true, receiver_hint, n(99)},
+             {"TES_COD", 3, "alimony_receivers", "CODIDEPEN", n(5), {}, true, receiver_hint, n(99)},
+             {"TES_COD", 4, "payments", "I6_3", n(10), {}, true, {"Medicos no Brasil"}},
+         },
+         none.l);
+  const std::vector<std::string> no_receiver = {"Para lançar a pensão precisa antes cadastrar o alimentando"_cp.str()};
+  expect({{"TES_COD", 4, "payments", "I6_3", n(31), {}, false, no_receiver, n(0)},
+          {"TES_COD", 30, "payees", "I6_3", n(34), {}, false, no_receiver, n(0)},
+          {"TES_COD", 4, "payments", "I6_3", n(29), {}, true, {}, std::nullopt, "DESPESA"}},
+         none.l);
+  expect({{"TES_COD", 4, "payments", "I6_3", n(31), {}, true, {}, std::nullopt, "DESPESA"}}, with_receiver.l);
+}
+
+TEST(ListChecks, AbroadFlagAndCountry) {
+  Lookups l;
+  expect({
+             {"TES_PAIS", 5, "assets", "I7_7", std::string(" "), {}, true, {}},
+             {"TES_PAIS", 5, "assets", "I7_7", std::string("S"), {}, true,
+              {"Informe no Campo ao lado o Código do País"_cp.str()}},
+             {"TES_PAIS", 5, "assets", "I7_7", std::string("X"), {}, true,
+              {"Marque com a letra S(sim) se o bem está no exterior"_cp.str(),
+               "ou deixe em branco se está no Brasil.             "_cp.str()},
+              GetValue(std::string())},
+             {"TES_PAIS", 5, "assets", "I7_8", std::string("105"), {}, true, {"Brasil"}},
+             {"TES_PAIS", 34, "rural_properties", "CODPAIS", std::string("999"), {}, true, {}, std::nullopt,
+              "TABPAIS"},
+         },
+         l.l);
+}
+
+TEST(ListChecks, DependantNumberOfAPayment) {
+  Lookups l;
+  l.people = {{1, 21, "FILHO", "11111111111"}, {2, 22, "FILHA", ""}, {3, 99, "EX BRASIL", "12345678909"},
+              {4, 98, "EX FORA", ""}, {5, 100, "HERDEIRO", ""}};
+  const std::string kEntering;
+  const std::vector<std::string> zero_other = {"Informe o númeroro do Dependente/Alimentando conforme a relação."_cp.str(),
+                                               "ou deixe com 0 se a despesa foi do titular"};
+  expect({
+             {"CONF_DEP", 4, "payments", "I6_6", kEntering, {{"I6_3", n(10)}}, true, {}},
+             {"CONF_DEP", 4, "payments", "I6_6", kEntering, {{"I6_3", n(39)}}, false, {}},
+             {"CONF_DEP", 4, "payments", "I6_6", n(0), {{"I6_3", n(10)}}, true, zero_other},
+             {"CONF_DEP", 4, "payments", "I6_6", n(0), {{"I6_3", n(30)}}, true,
+              {"Obrigatório informar o número do Alimentando conforme a relação."_cp.str()}},
+             {"CONF_DEP", 4, "payments", "I6_6", n(2), {{"I6_3", n(10)}}, true, {}},
+             {"CONF_DEP", 4, "payments", "I6_6", n(4), {{"I6_3", n(10)}}, true, {}},
+             // An heir is no payee.
+             {"CONF_DEP", 4, "payments", "I6_6", n(5), {{"I6_3", n(10)}}, false,
+              {"Não existe dependente ou alimentando com esse número."_cp.str()}},
+             // Person 2 is a dependant, not a receiver in Brazil.
+             {"CONF_DEP", 4, "payments", "I6_6", n(2), {{"I6_3", n(30)}}, false,
+              {"Não existe alimentando no Brasil com esse número."_cp.str(), "ou o código 30 não está correto!"_cp.str()}},
+             // A receiver in Brazil under a code for abroad.
+             {"CONF_DEP", 4, "payments", "I6_6", n(3), {{"I6_3", n(31)}}, false,
+              {"Não existe alimentando no exterior com esse número."_cp.str(), "ou o código 31 não está correto!"_cp.str()}},
+             {"CONF_DEP", 4, "payments", "I6_6", n(4), {{"I6_3", n(34)}}, true, {}},
+         },
+         l.l);
+  // The receiver's name and punctuated CPF go to the payee.
+  Case c{"CONF_DEP", 4, "payments", "I6_6", n(3), {{"I6_3", n(33)}}, true, {}};
+  ListCheckOut out = run(c, l.l);
+  ASSERT_TRUE(out.ok);
+  std::vector<std::pair<std::string, GetValue>> sets = {{"I6_1", std::string("EX BRASIL")},
+                                                        {"I6_2", std::string("123.456.789-09")}};
+  EXPECT_EQ(out.sets, sets);
+  // Only heirs registered: the column is closed.
+  Lookups heirs;
+  heirs.people = {{1, 100, "HERDEIRO", ""}};
+  EXPECT_FALSE(run({"CONF_DEP", 4, "payments", "I6_6", kEntering, {{"I6_3", n(10)}}, false, {}}, heirs.l).ok);
+}
+
+TEST(ListChecks, BirthDatesWarnButAreKept) {
+  Lookups l;
+  auto born = [](int y) { return GetValue(Date::ymd(y, 6, 1)); };
+  const std::vector<std::string> too_old = {"ATENÇÃO! Ou o código está  errado ou essa pessoa "_cp.str(),
+                                            "não pode mais ser dependente. Se for estudante  "_cp.str(),
+                                            "universitário ou escola técnica mude para código"_cp.str(),
+                                            "22 ou 25. Se for incapaz troque código para 23 "};
+  const std::vector<std::string> use_21 = {"ATENÇÃO! O código para essa idade mesmo sendo"_cp.str(),
+                                           "universitário ou escola técnica deve ser  21"_cp.str()};
+  expect({
+             {"TES_MES", 3, "dependants", "DATADEPEN", GetValue(Date()), {{"CODIDEPEN", n(21)}}, true, {}},
+             {"TES_MES", 3, "dependants", "DATADEPEN", born(1995), {{"CODIDEPEN", n(22)}}, true, use_21},
+             {"TES_MES", 3, "dependants", "DATADEPEN", born(1990), {{"CODIDEPEN", n(21)}}, true, too_old},
+             {"TES_MES", 3, "dependants", "DATADEPEN", born(1990), {{"CODIDEPEN", n(24)}}, true, too_old},
+             {"TES_MES", 3, "dependants", "DATADEPEN", born(1991), {{"CODIDEPEN", n(21)}}, true, {}},
+             {"TES_MES", 3, "dependants", "DATADEPEN", born(1990), {{"CODIDEPEN", n(41)}}, true, {}},
+             {"TES_MES", 3, "dependants", "DATADEPEN", born(1987), {{"CODIDEPEN", n(25)}}, true,
+              {"ATENÇ~´AO! Utrapassou a idade de ser dependente."_cp.str()}},
+             {"TES_MES", 3, "dependants", "DATADEPEN", born(1990), {{"CODIDEPEN", n(22)}}, true, {}},
+             {"TES_MES", 3, "dependants", "DATADEPEN", born(1950), {{"CODIDEPEN", n(31)}}, true, {}},
+         },
+         l.l);
+}
+
+TEST(ListChecks, RuralPropertyCodesShareAndSituation) {
+  Lookups l;
+  expect({
+             {"VAL_PART", 34, "rural_properties", "I2R_04", Decimal::val("100.5"), {}, false,
+              {"Confira a participação digitada. Não pode ser mais que 100%!"_cp.str()}},
+             {"VAL_PART", 34, "rural_properties", "I2R_04", n(100), {}, true, {}},
+             {"TES_SIT", 35, "rural_assets", "I8R_4", n(4), {}, true, {}},
+             {"TES_SIT", 35, "rural_assets", "I8R_4", n(5), {}, true,
+              {" Informe os Codigos  ", "0 - Bem inalterado   ", "1 - Alienação a vista"_cp.str(),
+               "2 - Aquisição a vista"_cp.str(), "3 - Alienação a prazo"_cp.str(), "4 - Aquisição a prazo"_cp.str()},
+              n(0)},
+         },
+         l.l);
+  struct Code {
+    const char* field;
+    int value;
+    bool offered;
+  };
+  for (Code c : {Code{"I2R_07", 10, false}, Code{"I2R_07", 17, false}, Code{"I2R_07", 19, false},
+                 Code{"I2R_07", 18, true}, Code{"I2R_07", 0, true}, Code{"I2R_05", 1, false},
+                 Code{"I2R_05", 6, false}, Code{"I2R_05", 0, true}, Code{"I2R_05", 7, true}}) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+    ListCheckOut out = run({"VAL_COD", 34, "rural_properties", c.field, n(c.value), {}, true, {}}, l.l);
+    EXPECT_TRUE(out.ok);
+    ASSERT_EQ(out.box.has_value(), c.offered);
+    if (out.box) EXPECT_EQ(out.box->keys, std::string(c.field) == "I2R_07" ? "012345679" : "123456");
+  }
+}
+
+// Through the editor's registry: a picked key becomes the code (10 + the
+// digit for the kind of exploration), Esc keeps the cursor in the cell.
+TEST(ListChecks, ChoiceBoxAnswerBecomesTheCode) {
+  auto con = platform::make_headless_console("");
+  screen::Screen screen{*con};
+  storage::WorkArea wa(36);
+  items::ItemEditor ed{screen, [](int) -> storage::WorkArea* { return nullptr; }};
+  std::optional<char> answer = '3';
+  ListLookups l;
+  l.pick = [&answer](const ChoiceBox&) { return answer; };
+  install_list_checks(ed.registry, {}, l);
+  items::ListDescriptor list = items::catalogue_list(34);
+  const items::ColumnDef* kind = &list.columns[0];
+  ASSERT_EQ(kind->field, "I2R_07");
+  items::EditContext c{ed, wa, list, kind, Decimal(0)};
+  ASSERT_TRUE((*ed.registry.check("VAL_COD"))(c));
+  EXPECT_EQ(c.value, GetValue(Decimal(13)));
+  answer.reset();
+  items::EditContext esc{ed, wa, list, kind, Decimal(0)};
+  EXPECT_FALSE((*ed.registry.check("VAL_COD"))(esc));
+}
+
+// Every check a column of the declaration's lists names is registered once
+// the declaration's checks are installed.
+TEST(ListChecks, EveryCheckTheDeclarationListsNameIsRegistered) {
+  auto con = platform::make_headless_console("");
+  screen::Screen screen{*con};
+  items::ItemEditor ed{screen, [](int) -> storage::WorkArea* { return nullptr; }};
+  items::register_catalogue(ed);
+  install_item_checks(ed.registry, {});
+  install_list_checks(ed.registry, {}, {});
+  // Still to be built: the checks of the accumulated income, of the rural
+  // properties abroad and of the estate's properties ...
+  const std::set<std::string> not_yet = {"CALC_RAA", "CALC_RAA_MESES", "CALUCRO", "VEJA_IMOV", "VERAA",
+                                         // ... and the income, identifier, total and display checks the
+                                         // lists name beside them.
+                                         "CAIXA_EXT", "CALCULADO", "CPF", "CPF_ALIMENT", "CPF_CNPJ",
+                                         "CPF_CNPJ_DEP", "CPF_DEPEN", "CPF_NIT", "DESC_POPUP", "IR_CALCULADO",
+                                         "LIM_65", "LIM_65_DEP", "LIM_PAGTO", "MES_RAA", "MOLESTIA",
+                                         "NAO_DEDUT", "TEM_ALIMENT", "TOTAIS", "TOT_BENS", "TOT_DIVIDAS",
+                                         "TOT_DIV_RURAL"};
+  std::set<std::string> missing;
+  for (int final_estate : {0, 1})
+    for (int abroad : {0, 1})
+      for (int dependants : {0, 1}) {
+        items::CatalogueContext ctx;
+        ctx.final_estate = final_estate;
+        ctx.abroad = abroad;
+        ctx.dependants = dependants;
+        for (int code : items::catalogue_codes()) {
+          items::ListDescriptor d = items::declaration_list(code, ctx);
+          for (const items::ColumnDef& col : d.columns)
+            for (const std::string& name : {col.valid, col.when})
+              if (!name.empty() && !ed.registry.check(name) && !not_yet.count(name)) missing.insert(name);
+        }
+        for (int sub : {41, 42, 45})
+          for (const items::ColumnDef& col : items::people_list(sub, ctx).columns)
+            if (!col.valid.empty() && !ed.registry.check(col.valid) && !not_yet.count(col.valid))
+              missing.insert(col.valid);
+      }
+  std::string list;
+  for (const std::string& m : missing) list += m + " ";
+  EXPECT_TRUE(missing.empty()) << list;
+}
+
+}  // namespace
+}  // namespace tx::entry
