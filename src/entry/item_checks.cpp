@@ -215,10 +215,75 @@ ListCheckOut TES_SIT(const ListCheckIn& in, const ListLookups&) {
   return out;
 }
 
+// A field of the row, the cell being left taking its typed value.
+GetValue row_value(const ListCheckIn& in, std::string_view field) {
+  if (field == in.field) return in.value;
+  return in.get ? in.get(field) : GetValue{};
+}
+
+// The tax of accumulated income taxed exclusively at source (kind "N"),
+// by the monthly base of the months it covers; 0 for the annual adjustment.
+ListCheckOut accumulated_tax(const ListCheckIn& in, bool months_required) {
+  ListCheckOut out;
+  if (trim(text_of(row_value(in, "TIPOCR"))) != "N") {
+    out.sets = {{"I1_20", Decimal(0)}};
+    return out;
+  }
+  const Decimal months = number_of(row_value(in, "I1_21"));
+  if (months <= Decimal(0)) {
+    if (months_required) {
+      out.ok = false;
+      out.message = {"É necessário informar a quantidade de meses"_cp.str()};
+    }
+    return out;
+  }
+  if (int_of(row_value(in, "I1_36")) == 0) {
+    out.ok = false;
+    out.message = {"É necessário informar o mes do recebimento"_cp.str()};
+    return out;
+  }
+  struct Bracket {
+    const char* above;
+    const char* rate;
+    const char* deduction;
+  };
+  static constexpr Bracket kBrackets[] = {{"4271.59", "0.275", "9486.91"},
+                                          {"3418.59", "0.225", "6923.95"},
+                                          {"2563.91", "0.15", "3847.22"},
+                                          {"1710.78", "0.075", "1539.70"}};
+  const Decimal net = number_of(row_value(in, "I1_4")) - number_of(row_value(in, "I1_6")) -
+                      number_of(row_value(in, "I1_12"));
+  const Decimal base = net / months;
+  Decimal tax(0);
+  for (const Bracket& b : kBrackets)
+    if (base > Decimal::val(b.above)) {
+      tax = (net * Decimal::val(b.rate) - Decimal::val(b.deduction) * months / Decimal(12)).trunc(2);
+      break;
+    }
+  out.sets = {{"I1_20", tax}};
+  return out;
+}
+
+ListCheckOut CALC_RAA(const ListCheckIn& in, const ListLookups&) { return accumulated_tax(in, false); }
+ListCheckOut CALC_RAA_MESES(const ListCheckIn& in, const ListLookups&) { return accumulated_tax(in, true); }
+
+ListCheckOut VERAA(const ListCheckIn& in, const ListLookups&) {
+  const std::string kind = trim(text_of(in.value));
+  if (kind != "S" && kind != "N") {
+    ListCheckOut out;
+    out.ok = false;
+    out.message = {"Informe com S (sim) se deseja lançar os rendimentos no Ajuste Anual"_cp.str(),
+                   "ou N (Não) se deseja lançar os rendimentos no Tributado na Fonte  "_cp.str()};
+    return out;
+  }
+  return accumulated_tax(in, false);
+}
+
 const std::map<std::string, ListCheck>& checks() {
   static const std::map<std::string, ListCheck> m = {
       {"TES_COD", TES_COD},   {"TES_PAIS", TES_PAIS}, {"CONF_DEP", CONF_DEP}, {"TES_MES", TES_MES},
-      {"VAL_COD", VAL_COD},   {"VAL_PART", VAL_PART}, {"TES_SIT", TES_SIT},
+      {"VAL_COD", VAL_COD},   {"VAL_PART", VAL_PART}, {"TES_SIT", TES_SIT},   {"VERAA", VERAA},
+      {"CALC_RAA", CALC_RAA}, {"CALC_RAA_MESES", CALC_RAA_MESES},
   };
   return m;
 }

@@ -20,6 +20,11 @@
 //              condition (I2R_05), chosen from a box when out of range
 //   VAL_PART   a rural property's share, at most 100 %
 //   TES_SIT    a rural asset's situation, 0 to 4
+//   VERAA      the kind of accumulated income, S (annual adjustment) or N
+//              (taxed at source), then CALC_RAA
+//   CALC_RAA   the tax I1_20 of accumulated income taxed at source, by its
+//              months (CALC_RAA_MESES: leaving the months, which are then
+//              required) and its month of receipt
 //
 // ListLookups are what the checks read outside the row; install_list_checks
 // puts the checks into an item editor's registry, and list_lookups builds

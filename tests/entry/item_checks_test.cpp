@@ -208,6 +208,52 @@ TEST(ListChecks, RuralPropertyCodesShareAndSituation) {
   }
 }
 
+TEST(ListChecks, AccumulatedIncomeTax) {
+  Lookups l;
+  auto row = [](const char* kind, int months, int month) {
+    return std::map<std::string, GetValue>{{"TIPOCR", std::string(kind)}, {"I1_4", Decimal(30000)},
+                                           {"I1_6", Decimal(0)},           {"I1_12", Decimal(0)},
+                                           {"I1_21", Decimal(months)},     {"I1_36", Decimal(month)}};
+  };
+  struct TaxCase {
+    Case c;
+    std::optional<Decimal> tax;
+  };
+  const std::vector<std::string> bad_kind = {
+      "Informe com S (sim) se deseja lançar os rendimentos no Ajuste Anual"_cp.str(),
+      "ou N (Não) se deseja lançar os rendimentos no Tributado na Fonte  "_cp.str()};
+  for (const TaxCase& t : std::vector<TaxCase>{
+           // 3,000.00 a month: 15 % less 3847.22 x 10 / 12, cut to cents.
+           {{"CALC_RAA", 20, "", "I1_4", Decimal(30000), row("N", 10, 3), true, {}}, Decimal::val("1293.98")},
+           {{"VERAA", 20, "", "TIPOCR", std::string("N"), row("S", 10, 3), true, {}}, Decimal::val("1293.98")},
+           {{"VERAA", 20, "", "TIPOCR", std::string("S"), row("N", 10, 3), true, {}}, Decimal(0)},
+           {{"VERAA", 20, "", "TIPOCR", std::string("X"), row("N", 10, 3), false, bad_kind}, std::nullopt},
+           // 1,000.00 a month is below the first bracket.
+           {{"CALC_RAA_MESES", 20, "", "I1_21", Decimal(30), row("N", 10, 3), true, {}}, Decimal(0)},
+           // Above the last bracket: 27.5 % less 9486.91 x 5 / 12.
+           {{"CALC_RAA", 20, "", "I1_4", Decimal(30000), row("N", 5, 3), true, {}}, Decimal::val("4297.12")},
+           {{"CALC_RAA", 20, "", "I1_4", Decimal(30000), row("N", 0, 3), true, {}}, std::nullopt},
+           {{"CALC_RAA_MESES", 20, "", "I1_21", Decimal(0), row("N", 0, 3), false,
+             {"É necessário informar a quantidade de meses"_cp.str()}},
+            std::nullopt},
+           {{"CALC_RAA", 20, "", "I1_4", Decimal(30000), row("N", 10, 0), false,
+             {"É necessário informar o mes do recebimento"_cp.str()}},
+            std::nullopt},
+       }) {
+    SCOPED_TRACE(std::string(t.c.check) + " " + t.c.field);
+    ListCheckOut out = run(t.c, l.l);
+    EXPECT_EQ(out.ok, t.c.ok);
+    EXPECT_EQ(out.message, t.c.message);
+    if (t.tax) {
+      ASSERT_EQ(out.sets.size(), 1u);
+      EXPECT_EQ(out.sets[0].first, "I1_20");
+      EXPECT_EQ(std::get<Decimal>(out.sets[0].second), *t.tax);
+    } else {
+      EXPECT_TRUE(out.sets.empty());
+    }
+  }
+}
+
 // Through the editor's registry: a picked key becomes the code (10 + the
 // digit for the kind of exploration), Esc keeps the cursor in the cell.
 TEST(ListChecks, ChoiceBoxAnswerBecomesTheCode) {
@@ -241,7 +287,7 @@ TEST(ListChecks, EveryCheckTheDeclarationListsNameIsRegistered) {
   install_list_checks(ed.registry, {}, {});
   // Still to be built: the checks of the accumulated income, of the rural
   // properties abroad and of the estate's properties ...
-  const std::set<std::string> not_yet = {"CALC_RAA", "CALC_RAA_MESES", "CALUCRO", "VEJA_IMOV", "VERAA",
+  const std::set<std::string> not_yet = {"CALUCRO", "VEJA_IMOV",
                                          // ... and the income, identifier, total and display checks the
                                          // lists name beside them.
                                          "CAIXA_EXT", "CALCULADO", "CPF", "CPF_ALIMENT", "CPF_CNPJ",
