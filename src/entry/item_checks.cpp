@@ -3,6 +3,7 @@
 #include <map>
 
 #include "base/codepage.hpp"
+#include "base/picture.hpp"
 #include "items/field_value.hpp"
 #include "items/item_editor.hpp"
 
@@ -279,11 +280,72 @@ ListCheckOut VERAA(const ListCheckIn& in, const ListLookups&) {
   return accumulated_tax(in, false);
 }
 
+// The result of a rural property abroad from its receipts and expenses in
+// the country's currency and that currency's US$ rate; the cell being left
+// takes its typed value. A zero rate gives 0 results.
+ListCheckOut CALUCRO(const ListCheckIn& in, const ListLookups& l) {
+  ListCheckOut out;
+  const Decimal receipts = number_of(row_value(in, "RECEXT"));
+  const Decimal expenses = number_of(row_value(in, "DESEXT"));
+  const Decimal rate = number_of(row_value(in, "VALUSE"));
+  Decimal result(0), opc_us(0);
+  if (rate != Decimal(0)) {
+    result = ((receipts - expenses) / rate).round(2);
+    opc_us = (receipts / rate * Decimal::val("0.20")).round(2);
+  }
+  const Decimal dollar = l.dollar_rate ? l.dollar_rate() : Decimal(0);
+  out.sets = {{"RESUS", result}, {"OPC20US", opc_us}, {"OPC20RS", (opc_us * dollar).round(2)}};
+  return out;
+}
+
+bool s_or_n(const ListCheckIn& in) {
+  const std::string v = trim(text_of(in.value));
+  return v == "S" || v == "N";
+}
+
+// The heirs' share flag of an estate's asset.
+ListCheckOut ANEXHER(const ListCheckIn& in, const ListLookups& l) {
+  ListCheckOut out;
+  if (!s_or_n(in)) {
+    out.ok = false;
+    out.message = {"Informe com 'S'(Sim) ou 'N'(Não) para digitar o percentual de cada herdeiro"_cp.str()};
+    return out;
+  }
+  if (trim(text_of(in.value)) == "N") return out;
+  bool heirs = false;
+  if (l.people)
+    for (const Person& p : l.people()) heirs = heirs || p.code == 100;
+  if (!heirs) out.message = {"Cadastre antes os nomes e CPF/CNPJ dos herdeiros"};
+  else out.heir_shares = true;
+  return out;
+}
+
+// The unit of a property's area: S square metres, N hectares; blank only
+// while the form is first drawn.
+ListCheckOut VERUNI(const ListCheckIn& in, const ListLookups&) {
+  ListCheckOut out;
+  if (s_or_n(in) || (in.drawing && trim(text_of(in.value)).empty())) return out;
+  out.ok = false;
+  out.message = {"Informe com S (sim) se a unidade de medida do imóvel é M2"_cp.str(),
+                 "ou N (Não) se a unidade de medida do imóvel é Ha   "_cp.str()};
+  return out;
+}
+
+// Whether the property is registered in a registry office.
+ListCheckOut VE_REGIS(const ListCheckIn& in, const ListLookups&) {
+  ListCheckOut out;
+  if (s_or_n(in)) return out;
+  out.ok = false;
+  out.message = {"Informe com 'S'(Sim) ou 'N'(Não) se o imóvel está  registrado em Cartório!"_cp.str()};
+  return out;
+}
+
 const std::map<std::string, ListCheck>& checks() {
   static const std::map<std::string, ListCheck> m = {
       {"TES_COD", TES_COD},   {"TES_PAIS", TES_PAIS}, {"CONF_DEP", CONF_DEP}, {"TES_MES", TES_MES},
       {"VAL_COD", VAL_COD},   {"VAL_PART", VAL_PART}, {"TES_SIT", TES_SIT},   {"VERAA", VERAA},
-      {"CALC_RAA", CALC_RAA}, {"CALC_RAA_MESES", CALC_RAA_MESES},
+      {"CALC_RAA", CALC_RAA}, {"CALC_RAA_MESES", CALC_RAA_MESES}, {"CALUCRO", CALUCRO},
+      {"ANEXHER", ANEXHER},   {"VERUNI", VERUNI},     {"VE_REGIS", VE_REGIS},
   };
   return m;
 }
@@ -301,9 +363,23 @@ std::vector<std::string> list_check_names() {
   return names;
 }
 
+RuralAbroadTotals SOMAREC(storage::WorkArea& area) {
+  RuralAbroadTotals t;
+  if (!area.used()) return t;
+  const std::uint32_t at = area.recno();
+  for (storage::DbfStatus st = area.go_top(); st && !area.eof(); st = area.skip()) {
+    if (area.deleted() || trim(std::string(area.get_text("ATV_BRASIL"))) != "E") continue;
+    t.result += area.get_number("RESUS");
+    t.opc_us += area.get_number("OPC20US");
+    t.opc_rs += area.get_number("OPC20RS");
+  }
+  if (at) area.go(at);
+  return t;
+}
+
 void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup, ListLookups lookups) {
   for (const auto& [name, check] : checks()) {
-    registry.add_check(name, [check, setup, lookups](items::EditContext& c) {
+    registry.add_check(name, [name, check, setup, lookups](items::EditContext& c) {
       ListCheckIn in;
       in.list = c.list.code;
       in.list_name = c.list.name;
@@ -338,6 +414,17 @@ void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup,
       for (const auto& [field, value] : out.sets) {
         if (!items::field_def(c.area, field)) continue;
         c.editor.F_TROCA(field, value);
+        c.refresh_all = true;
+      }
+      if (name == "CALUCRO" && lookups.write) {
+        const RuralAbroadTotals t = SOMAREC(c.area);
+        const char* picture = "@Ez 999,999,999.99";
+        lookups.write(18, 23, TRANSFORM(t.result, picture));
+        lookups.write(18, 63, TRANSFORM(t.opc_us, picture));
+        lookups.write(19, 63, TRANSFORM(t.opc_rs, picture));
+      }
+      if (out.heir_shares && lookups.heir_shares) {
+        lookups.heir_shares(int_of(in.get("I7_6")));
         c.refresh_all = true;
       }
       return true;

@@ -25,6 +25,13 @@
 //   CALC_RAA   the tax I1_20 of accumulated income taxed at source, by its
 //              months (CALC_RAA_MESES: leaving the months, which are then
 //              required) and its month of receipt
+//   CALUCRO    a rural property abroad: RESUS, OPC20US and OPC20RS from its
+//              receipts, expenses and the currency's US$ rate; the list's
+//              totals (SOMAREC) are then written under it
+//   ANEXHER    an estate asset's heirs' share flag, S or N; S with heirs
+//              registered opens their shares
+//   VERUNI     the unit of a property's area, S (m2) or N (ha)
+//   VE_REGIS   whether the property is registered, S or N
 //
 // ListLookups are what the checks read outside the row; install_list_checks
 // puts the checks into an item editor's registry, and list_lookups builds
@@ -66,6 +73,11 @@ struct ListLookups {
   std::function<std::vector<Person>()> people;
   std::function<std::optional<char>(const ChoiceBox&)> pick;
   int cursor_row = 10;  // where a choice box opens relative to
+  std::function<Decimal()> dollar_rate;  // NVALDOLAR
+  // Writes a text at a row and column of the list's window.
+  std::function<void(int row, int col, const std::string&)> write;
+  // The heirs' share list of a property (ANEXHER).
+  std::function<void(int property)> heir_shares;
 };
 
 struct ListCheckIn {
@@ -74,6 +86,7 @@ struct ListCheckIn {
   std::string field;        // the column's field
   GetValue value;
   std::function<GetValue(std::string_view)> get;  // the row's other fields
+  bool drawing = false;     // the form is being drawn, nothing typed yet
 };
 
 struct ListCheckOut {
@@ -83,6 +96,7 @@ struct ListCheckOut {
   std::string choose;              // code table offered for choosing
   std::optional<ChoiceBox> box;    // choices offered; the key gives the value
   std::vector<std::pair<std::string, GetValue>> sets;  // other fields of the row
+  bool heir_shares = false;        // the heirs' shares are to be opened
 };
 
 using ListCheck = std::function<ListCheckOut(const ListCheckIn&, const ListLookups&)>;
@@ -90,6 +104,13 @@ using ListCheck = std::function<ListCheckOut(const ListCheckIn&, const ListLooku
 // The list checks by name; null when there is none.
 const ListCheck* list_check(const std::string& name);
 std::vector<std::string> list_check_names();
+
+// The totals of the rural properties abroad (rows with ATV_BRASIL "E"):
+// results, 20 % option in US$ and in R$.
+struct RuralAbroadTotals {
+  Decimal result, opc_us, opc_rs;
+};
+RuralAbroadTotals SOMAREC(storage::WorkArea& area);
 
 void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup, ListLookups lookups);
 

@@ -254,6 +254,82 @@ TEST(ListChecks, AccumulatedIncomeTax) {
   }
 }
 
+TEST(ListChecks, RuralPropertyAbroadResult) {
+  Lookups l;
+  l.l.dollar_rate = [] { return Decimal::val("2.35"); };
+  auto row = [](int receipts, int expenses, const char* rate) {
+    return std::map<std::string, GetValue>{
+        {"RECEXT", Decimal(receipts)}, {"DESEXT", Decimal(expenses)}, {"VALUSE", Decimal::val(rate)}};
+  };
+  struct ResultCase {
+    const char* field;
+    GetValue typed;
+    std::map<std::string, GetValue> row;
+    const char* result;
+    const char* opc_us;
+    const char* opc_rs;
+  };
+  for (const ResultCase& t : std::vector<ResultCase>{
+           // The typed cell counts, not the value it had.
+           {"RECEXT", Decimal(10000), row(0, 4000, "2"), "3000", "1000", "2350"},
+           {"DESEXT", Decimal(4000), row(10000, 0, "2"), "3000", "1000", "2350"},
+           {"VALUSE", Decimal(4), row(10000, 4000, "2"), "1500", "500", "1175"},
+           // Expenses above receipts: a negative result.
+           {"DESEXT", Decimal(12000), row(10000, 0, "2"), "-1000", "1000", "2350"},
+           // 1000 / 3 is cut to cents by rounding.
+           {"VALUSE", Decimal(3), row(1000, 0, "0"), "333.33", "66.67", "156.67"},
+           // A zero rate gives zero results, no division.
+           {"VALUSE", Decimal(0), row(10000, 4000, "2"), "0", "0", "0"},
+       }) {
+    SCOPED_TRACE(std::string(t.field));
+    ListCheckOut out = run({"CALUCRO", 34, "rural_properties", t.field, t.typed, t.row, true, {}}, l.l);
+    EXPECT_TRUE(out.ok);
+    EXPECT_TRUE(out.message.empty());
+    std::vector<std::pair<std::string, GetValue>> sets = {{"RESUS", Decimal::val(t.result)},
+                                                          {"OPC20US", Decimal::val(t.opc_us)},
+                                                          {"OPC20RS", Decimal::val(t.opc_rs)}};
+    EXPECT_EQ(out.sets, sets);
+  }
+}
+
+TEST(ListChecks, EstatePropertyFlags) {
+  Lookups no_heirs;
+  no_heirs.people = {{1, 21, "FILHO", ""}};
+  Lookups heirs;
+  heirs.people = {{1, 100, "HERDEIRO", "12345678909"}};
+  const std::vector<std::string> bad_share = {
+      "Informe com 'S'(Sim) ou 'N'(Não) para digitar o percentual de cada herdeiro"_cp.str()};
+  const std::vector<std::string> bad_unit = {"Informe com S (sim) se a unidade de medida do imóvel é M2"_cp.str(),
+                                             "ou N (Não) se a unidade de medida do imóvel é Ha   "_cp.str()};
+  const std::vector<std::string> bad_registry = {
+      "Informe com 'S'(Sim) ou 'N'(Não) se o imóvel está  registrado em Cartório!"_cp.str()};
+  expect({
+             {"ANEXHER", 5, "assets", "CPEGPERC", std::string("N"), {}, true, {}},
+             {"ANEXHER", 5, "assets", "CPEGPERC", std::string("X"), {}, false, bad_share},
+             {"ANEXHER", 5, "assets", "CPEGPERC", std::string(" "), {}, false, bad_share},
+             {"ANEXHER", 5, "assets", "CPEGPERC", std::string("S"), {}, true,
+              {"Cadastre antes os nomes e CPF/CNPJ dos herdeiros"}},
+             {"VERUNI", 5, "assets", "UNIDADE", std::string("S"), {}, true, {}},
+             {"VERUNI", 5, "assets", "UNIDADE", std::string("N"), {}, true, {}},
+             {"VERUNI", 5, "assets", "UNIDADE", std::string(" "), {}, false, bad_unit},
+             {"VERUNI", 5, "assets", "UNIDADE", std::string("H"), {}, false, bad_unit},
+             {"VE_REGIS", 5, "assets", "REGISTRO", std::string("S"), {}, true, {}},
+             {"VE_REGIS", 5, "assets", "REGISTRO", std::string("N"), {}, true, {}},
+             {"VE_REGIS", 5, "assets", "REGISTRO", std::string(""), {}, false, bad_registry},
+         },
+         no_heirs.l);
+  // With heirs the shares open; without, only the notice.
+  Case share{"ANEXHER", 5, "assets", "CPEGPERC", std::string("S"), {{"I7_6", n(3)}}, true, {}};
+  EXPECT_TRUE(run(share, heirs.l).heir_shares);
+  EXPECT_TRUE(run(share, heirs.l).message.empty());
+  EXPECT_FALSE(run(share, no_heirs.l).heir_shares);
+  // A blank unit passes while the form is first drawn.
+  const ListCheck* veruni = list_check("VERUNI");
+  ASSERT_NE(veruni, nullptr);
+  ListCheckIn drawing{5, "assets", "UNIDADE", std::string(" "), {}, true};
+  EXPECT_TRUE((*veruni)(drawing, no_heirs.l).ok);
+}
+
 // Through the editor's registry: a picked key becomes the code (10 + the
 // digit for the kind of exploration), Esc keeps the cursor in the cell.
 TEST(ListChecks, ChoiceBoxAnswerBecomesTheCode) {
@@ -287,7 +363,7 @@ TEST(ListChecks, EveryCheckTheDeclarationListsNameIsRegistered) {
   install_list_checks(ed.registry, {}, {});
   // Still to be built: the checks of the accumulated income, of the rural
   // properties abroad and of the estate's properties ...
-  const std::set<std::string> not_yet = {"CALUCRO", "VEJA_IMOV",
+  const std::set<std::string> not_yet = {"VEJA_IMOV",
                                          // ... and the income, identifier, total and display checks the
                                          // lists name beside them.
                                          "CAIXA_EXT", "CALCULADO", "CPF", "CPF_ALIMENT", "CPF_CNPJ",
