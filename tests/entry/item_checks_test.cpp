@@ -2,6 +2,7 @@
 // the verdicts and boxes they give, and the walk over the declaration's
 // lists for checks named but not registered.
 #include "entry/item_checks.hpp"
+#include "entry/item_checks_totals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,84 @@ TEST(ListChecks, EstatePropertyFlags) {
   ASSERT_NE(veruni, nullptr);
   ListCheckIn drawing{5, "assets", "UNIDADE", std::string(" "), {}, true};
   EXPECT_TRUE((*veruni)(drawing, no_heirs.l).ok);
+}
+
+TEST(ListChecks, SavingsTotalsReplaceTheScreenValues) {
+  std::vector<InvestmentRow> rows = {
+      {Decimal(100), Decimal(200), Decimal(0), Decimal(10), Decimal(0), Decimal(0), "LCI"},
+      {Decimal(50), Decimal(0), Decimal(0), Decimal(5), Decimal(7), Decimal(0), "  "},
+      {Decimal(0), Decimal(0), Decimal(0), Decimal(0), Decimal(3), Decimal(0), "CDB X"},
+  };
+  std::vector<std::string> asked;
+  auto answer = [&asked](bool yes) {
+    return [&asked, yes](const std::string& q) {
+      asked.push_back(q);
+      return yes;
+    };
+  };
+  SavingsValues v;
+  v.PREJVEN1 = Decimal(40);  // zeroed by the list
+  v.I4_09 = Decimal(9);
+  // Refused: nothing changes.
+  SavingsValues kept = v;
+  EXPECT_FALSE(FCALPOUPA(rows, kept, 0, answer(false)));
+  EXPECT_EQ(asked, std::vector<std::string>{"Já existe valor lançado no Prejuizo! Zera o valor?"_cp.str()});
+  EXPECT_EQ(kept.PREJVEN1, Decimal(40));
+  EXPECT_EQ(kept.I3_08, Decimal(0));
+  asked.clear();
+  ASSERT_TRUE(FCALPOUPA(rows, v, 0, answer(true)));
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(v.I3_08, Decimal(150));
+  EXPECT_EQ(v.I4_04, Decimal(200));
+  EXPECT_EQ(v.PREJVEN1, Decimal(0));
+  EXPECT_EQ(v.I3_24, Decimal(15));
+  EXPECT_EQ(v.I4_05, Decimal(10));
+  EXPECT_EQ(v.I4_09, Decimal(0));
+  // Empty descriptions are skipped; each text is 60 wide.
+  EXPECT_EQ(v.I3_OUTI, std::string("LCI") + std::string(57, ' '));
+  EXPECT_EQ(v.I4_05D, std::string("CDB X") + std::string(55, ' '));
+  EXPECT_EQ(v.I4_09D, std::string(60, ' '));
+  // Silent mode asks nothing.
+  asked.clear();
+  SavingsValues silent;
+  silent.PREJVEN1 = Decimal(40);
+  EXPECT_TRUE(FCALPOUPA(rows, silent, 1, answer(false)));
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(silent.PREJVEN1, Decimal(0));
+}
+
+TEST(ListChecks, MaintenanceExpensesFromTheAssets) {
+  auto describe = [](int code) { return code == 11 || code == 12 ? std::string("CONDOMINIO") : std::string(); };
+  std::vector<AssetLine> assets = {
+      // 120,000.00 at the end of the year: 1,000.00 a month.
+      {1, 11, "APARTAMENTO NA RUA DAS FLORES 100", Decimal(120000)},
+      // A run over three rows: the code before the first valued row counts.
+      {2, 0, "CASA", Decimal(0)},
+      {0, 12, "CONTINUACAO", Decimal(0)},
+      {2, 0, "MAIS", Decimal(60000)},
+      {0, 31, "DEPOIS DO VALOR", Decimal(0)},
+      // A code with no expense description, and a sold asset (no value).
+      {3, 31, "ACOES", Decimal(5000)},
+      {4, 11, "VENDIDO", Decimal(0)},
+  };
+  std::vector<ExpenseRow> rows = BUSCA_DESP(assets, describe);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].CODDESP, 11);
+  EXPECT_EQ(rows[0].DESCRITEM, "APARTAMENTO NA RUA DAS FL");
+  EXPECT_EQ(rows[0].DESCDESP, "CONDOMINIO");
+  EXPECT_EQ(rows[0].VALODESP, Decimal(1000));
+  EXPECT_EQ(rows[1].CODDESP, 12);
+  EXPECT_EQ(rows[1].DESCRITEM, "CASA");
+  EXPECT_EQ(rows[1].VALODESP, Decimal(500));
+}
+
+TEST(ListChecks, NegativeMonthsOfTheRuralMatrix) {
+  NegativeMonths none = MARCA_NEG({Decimal(10), Decimal(5)}, {Decimal(10), Decimal(0)});
+  EXPECT_EQ(none.marked, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(none.header.empty());
+  NegativeMonths one = MARCA_NEG({Decimal(10), Decimal(5)}, {Decimal(3), Decimal(6)});
+  EXPECT_EQ(one.marked, (std::vector<bool>{false, true}));
+  EXPECT_EQ(one.header, "* indica despesa maior que receita");
 }
 
 // Through the editor's registry: a picked key becomes the code (10 + the
