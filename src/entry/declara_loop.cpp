@@ -152,7 +152,7 @@ void prepare(DeclaraSession& s) {
   if (c.prepare_form) c.prepare_form(f);
   checks.refs = f.refs;
   install_item_checks(ed.registry, checks);
-  install_list_checks(ed.registry, checks, list_lookups(t, c.screen, checks.refs));
+  install_list_checks(ed.registry, checks, list_lookups(t, c.screen, checks.refs, &s.decl.rec));
 }
 
 // The item list of a list screen; "" when the screen has none here.

@@ -419,9 +419,10 @@ void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup,
       if (name == "CALUCRO" && lookups.write) {
         const RuralAbroadTotals t = SOMAREC(c.area);
         const char* picture = "@Ez 999,999,999.99";
-        lookups.write(18, 23, TRANSFORM(t.result, picture));
-        lookups.write(18, 63, TRANSFORM(t.opc_us, picture));
-        lookups.write(19, 63, TRANSFORM(t.opc_rs, picture));
+        const int top = c.list.window.top, left = c.list.window.left;
+        lookups.write(top + 18, left + 23, TRANSFORM(t.result, picture));
+        lookups.write(top + 18, left + 63, TRANSFORM(t.opc_us, picture));
+        lookups.write(top + 19, left + 63, TRANSFORM(t.opc_rs, picture));
       }
       if (out.heir_shares && lookups.heir_shares) {
         lookups.heir_shares(int_of(in.get("I7_6")));

@@ -44,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entry/declaration_record.hpp"
 #include "entry/validators_items.hpp"
 #include "screen/screen.hpp"
 #include "storage/tables.hpp"
@@ -74,7 +75,8 @@ struct ListLookups {
   std::function<std::optional<char>(const ChoiceBox&)> pick;
   int cursor_row = 10;  // where a choice box opens relative to
   std::function<Decimal()> dollar_rate;  // NVALDOLAR
-  // Writes a text at a row and column of the list's window.
+  // Writes a text at a row and column of the screen (program rows); the
+  // checks place it relative to their list's window.
   std::function<void(int row, int col, const std::string&)> write;
   // The heirs' share list of a property (ANEXHER).
   std::function<void(int property)> heir_shares;
@@ -115,7 +117,10 @@ RuralAbroadTotals SOMAREC(storage::WorkArea& area);
 void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup, ListLookups lookups);
 
 // Lookups over the declaration's tables: the code tables, TABPAIS through
-// `refs`, the people of the working copy of table 3.
-ListLookups list_lookups(storage::Tables& tables, screen::Screen& screen, const References* refs);
+// `refs`, the people of the working copy of table 3, the year's dollar rate
+// (the record's NVALDOLAR, else the default rate) and texts written on the
+// screen in the panel colour.
+ListLookups list_lookups(storage::Tables& tables, screen::Screen& screen, const References* refs,
+                         const DeclarationRecord* record);
 
 }  // namespace tx::entry

@@ -1,6 +1,7 @@
 // The lookups of the list checks over the declaration's tables.
 #include "entry/declara_references.hpp"
 #include "entry/item_checks.hpp"
+#include "tax/rural_parameters.hpp"
 
 namespace tx::entry {
 
@@ -46,8 +47,19 @@ std::optional<std::string> describe_code(storage::Tables& tables, const CodeTabl
 
 }  // namespace
 
-ListLookups list_lookups(storage::Tables& tables, screen::Screen& screen, const References* refs) {
+ListLookups list_lookups(storage::Tables& tables, screen::Screen& screen, const References* refs,
+                         const DeclarationRecord* record) {
   ListLookups l;
+  l.dollar_rate = [record] {
+    Decimal rate = record ? record->number("NVALDOLAR") : Decimal(0);
+    return rate > Decimal(0) ? rate : tax::rural::kDolarAnoPadrao;
+  };
+  l.write = [&screen](int row, int col, const std::string& text) {
+    if (row < 0 || row > 24 || col < 0 || col >= platform::kCols) return;
+    screen.console().put_text(row + platform::kScreenTop, col,
+                              std::string_view(text).substr(0, static_cast<std::size_t>(platform::kCols - col)),
+                              static_cast<unsigned char>(screen.colours.COR_TEL1));
+  };
   l.describe = [&tables, refs](const std::string& table, const std::string& code) -> std::optional<std::string> {
     if (table == "TABPAIS") {
       if (!refs) return std::nullopt;

@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 
 #include "base/codepage.hpp"
+#include "entry/declaration_tables.hpp"
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
 #include "platform/console_headless.hpp"
+#include "storage/host.hpp"
 
 namespace tx::entry {
 namespace {
@@ -429,6 +434,73 @@ TEST(ListChecks, ChoiceBoxAnswerBecomesTheCode) {
   answer.reset();
   items::EditContext esc{ed, wa, list, kind, Decimal(0)};
   EXPECT_FALSE((*ed.registry.check("VAL_COD"))(esc));
+}
+
+// The declaration's lookups: the year's dollar rate from the record, the
+// default rate while it has none; and, through the editor's registry, the
+// totals of the properties abroad written under their list on the screen.
+struct DeclarationTables {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("tx_item_checks_" + std::to_string(::getpid()));
+  storage::RecordingHost host;
+  storage::Tables t{host};
+  DeclarationRecord rec;
+  std::unique_ptr<platform::HeadlessConsole> con = platform::make_headless_console("");
+  screen::Screen screen{*con};
+  DeclarationTables() {
+    std::filesystem::create_directories(dir);
+    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
+    t.places.NUSU = "01";
+    EXPECT_TRUE(detail::open_working(t, 16, true));
+  }
+  ~DeclarationTables() {
+    t.FECHA_TUDO();
+    std::filesystem::remove_all(dir);
+  }
+  void property(const char* where, const char* result, const char* opc_us, const char* opc_rs) {
+    storage::WorkArea& wa = t.area(36);
+    ASSERT_TRUE(wa.append_blank());
+    wa.replace_text("ATV_BRASIL", where);
+    wa.replace_number("RESUS", Decimal::val(result));
+    wa.replace_number("OPC20US", Decimal::val(opc_us));
+    wa.replace_number("OPC20RS", Decimal::val(opc_rs));
+    ASSERT_TRUE(wa.commit());
+  }
+};
+
+TEST(ListLookupsOfTheDeclaration, DollarRateOfTheYear) {
+  DeclarationTables d;
+  EXPECT_EQ(list_lookups(d.t, d.screen, nullptr, nullptr).dollar_rate(), Decimal::val("2.0429"));
+  ListLookups l = list_lookups(d.t, d.screen, nullptr, &d.rec);
+  EXPECT_EQ(l.dollar_rate(), Decimal::val("2.0429"));
+  // Read when the check runs, not when the lookups were built.
+  d.rec.set_number("NVALDOLAR", Decimal::val("2.35"));
+  EXPECT_EQ(l.dollar_rate(), Decimal::val("2.35"));
+}
+
+TEST(ListLookupsOfTheDeclaration, AbroadTotalsWrittenUnderTheList) {
+  DeclarationTables d;
+  d.property("E", "3000", "1000", "2042.90");
+  d.property("B", "7777", "7777", "7777");  // in Brazil: not counted
+  d.property("E", "-500.5", "250", "510.73");
+  items::ItemEditor ed{d.screen, [&d](int n) { return &d.t.area(n); }};
+  install_list_checks(ed.registry, {}, list_lookups(d.t, d.screen, nullptr, &d.rec));
+  items::CatalogueContext ctx;
+  ctx.abroad = true;
+  items::ListDescriptor list = items::declaration_list(34, ctx);
+  const items::ColumnDef* receipts = nullptr;
+  for (const items::ColumnDef& col : list.columns)
+    if (col.field == "RECEXT") receipts = &col;
+  ASSERT_NE(receipts, nullptr);
+  d.t.area(36).go_top();
+  items::EditContext c{ed, d.t.area(36), list, receipts, Decimal(10000)};
+  ASSERT_TRUE((*ed.registry.check("CALUCRO"))(c));
+  // Rows 18 and 19 of the list's window, columns 23 and 63.
+  const int top = list.window.top + 18 + platform::kScreenTop;
+  const std::string totals = d.con->row_text(top), rs = d.con->row_text(top + 1);
+  EXPECT_EQ(totals.substr(23, 14), "      2.499,50") << totals;
+  EXPECT_EQ(totals.substr(63, 14), "      1.250,00") << totals;
+  EXPECT_EQ(rs.substr(63, 14), "      2.553,63") << rs;
 }
 
 // Every check a column of the declaration's lists names is registered once
