@@ -9,6 +9,7 @@
 #include "entry/form_run.hpp"
 #include "entry/form_screens.hpp"
 #include "entry/form_spouse.hpp"
+#include "entry/item_checks_totals.hpp"
 #include "storage/tables.hpp"
 #include "tax/rural_parameters.hpp"
 #include "tax/rural_result.hpp"
@@ -325,12 +326,12 @@ std::map<std::string, FormAction, std::less<>> build_actions() {
     add_donation(in.ctx, in.rec);
     return true;
   };
-  // The savings list's totals: savings into exempt line 08, applications
-  // into exclusive line 04.
+  // The investments list's totals replace the six screen values it feeds,
+  // each value it would zero confirmed first.
   a["POUPANCA"] = [](FormInput& in) {
-    in.rec.set_number("I3_08", column_sum(in.ctx, 34, "POUPANCA"));
-    in.rec.set_number("I4_04", column_sum(in.ctx, 34, "APLICACAO"));
-    recompute(in);
+    if (!in.ctx.tables) return true;
+    auto confirm = [&in](const std::string& question) { return in.ctx.ask_yes({question}); };
+    if (FCALPOUPA(in.ctx.tables->area(34), in.rec, 0, confirm)) recompute(in);
     return true;
   };
   // The monthly maintenance costs of the assets, a year of them.

@@ -64,6 +64,32 @@ bool FCALPOUPA(const std::vector<InvestmentRow>& rows, SavingsValues& values, in
   return true;
 }
 
+bool FCALPOUPA(storage::WorkArea& investments, DeclarationRecord& rec, int mode,
+               const std::function<bool(const std::string&)>& confirm) {
+  if (!investments.used()) return false;
+  std::vector<InvestmentRow> rows;
+  const std::uint32_t at = investments.recno();
+  for (storage::DbfStatus st = investments.go_top(); st && !investments.eof(); st = investments.skip()) {
+    if (investments.deleted()) continue;
+    rows.push_back({investments.get_number("POUPANCA"), investments.get_number("APLICACAO"),
+                    investments.get_number("PREJU"), investments.get_number("OUTNT"),
+                    investments.get_number("OUTTR"), investments.get_number("OUTDP"),
+                    std::string(investments.get_text("DESCRICAO"))});
+  }
+  if (at) investments.go(at);
+  SavingsValues v{rec.number("I3_08"), rec.number("I4_04"), rec.number("PREJVEN1"), rec.number("I3_24"),
+                  rec.number("I4_05"), rec.number("I4_09"), {}, {}, {}};
+  if (!FCALPOUPA(rows, v, mode, confirm)) return false;
+  const std::pair<const char*, const Decimal&> numbers[] = {{"I3_08", v.I3_08}, {"I4_04", v.I4_04},
+                                                           {"PREJVEN1", v.PREJVEN1}, {"I3_24", v.I3_24},
+                                                           {"I4_05", v.I4_05}, {"I4_09", v.I4_09}};
+  for (const auto& [name, value] : numbers) rec.set_number(name, value);
+  rec.set_text("I3_OUTI", v.I3_OUTI);
+  rec.set_text("I4_05D", v.I4_05D);
+  rec.set_text("I4_09D", v.I4_09D);
+  return true;
+}
+
 std::vector<ExpenseRow> BUSCA_DESP(const std::vector<AssetLine>& assets,
                                    const std::function<std::string(int)>& expense_description) {
   std::vector<ExpenseRow> out;

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "base/decimal.hpp"
+#include "entry/declaration_record.hpp"
+#include "storage/workarea.hpp"
 
 namespace tx::entry {
 
@@ -31,6 +33,11 @@ struct SavingsValues {
 
 // False, with `values` untouched, when the operator refused to zero one.
 bool FCALPOUPA(const std::vector<InvestmentRow>& rows, SavingsValues& values, int mode,
+               const std::function<bool(const std::string& question)>& confirm);
+// The same over the investments list's working copy and the record's six
+// values and three texts; false, with the record untouched, when the copy
+// is not open or the operator refused.
+bool FCALPOUPA(storage::WorkArea& investments, DeclarationRecord& rec, int mode,
                const std::function<bool(const std::string& question)>& confirm);
 
 struct AssetLine {

@@ -13,6 +13,8 @@
 
 #include "base/codepage.hpp"
 #include "entry/declaration_tables.hpp"
+#include "entry/form_checks.hpp"
+#include "entry/form_run.hpp"
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
 #include "platform/console_headless.hpp"
@@ -451,7 +453,7 @@ struct DeclarationTables {
     std::filesystem::create_directories(dir);
     t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
     t.places.NUSU = "01";
-    EXPECT_TRUE(detail::open_working(t, 16, true));
+    for (int n : {10, 14, 16}) EXPECT_TRUE(detail::open_working(t, n, true)) << n;
   }
   ~DeclarationTables() {
     t.FECHA_TUDO();
@@ -501,6 +503,52 @@ TEST(ListLookupsOfTheDeclaration, AbroadTotalsWrittenUnderTheList) {
   EXPECT_EQ(totals.substr(23, 14), "      2.499,50") << totals;
   EXPECT_EQ(totals.substr(63, 14), "      1.250,00") << totals;
   EXPECT_EQ(rs.substr(63, 14), "      2.553,63") << rs;
+}
+
+// Closing the investments list (Alt-F6 on the exempt income screen): its
+// totals replace the six screen values, a value it would zero is asked
+// first and an "N" keeps every value.
+TEST(ListLookupsOfTheDeclaration, InvestmentsListClosedReplacesTheScreenValues) {
+  DeclarationTables d;
+  auto row = [&d](const char* description, const char* savings, const char* other_exempt) {
+    storage::WorkArea& wa = d.t.area(34);
+    ASSERT_TRUE(wa.append_blank());
+    wa.replace_text("DESCRICAO", description);
+    wa.replace_number("POUPANCA", Decimal::val(savings));
+    wa.replace_number("OUTNT", Decimal::val(other_exempt));
+    wa.replace_number("APLICACAO", Decimal::val("10"));
+    ASSERT_TRUE(wa.commit());
+  };
+  row("BANCO A", "100.50", "5");
+  row("BANCO B", "20", "0");
+  row("", "0", "7");
+  FormContext ctx{d.screen};
+  ctx.tables = &d.t;
+  std::vector<std::string> asked;
+  bool answer = false;
+  ctx.ask = [&](const std::vector<std::string>& q) {
+    asked.insert(asked.end(), q.begin(), q.end());
+    return answer;
+  };
+  int recomputed = 0;
+  ctx.recompute = [&recomputed](DeclarationRecord&) { ++recomputed; };
+  d.rec.set_number("I4_05", Decimal(300));  // the list has no other taxed income
+  const FormAction& closed = form_actions().at("POUPANCA");
+  FormInput in{ctx, d.rec, d.rec};
+  ASSERT_TRUE(closed(in));
+  EXPECT_EQ(asked, std::vector<std::string>{"Já existe valor lançado Outros Tributado! Zera o valor?"_cp.str()});
+  EXPECT_EQ(d.rec.number("I4_05"), Decimal(300));
+  EXPECT_EQ(d.rec.number("I3_08"), Decimal(0));
+  EXPECT_EQ(recomputed, 0);
+  answer = true;
+  ASSERT_TRUE(closed(in));
+  EXPECT_EQ(d.rec.number("I3_08"), Decimal::val("120.50"));
+  EXPECT_EQ(d.rec.number("I4_04"), Decimal(30));
+  EXPECT_EQ(d.rec.number("I3_24"), Decimal(12));
+  EXPECT_EQ(d.rec.number("I4_05"), Decimal(0));
+  EXPECT_EQ(d.rec.trimmed("I3_OUTI"), "BANCO A");
+  EXPECT_EQ(d.rec.text("I3_OUTI").size(), 60u);
+  EXPECT_EQ(recomputed, 1);
 }
 
 // Every check a column of the declaration's lists names is registered once
