@@ -29,6 +29,35 @@ constexpr const char* kMoney = "@E 999,999,999.99";
 FormDef sale_form(int kind) {
   FormDef f;
   f.item = 80 + kind;
+  if (kind == 3) {
+    // shares: the balance held before the sale and the quantity sold make
+    // the cost lines; the weighted average cost of what was sold is the cost
+    f.labels = {
+        {4, 3, "Nome da Sociedade"},
+        {6, 3, "Tipo (1 Ações 2 Quotas 3 Fundo)"_cp.str()},
+        {7, 3, "Data de Aquisição"_cp.str()},
+        {8, 3, "Data da Alienação"_cp.str()},
+        {9, 3, "Quantidade Possuída"_cp.str()},
+        {10, 3, "Custo da Quantidade"},
+        {11, 3, "Quantidade Vendida"},
+        {12, 3, "Valor da Alienacao"},
+        {13, 3, "Corretagem"},
+        {14, 3, "Imposto Retido"},
+    };
+    f.fields = {
+        {.name = "ESPC_BEM", .row = 5, .col = 3, .picture = "@S50", .width = 152},
+        {.name = "TIPOPART", .row = 6, .col = 36, .picture = "@z9"},
+        {.name = "DATA_ADQ", .row = 7, .col = 36, .picture = "@D"},
+        {.name = "DATA_ALI", .row = 8, .col = 36, .picture = "@D"},
+        {.name = "QTD_SALDO", .row = 9, .col = 36, .picture = "@Ez 9,999,999"},
+        {.name = "CUS_SALDO", .row = 10, .col = 36, .picture = kMoney},
+        {.name = "QTD_VENDA", .row = 11, .col = 36, .picture = "@Ez 9,999,999"},
+        {.name = "VAL_ALI", .row = 12, .col = 36, .picture = kMoney},
+        {.name = "VAL_CORR", .row = 13, .col = 36, .picture = kMoney},
+        {.name = "VAL_PARTE", .row = 14, .col = 36, .picture = kMoney},
+    };
+    return f;
+  }
   f.labels = {
       {4, 3, kind == 1 ? "Descrição do Imóvel"_cp.str() : "Descrição do Bem"_cp.str()},
       {6, 3, "Data de Aquisição"_cp.str()},
@@ -52,7 +81,7 @@ const char* const kTyped[] = {"ESPC_BEM", "DATA_ADQ", "DATA_ALI", "VAL_ALI", "CU
 
 int number(const storage::WorkArea& wa, const char* name) { return static_cast<int>(wa.get_number(name).to_long()); }
 
-// The sale numbers in use.
+// The sales in the list (number and sale date).
 std::vector<gain::Ganho> numbered(storage::WorkArea& wa) {
   std::vector<gain::Ganho> out;
   for (storage::DbfStatus st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
@@ -60,6 +89,7 @@ std::vector<gain::Ganho> numbered(storage::WorkArea& wa) {
     if (wa.deleted() || kind < 1 || kind > 3) continue;
     gain::Ganho g;
     g.BEM_NRO = number(wa, "BEM_NRO");
+    g.DATA_ALI = wa.get_date("DATA_ALI");
     out.push_back(g);
   }
   return out;
@@ -84,10 +114,13 @@ class SaleForm {
     storage::WorkArea& sales = s_.tables.area(kAreaSales);
     if (!sales.used()) return false;
     DeclarationRecord r;
+    for (const char* name : {"TIPOPART", "VAL_PARTE", "QTD_SALDO", "CUS_SALDO", "QTD_VENDA"})
+      r.set_number(name, Decimal());
     if (recno) {
       if (!sales.go(recno)) return false;
       for (const char* name : kTyped) r.set(name, field_value(sales, name));
       small_ = TRIM(std::string(sales.get_text("PEQ_VALOR")));
+      if (kind_ == 3) load_shares(r, number(sales, "BEM_NRO"));
     } else {
       r.set_text("ESPC_BEM", "");
       r.set_date("DATA_ADQ", Date());
@@ -103,6 +136,13 @@ class SaleForm {
       // A new sale without a sale date keeps nothing; an existing one keeps
       // what it had.
       if (sold.empty()) return false;
+      const int part = r.integer("TIPOPART");
+      if (kind_ == 3 && (part < 1 || part > 3)) {
+        ctx_.show_box({"  Informe com o número      "_cp.str(), " 1 se Ações                 "_cp.str(),
+                       " 2 se Quotas ou Outros      ", " 3 se Fundo de Investimento "});
+        if (k == key::kEsc) return false;
+        continue;
+      }
       if (sold.year() == 2013) break;
       ctx_.show_box({"Atenção! O cálculo para o ganho de capital"_cp.str(),
                      " só é válido para o ano base de 2013.    "_cp.str()});
@@ -121,6 +161,23 @@ class SaleForm {
     return TRIM(std::string(wa.get_text(name)));
   }
 
+  // The balance, its cost and the quantity sold from the sale's cost lines.
+  void load_shares(DeclarationRecord& r, int bem) {
+    storage::WorkArea& costs = s_.tables.area(kAreaCosts);
+    if (!costs.used()) return;
+    r.set("TIPOPART", s_.tables.area(kAreaSales).get_number("TIPOPART"));
+    r.set("VAL_PARTE", s_.tables.area(kAreaSales).get_number("VAL_PARTE"));
+    for (storage::DbfStatus st = costs.go_top(); st && !costs.eof(); st = costs.skip()) {
+      if (costs.deleted() || number(costs, "BEM_NRO") != bem) continue;
+      if (number(costs, "TIPO_OPER") == 3) {
+        r.set_number("QTD_VENDA", costs.get_number("MOV_ACAO"));
+      } else {
+        r.set_number("QTD_SALDO", costs.get_number("MOV_ACAO"));
+        r.set_number("CUS_SALDO", costs.get_number("VALOR_CUST"));
+      }
+    }
+  }
+
   bool store(const DeclarationRecord& r, std::uint32_t recno) {
     storage::WorkArea& sales = s_.tables.area(kAreaSales);
     gain::Ganho g;
@@ -136,6 +193,22 @@ class SaleForm {
     g.CUS_ATUAL = r.number("CUS_ATUAL");
     g.VAL_CORR = r.number("VAL_CORR");
     if (!small_.empty()) g.PEQ_VALOR = small_;
+    if (kind_ == 3) {
+      g.TIPOPART = r.integer("TIPOPART");
+      g.VAL_PARTE = r.number("VAL_PARTE");
+      gain::CustoGanho held, sold;
+      held.BEM_NRO = sold.BEM_NRO = g.BEM_NRO;
+      held.TIPO_ACAO = sold.TIPO_ACAO = g.TIPOPART == 1 ? 1 : 3;
+      held.LOTE = sold.LOTE = g.TIPOPART == 1 ? "Ação P.Nominativa"_cp.str() : "Quotas";
+      held.TIPO_OPER = 1;
+      held.MOV_ACAO = r.number("QTD_SALDO").to_long();
+      held.VALOR_CUST = r.number("CUS_SALDO");
+      held.DATA_CUST = g.DATA_ADQ;
+      sold.TIPO_OPER = 3;
+      sold.MOV_ACAO = r.number("QTD_VENDA").to_long();
+      sold.DATA_CUST = g.DATA_ALI;
+      g.custos = {held, sold};
+    }
     if (gain::PERGUNTA_PEQ_VALOR(g)) {
       const std::string when = STRZERO(Decimal(g.DATA_ALI.month()), 2) + "/" + std::to_string(g.DATA_ALI.year());
       const bool above = ctx_.ask_yes({"O valor do conjunto dos bens ou direitos da mesma natureza,",
@@ -174,6 +247,9 @@ class SaleForm {
       text("USU_440", g.USU_440);
     }
     text("PEQ_VALOR", g.PEQ_VALOR);
+    num("TIPOPART", Decimal(g.TIPOPART));
+    num("VAL_PARTE", g.VAL_PARTE);
+    num("IMPPAGO", g.IMPPAGO);
     text("ESPC_BEM", g.ESPC_BEM);
     date("DATA_ADQ", g.DATA_ADQ);
     date("DATA_ALI", g.DATA_ALI);
@@ -204,10 +280,14 @@ class SaleForm {
         if (st) st = costs.replace_number("BEM_NRO", Decimal(g.BEM_NRO));
         if (st) st = costs.replace_number("RVAR_NRO", Decimal(c.RVAR_NRO));
         if (st) st = costs.replace_date("DATA_CUST", c.DATA_CUST);
+        if (st) st = costs.replace_text("LOTE", c.LOTE);
         const struct { const char* name; Decimal v; } lines[] = {
             {"VALOR_CUST", c.VALOR_CUST}, {"PER_RED", Decimal(c.PER_RED)}, {"PER_RED1", c.PER_RED1},
             {"PER_RED2", c.PER_RED2},     {"PER_CUST", c.PER_CUST},        {"VALOR_REDU", c.VALOR_REDU},
             {"CUST_UNI", c.CUST_UNI},     {"RESUL_2", c.RESUL_2},          {"RESUL_3", c.RESUL_3},
+            {"TIPO_OPER", Decimal(c.TIPO_OPER)}, {"TIPO_ACAO", Decimal(c.TIPO_ACAO)},
+            {"MOV_ACAO", Decimal(c.MOV_ACAO)},   {"CM_PONDER", c.CM_PONDER},
+            {"SALDO_ACAO", Decimal(c.SALDO_ACAO)}, {"CMED_COEF", c.CMED_COEF},
         };
         for (const auto& l : lines)
           if (st) st = costs.replace_number(l.name, l.v);
@@ -236,7 +316,7 @@ class SaleForm {
 }  // namespace
 
 bool edit_sale(SheetScreen& s, int kind, const std::string& seller, std::uint32_t recno) {
-  if (!s.form || kind < 1 || kind > 2) return false;
+  if (!s.form || kind < 1 || kind > 3) return false;
   SaleForm form(s, kind, seller);
   return form.run(recno);
 }
@@ -244,9 +324,19 @@ bool edit_sale(SheetScreen& s, int kind, const std::string& seller, std::uint32_
 bool delete_sale(SheetScreen& s, std::uint32_t recno) {
   storage::WorkArea& sales = s.tables.area(kAreaSales);
   if (!s.form || !sales.used() || !sales.go(recno) || sales.eof()) return false;
-  if (!s.form->ask_yes({gain::kPerguntaExclusao})) return false;
   const int bem = number(sales, "BEM_NRO");
-  storage::DbfStatus st = sales.delete_record();
+  const bool listed = !sales.deleted() && number(sales, "TIPO_BEM") >= 1 && number(sales, "TIPO_BEM") <= 3;
+  std::vector<gain::Ganho> list = numbered(sales);
+  const bool yes = listed && s.form->ask_yes({gain::kPerguntaExclusao});
+  Date ULTRESI = s.rec.date("ULTRESI"), ULTIMOV = s.rec.date("ULTIMOV");
+  const gain::ResultadoExclusao res = gain::DEL_GP(list, listed ? bem : -1, yes ? "S" : "N", ULTRESI, ULTIMOV);
+  if (res.estado == gain::Exclusao::Inexistente) {
+    s.form->show_box({res.mensagem});
+    return false;
+  }
+  if (res.estado != gain::Exclusao::Excluido) return false;
+  storage::DbfStatus st = sales.go(recno);
+  if (st) st = sales.delete_record();
   if (st) st = sales.commit();
   storage::WorkArea& costs = s.tables.area(kAreaCosts);
   if (st) st = drop_costs(costs, bem);
@@ -255,13 +345,15 @@ bool delete_sale(SheetScreen& s, std::uint32_t recno) {
     s.form->show_box({st.message});
     return false;
   }
+  s.rec.set_date("ULTRESI", ULTRESI);
+  s.rec.set_date("ULTIMOV", ULTIMOV);
   if (s.recompute) s.recompute();
   return true;
 }
 
 int gain_sales_screen(SheetScreen& s, int item) {
   const int kind = (item - 81) % 3 + 1;
-  if (!s.form || item < 81 || item > 86 || kind == 3) return 0;
+  if (!s.form || item < 81 || item > 86) return 0;
   std::string seller = s.rec.trimmed("CPF");
   if (item >= 84) {
     seller = choose_dependant(s);

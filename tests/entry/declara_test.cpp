@@ -176,7 +176,7 @@ TEST(Declara, MenuBarKeysThatOpenNoScreen) {
     const char* keys;
     const char* shown;
   };
-  for (const Case c : {Case{"{F12}", "Esse contribuinte n"}, Case{"{Alt-G}{Tick}S{Tick}", "Tela ainda n"}, Case{"{Alt-G}{Tick}O{Tick}", "Mercado/Ativo em Operacao Comum"}}) {
+  for (const Case c : {Case{"{F12}", "Esse contribuinte n"}, Case{"{Alt-G}{Tick}S{Tick}", "Nome da Sociedade"}, Case{"{Alt-G}{Tick}O{Tick}", "Mercado/Ativo em Operacao Comum"}}) {
     World w;
     w.register_jose();
     Sitting s(w.term, kOpen + c.keys);

@@ -126,3 +126,97 @@ TEST(GainSaleForm, ASmallSaleIsExemptWhenTheOperatorSaysSo) {
   EXPECT_EQ(wa.get_number("VAL_IMPOSV"), Decimal(0));
   EXPECT_EQ(wa.get_number("VAL_NAOTRI"), Decimal(10000));
 }
+
+// Del on a sale asks kPerguntaExclusao: "N" keeps it; "S" removes the sale and
+// its cost lines, clears the 5-year date equal to its sale date (the other one
+// stays) and recomputes the declaration. A row no longer in the list is
+// reported as not existing and nothing is asked.
+TEST(GainSaleForm, DeletingASaleGoesThroughTheEngine) {
+  SaleRig r;
+  ASSERT_TRUE(r.sale(0, kHouse));
+  ASSERT_TRUE(r.sale(0, "SITIO{Enter}0101200920082013300000{Enter}150000{Enter}{Enter}"));
+  ASSERT_EQ(r.sales().size(), 2u);
+  const std::uint32_t house = r.sales()[0];
+  r.rec.set_date("ULTIMOV", Date::ymd(2013, 6, 15));
+  r.rec.set_date("ULTRESI", Date::ymd(2012, 6, 15));
+
+  r.questions.clear();
+  r.answers = {false};
+  EXPECT_FALSE(delete_sale(r.s, house));
+  ASSERT_EQ(r.questions.size(), 1u);
+  EXPECT_EQ(r.questions[0][0], gain::kPerguntaExclusao);
+  EXPECT_EQ(r.sales().size(), 2u);
+
+  const int before = r.recomputed;
+  r.answers = {true};
+  EXPECT_TRUE(delete_sale(r.s, house));
+  ASSERT_EQ(r.sales().size(), 1u);
+  EXPECT_GT(r.recomputed, before);
+  EXPECT_TRUE(r.rec.date("ULTIMOV").empty());
+  EXPECT_EQ(r.rec.date("ULTRESI"), Date::ymd(2012, 6, 15));
+  storage::WorkArea& costs = r.t.area(28);
+  int lines = 0;
+  for (costs.go_top(); !costs.eof(); costs.skip())
+    if (!costs.deleted()) {
+      ++lines;
+      EXPECT_EQ(costs.get_number("BEM_NRO"), Decimal(2));
+    }
+  EXPECT_EQ(lines, 1);
+
+  r.questions.clear();
+  r.boxes.clear();
+  EXPECT_FALSE(delete_sale(r.s, house));
+  EXPECT_TRUE(r.questions.empty());
+  ASSERT_FALSE(r.boxes.empty());
+  EXPECT_EQ(r.boxes.back()[0], "Ganho de Capital não existente"_cp.str());
+  EXPECT_EQ(r.sales().size(), 1u);
+}
+
+// A shares sale (item 83): 1,000 shares held for 50,000.00, 500 sold on
+// 15/06/2013 for 60,000.00 with 3.00 withheld. The engine's weighted cost
+// (25,000.00), gain and 15 % tax land in the sale's table 07 row, with the
+// balance and the sale as its two cost lines; the withheld tax is kept.
+TEST(GainSaleForm, ASharesSaleUsesTheWeightedCostOfWhatWasSold) {
+  SaleRig r;
+  ASSERT_TRUE(r.drive("PETRO SA{Enter}11001201015062013"
+                      "1000{Enter}50000{Enter}500{Enter}60000{Enter}{Enter}3{Enter}",
+                      [&] { return edit_sale(r.s, 3, kCpf, 0); }));
+  gain::Ganho want;
+  want.TIPO_BEM = 3;
+  want.TIPOPART = 1;
+  want.BEM_NRO = 1;
+  want.DATA_ADQ = Date::ymd(2010, 1, 10);
+  want.DATA_ALI = Date::ymd(2013, 6, 15);
+  want.VAL_ALI = Decimal(60000);
+  want.VAL_PARTE = Decimal(3);
+  gain::CustoGanho held, sold;
+  held.TIPO_OPER = 1;
+  held.MOV_ACAO = 1000;
+  held.VALOR_CUST = Decimal(50000);
+  held.DATA_CUST = want.DATA_ADQ;
+  sold.TIPO_OPER = 3;
+  sold.MOV_ACAO = 500;
+  sold.DATA_CUST = want.DATA_ALI;
+  want.custos = {held, sold};
+  gain::FCALGAN(want, {});
+  EXPECT_EQ(want.CUS_ATUAL, Decimal(25000));
+  EXPECT_EQ(want.GAN_TRIV, Decimal(35000));
+  EXPECT_EQ(want.VAL_IMPOSV, Decimal(5250));
+
+  ASSERT_EQ(r.sales().size(), 1u);
+  storage::WorkArea& wa = r.t.area(27);
+  wa.go(r.sales()[0]);
+  EXPECT_EQ(wa.get_number("TIPO_BEM"), Decimal(3));
+  EXPECT_EQ(wa.get_number("TIPOPART"), Decimal(1));
+  EXPECT_EQ(wa.trimmed("ESPC_BEM"), "PETRO SA");
+  EXPECT_EQ(wa.get_number("CUS_ATUAL"), Decimal(25000));
+  EXPECT_EQ(wa.get_number("GAN_TRIV"), ROUND(want.GAN_TRIV, 2));
+  EXPECT_EQ(wa.get_number("VAL_IMPOSV"), ROUND(want.VAL_IMPOSV, 2));
+  EXPECT_EQ(wa.get_number("VAL_PARTE"), Decimal(3));
+  EXPECT_TRUE(r.questions.empty());  // above the 20,000.00 shares limit
+  storage::WorkArea& costs = r.t.area(28);
+  std::map<int, long long> moved;
+  for (costs.go_top(); !costs.eof(); costs.skip())
+    if (!costs.deleted()) moved[static_cast<int>(costs.get_number("TIPO_OPER").to_long())] = costs.get_number("MOV_ACAO").to_long();
+  EXPECT_EQ(moved, (std::map<int, long long>{{1, 1000}, {3, 500}}));
+}
