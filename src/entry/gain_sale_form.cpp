@@ -249,7 +249,6 @@ class SaleForm {
     text("PEQ_VALOR", g.PEQ_VALOR);
     num("TIPOPART", Decimal(g.TIPOPART));
     num("VAL_PARTE", g.VAL_PARTE);
-    num("IMPPAGO", g.IMPPAGO);
     text("ESPC_BEM", g.ESPC_BEM);
     date("DATA_ADQ", g.DATA_ADQ);
     date("DATA_ALI", g.DATA_ALI);
