@@ -116,10 +116,14 @@ RuralAbroadTotals SOMAREC(storage::WorkArea& area);
 
 void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup, ListLookups lookups);
 
+// Draws `box` on the screen and lets the operator choose a line: its key
+// (typed, or the line chosen with the arrows and Enter), none on Esc.
+std::optional<char> pick_choice(screen::Screen& screen, const ChoiceBox& box);
+
 // Lookups over the declaration's tables: the code tables, TABPAIS through
 // `refs`, the people of the working copy of table 3, the year's dollar rate
 // (the record's NVALDOLAR, else the default rate) and texts written on the
-// screen in the panel colour.
+// screen in the panel colour; choice boxes are drawn with pick_choice.
 ListLookups list_lookups(storage::Tables& tables, screen::Screen& screen, const References* refs,
                          const DeclarationRecord* record);
 

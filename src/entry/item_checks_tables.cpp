@@ -1,4 +1,7 @@
 // The lookups of the list checks over the declaration's tables.
+#include <algorithm>
+
+#include "base/xbase.hpp"
 #include "entry/declara_references.hpp"
 #include "entry/item_checks.hpp"
 #include "tax/rural_parameters.hpp"
@@ -45,7 +48,37 @@ std::optional<std::string> describe_code(storage::Tables& tables, const CodeTabl
   return found;
 }
 
+// The panel a choice box is drawn in while it is open.
+constexpr int kChoicePanel = 9;
+
 }  // namespace
+
+std::optional<char> pick_choice(screen::Screen& s, const ChoiceBox& box) {
+  const int choices = static_cast<int>(std::min(box.keys.size(), box.lines.size()));
+  if (choices == 0) return std::nullopt;
+  int width = 0;
+  for (const auto& l : box.lines) width = std::max(width, static_cast<int>(l.size()));
+  width = std::min(width, screen::kScreenCols - 2);
+  const int rows = static_cast<int>(box.lines.size());
+  // The box stays on the screen (rows 1-23) whatever the cursor's place.
+  const int top = std::clamp(box.row, 1, std::max(1, screen::kScreenRows - 2 - rows - 1));
+  const int left = std::clamp(box.col, 0, screen::kScreenCols - width - 2);
+  const int bottom = top + rows + 1, right = left + width + 1;
+  auto d = s.LDLGSHOW(top, left, bottom, right, "", s.colours.COR_ENCH_C);
+  s.REDEFJAN(kChoicePanel, s.colours.COR_TEL1, s.colours.COR_TEL2, s.colours.COR_TEL3, top, left, bottom, right, 2);
+  s.ABREJAN(kChoicePanel);
+  std::string text;
+  for (const auto& l : box.lines) text += PADR(l, width);
+  s.ESCRJAN(kChoicePanel, text);
+  // The typed digit chooses its line at once; arrows and Enter also do.
+  s.choice.OPCOES = box.keys.substr(0, static_cast<std::size_t>(choices));
+  s.choice.POSVER = 1;
+  const int chosen = s.ESC_OPCAO(kChoicePanel, choices, 2, width, 1, 0, 0);
+  s.FECHAJAN(kChoicePanel);
+  if (d) d->close();
+  if (chosen < 1 || chosen > choices) return std::nullopt;
+  return box.keys[static_cast<std::size_t>(chosen - 1)];
+}
 
 ListLookups list_lookups(storage::Tables& tables, screen::Screen& screen, const References* refs,
                          const DeclarationRecord* record) {
@@ -74,6 +107,7 @@ ListLookups list_lookups(storage::Tables& tables, screen::Screen& screen, const 
   l.choose = [&tables, &screen](const std::string& table, const std::string& typed) {
     return choose_reference(screen, tables, table, typed, {});
   };
+  l.pick = [&screen](const ChoiceBox& box) { return pick_choice(screen, box); };
   l.people = [&tables] {
     std::vector<Person> people;
     storage::WorkArea& wa = tables.area(23);  // working copy of table 3

@@ -438,6 +438,53 @@ TEST(ListChecks, ChoiceBoxAnswerBecomesTheCode) {
   EXPECT_FALSE((*ed.registry.check("VAL_COD"))(esc));
 }
 
+// The declaration's choice box, drawn on the screen: a typed digit or the
+// line chosen with the arrows becomes the code, Esc and a key outside the
+// box's keys choose nothing and keep the cursor in the cell.
+TEST(ListLookupsOfTheDeclaration, ChoiceBoxDrawnOnTheScreen) {
+  struct Case {
+    const char* keys;
+    const char* field;
+    std::optional<int> code;  // none: refused
+  };
+  const Case cases[] = {
+      {"5", "I2R_07", 15},          {"9", "I2R_07", 19},      {"{Down*2}{Enter}", "I2R_07", 12},
+      {"{End}{Enter}", "I2R_07", 19}, {"8{Esc}", "I2R_07", {}}, {"{Esc}", "I2R_05", {}},
+      {"4", "I2R_05", 4},           {"{Up}{Enter}", "I2R_05", 1}, {"{End}{Enter}", "I2R_05", 6},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.field) + " " + k.keys);
+    auto con = platform::make_headless_console(k.keys);
+    screen::Screen screen{*con};
+    storage::RecordingHost host;
+    storage::Tables tables{host};
+    storage::WorkArea wa(36);
+    items::ItemEditor ed{screen, [](int) -> storage::WorkArea* { return nullptr; }};
+    install_list_checks(ed.registry, {}, list_lookups(tables, screen, nullptr, nullptr));
+    items::ListDescriptor list = items::catalogue_list(34);
+    const items::ColumnDef* column = nullptr;
+    for (const items::ColumnDef& col : list.columns)
+      if (col.field == k.field) column = &col;
+    ASSERT_NE(column, nullptr);
+    items::EditContext c{ed, wa, list, column, Decimal(0)};
+    EXPECT_EQ((*ed.registry.check("VAL_COD"))(c), k.code.has_value());
+    if (k.code) EXPECT_EQ(c.value, GetValue(Decimal(*k.code)));
+    EXPECT_FALSE(con->script_exhausted()) << con->exhausted_message();
+  }
+  // While it waits the box shows its lines and the prompt under them.
+  auto con = platform::make_headless_console("");
+  screen::Screen screen{*con};
+  storage::RecordingHost host;
+  storage::Tables tables{host};
+  ChoiceBox box = *run({"VAL_COD", 34, "rural_properties", "I2R_07", n(0), {}, true, {}}, {}).box;
+  EXPECT_FALSE(pick_choice(screen, box));
+  ASSERT_TRUE(con->script_exhausted());
+  const std::string& seen = con->exhausted_message();
+  EXPECT_NE(seen.find("0 - Agricultura - Cultivo do solo"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("9 - Outras"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("DIGITE UM DOS NUMEROS ACIMA"), std::string::npos) << seen;
+}
+
 // The declaration's lookups: the year's dollar rate from the record, the
 // default rate while it has none; and, through the editor's registry, the
 // totals of the properties abroad written under their list on the screen.
