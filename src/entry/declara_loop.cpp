@@ -222,6 +222,7 @@ int run_screen(DeclaraSession& s) {
     case Editor::kMonthlySheet: {
       MenuLettersAside aside(s.ctx.screen);
       SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
+      sheet.selic = &s.selic;
       return carne_leao_screen(sheet, s.nav.item);
     }
     case Editor::kVariableIncome: {

@@ -2,9 +2,11 @@
 // matrix editor, computed month by month after every change.
 #include "entry/sheet_screens.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/codepage.hpp"
+#include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "items/item_editor.hpp"
 #include "items/matrix_sheets.hpp"
@@ -67,14 +69,20 @@ class LeaoScreen {
     for (;;) {
       items::Matrix m = load();
       draw_header();
+      draw_totals();
       items::CarneLeaoSheet sheet;
       sheet.mode = mode();
       sheet.person.dependants = !person_.cpf.empty();
       sheet.person.dependant_cpf = person_.cpf;
       sheet.recompute = [this](items::Matrix& mx, int row, int) { after_edit(mx, row); };
-      sheet.after_details = [this](items::Matrix& mx) { refresh(mx); };
+      sheet.after_details = [this](items::Matrix& mx) {
+        refresh(mx);
+        draw_totals();
+      };
       sheet.leave_keys = {key::Alt('A'), key::Alt('N')};
-      s_.items.MOSBROW(m, items::carne_leao_sheet(s_.items, sheet));
+      items::MatrixDescriptor d = items::carne_leao_sheet(s_.items, sheet);
+      d.window.bottom = std::min(d.window.bottom, kTotalsRow - 1);  // the totals line stays visible
+      s_.items.MOSBROW(m, d);
       const int k = s_.items.ULTTECLA ? s_.items.ULTTECLA : key::kEsc;
       if (s_.screen.quitting()) return k;
       if (k == key::Alt('A')) {
@@ -152,6 +160,7 @@ class LeaoScreen {
     if (!err.empty()) show({err});
     recompute();
     refresh(m);
+    draw_totals();
   }
 
   void draw_header() {
@@ -170,6 +179,42 @@ class LeaoScreen {
     con.put_text(top + 4, 0, PADR(" Seta -> Veja Imposto Corrigido.             PREENCHIMENTO ATUAL:" + label, 80),
                  attr);
   }
+
+  // Below the sheet: the person's social security of the year, the
+  // titular's alimony and dependant amounts where the items give them
+  // (modes 1 and 3), the payment date of the corrections and the last month
+  // of the SELIC register.
+  void draw_totals() {
+    platform::Console& con = s_.screen.console();
+    const auto attr = static_cast<unsigned char>(s_.screen.colours.COR_TEL1);
+    const int top = platform::kScreenTop;
+    std::string line = PADR("Totais: INSS             Pensão             Dependentes"_cp.str(), 80);
+    auto put = [&line](int col, const std::string& text) { line.replace(col, text.size(), text); };
+    put(13, TRANSFORM(s_.rec.number(person_.cpf.empty() ? "CARNEINSS" : "CARNEDEPEN"), kPictureTotal));
+    if (person_.cpf.empty() && (mode() == 1 || mode() == 3)) {
+      put(32, TRANSFORM(s_.rec.number("PENSAOM"), kPictureTotal));
+      put(56, TRANSFORM(s_.rec.number("NTOTDEP"), kPictureTotal));
+    }
+    put(68, DTOC(s_.rec.date("DF_PAGTO")));
+    con.put_text(top + kTotalsRow, 0, line.substr(0, 80), attr);
+    con.put_text(top + kTotalsRow + 1, 0, PADR(ultima_selic(), 80), attr);
+  }
+
+  // "Ultima Selic mm/yyyy" of the register's latest month, placed from
+  // column 58; blank when the register is empty.
+  std::string ultima_selic() const {
+    const tax::TaxaSelic* last = nullptr;
+    if (s_.selic)
+      for (const tax::TaxaSelic& t : *s_.selic)
+        if (!last || t.ano * 100 + t.mes > last->ano * 100 + last->mes) last = &t;
+    if (!last) return {};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Ultima Selic %02d/%04d", last->mes, last->ano);
+    return SPACE(58) + buf;
+  }
+
+  static constexpr int kTotalsRow = 22;
+  static constexpr const char* kPictureTotal = "@EZ 999,999.99";
 
   SheetScreen& s_;
   Person person_;

@@ -21,8 +21,14 @@
 //                         so the stored row always holds what is shown.
 //                         Alt-A moves the fill mode CAL_AUTO 1 -> 2 -> 3 ->
 //                         4 -> 1 with its explanation, Alt-N switches SO_REC
-//                         with its warning; both recompute. Returns the key
-//                         that left the sheet.
+//                         with its warning; both recompute. Below the sheet,
+//                         redrawn after every edit: "Totais: INSS ...
+//                         Pensão ... Dependentes" with the person's social
+//                         security (CARNEINSS, a dependant's CARNEDEPEN), the
+//                         titular's PENSAOM and NTOTDEP in modes 1 and 3 and
+//                         the payment date DF_PAGTO; under it "Ultima Selic
+//                         mm/yyyy" of the register's latest month. Returns
+//                         the key that left the sheet.
 //   rvar_screen(s, item)  screen 9: items 91/92/93 the titular's common,
 //                         day-trade and funds sheet, 94/95/96 a chosen
 //                         dependant's. The sheet is loaded from the
@@ -78,6 +84,7 @@ struct SheetScreen {
   std::function<void()> recompute;
   std::function<void(const std::vector<std::string>&)> box;  // empty: the screen's box
   FormContext* form = nullptr;  // the declaration's form context (the sale form)
+  const std::vector<tax::TaxaSelic>* selic = nullptr;  // the SELIC register (none: not shown)
 };
 
 int carne_leao_screen(SheetScreen& s, int item);

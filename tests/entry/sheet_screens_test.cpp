@@ -275,3 +275,67 @@ TEST(RuralResultScreen, AbroadShowsTheDollarLines) {
   EXPECT_TRUE(r.saw("Resultado I em US$")) << r.seen;
   EXPECT_TRUE(r.saw("Resultado I em R$ (item 02x2,0429)"));
 }
+
+namespace {
+
+// Row `row` of the program's screen (0-24) as it is now, one character a
+// column (the screen text is UTF-8; box-drawing shows as '?').
+std::string screen_row(SheetRig& r, int row) {
+  const std::string all = r.con->screen_text();
+  std::size_t at = 0;
+  for (int i = 0; i < row + platform::kScreenTop && at != std::string::npos; ++i) at = all.find('\n', at) + 1;
+  if (at == std::string::npos) return {};
+  const std::string utf8 = all.substr(at, all.find('\n', at) - at);
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    if (c == 0xC3 && i + 1 < utf8.size()) out += static_cast<char>(0x40 + static_cast<unsigned char>(utf8[i + 1]));
+    else out += c < 0x80 ? static_cast<char>(c) : '?';
+  }
+  return out;
+}
+
+}  // namespace
+
+// Under the sheet: the social security total, the titular's alimony and
+// dependant amounts in modes 1 and 3 only, the payment date and the last
+// SELIC month of the register, whatever order its rows are in.
+TEST(CarneLeaoScreen, TheTotalsLineAndTheLastSelicMonth) {
+  SheetRig r;
+  const std::vector<tax::TaxaSelic> selic = {{2013, 11, D("0.72")}, {2014, 1, D("0.85")}, {2013, 12, D("0.79")}};
+  r.s.selic = &selic;
+  r.rec.set_number("CARNEINSS", D("1500"));
+  r.rec.set_number("PENSAOM", D("2400"));
+  r.rec.set_number("NTOTDEP", D("171.97"));
+  r.rec.set_date("DF_PAGTO", Date::ymd(2014, 3, 31));
+  r.run(21, "{Tick}{Esc}");
+  std::string row22 = screen_row(r, 22);
+  EXPECT_EQ(row22.substr(0, 12), "Totais: INSS");
+  EXPECT_EQ(row22.substr(13, 10), "  1.500,00");
+  EXPECT_EQ(row22.substr(32, 10), "          ") << row22;  // mode 2: no alimony nor dependants
+  EXPECT_EQ(row22.substr(68, 10), "31/03/2014");
+  EXPECT_EQ(screen_row(r, 23).substr(58, 21), "Ultima Selic 01/2014 ");
+
+  r.rec.set_number("CAL_AUTO", Decimal(1));
+  r.run(21, "{Tick}{Esc}");
+  row22 = screen_row(r, 22);
+  EXPECT_EQ(row22.substr(32, 10), "  2.400,00") << row22;
+  EXPECT_EQ(row22.substr(56, 10), "    171,97") << row22;
+}
+
+// A dependant's sheet shows the dependants' social security, never the
+// titular's alimony or dependant amounts; no SELIC register, no SELIC line.
+TEST(CarneLeaoScreen, ADependantsTotalsLine) {
+  SheetRig r;
+  r.add_dependant(kDependant, "MARIA");
+  r.rec.set_number("CAL_AUTO", Decimal(3));
+  r.rec.set_number("CARNEINSS", D("1500"));
+  r.rec.set_number("CARNEDEPEN", D("320.50"));
+  r.rec.set_number("PENSAOM", D("2400"));
+  r.run(22, "{Tick}{Enter}{Tick}{Esc}");
+  const std::string row22 = screen_row(r, 22);
+  EXPECT_EQ(row22.substr(13, 10), "    320,50") << row22;
+  EXPECT_EQ(row22.substr(32, 10), "          ") << row22;
+  EXPECT_EQ(screen_row(r, 23).find("Ultima Selic"), std::string::npos);
+}
