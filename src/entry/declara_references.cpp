@@ -105,6 +105,10 @@ std::optional<std::string> choose_reference(screen::Screen& screen, storage::Tab
       {"TABMUNI", "M->MUNICIPIO", nullptr}, {"TABPAIS", "CODPAIS", nullptr},
       {"TABEMBA", "M->CODEMB", nullptr},  {"CODNATUR", "M->CODAT", "DESCRAT"},
       {"OCUPACAO", "M->CDPRO", "OCUPACAO"}, {"STATUS", "M->ESTATUS", nullptr},
+      // The code tables of the item lists, by the list's code column.
+      {"CODEPEN", "CODIDEPEN", nullptr},  {"DESPESA", "I6_3", nullptr},
+      {"CODBENS", "I7_5", nullptr},       {"CODDIVI", "I8_5", nullptr},
+      {"CODABENS", "CODIGOA", nullptr},
   };
   const List* list = nullptr;
   for (const List& l : kLists)

@@ -20,7 +20,9 @@
 //                a number is the name (the description comes back, the
 //                code goes through `put`); for TABMUNI a typed state code
 //                stays as it is and the municipality and its code go
-//                through `put`.
+//                through `put`. The code tables of the item lists
+//                (CODEPEN, DESPESA, CODBENS, CODDIVI, CODABENS) give the
+//                code picked.
 //   choose_fund(screen, tables, state, city)  the donation funds (ECACIDAD)
 //                for choosing: the city and the fund's CNPJ picked
 //   spouse_folders(tables)  the current data folder, then the other folders

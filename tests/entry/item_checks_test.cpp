@@ -494,9 +494,9 @@ struct DeclarationTables {
   storage::RecordingHost host;
   storage::Tables t{host};
   DeclarationRecord rec;
-  std::unique_ptr<platform::HeadlessConsole> con = platform::make_headless_console("");
+  std::unique_ptr<platform::HeadlessConsole> con;
   screen::Screen screen{*con};
-  DeclarationTables() {
+  explicit DeclarationTables(const std::string& keys = "") : con(platform::make_headless_console(keys)) {
     std::filesystem::create_directories(dir);
     t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
     t.places.NUSU = "01";
@@ -550,6 +550,63 @@ TEST(ListLookupsOfTheDeclaration, AbroadTotalsWrittenUnderTheList) {
   EXPECT_EQ(totals.substr(23, 14), "      2.499,50") << totals;
   EXPECT_EQ(totals.substr(63, 14), "      1.250,00") << totals;
   EXPECT_EQ(rs.substr(63, 14), "      2.553,63") << rs;
+}
+
+// A code not found in its code table opens the table's list: the code picked
+// replaces the typed one, Esc keeps what was typed; a code found is kept
+// and its description shown.
+TEST(ListLookupsOfTheDeclaration, CodeNotFoundIsChosenFromItsTable) {
+  struct Case {
+    int list;
+    const char* field;
+    const char* table;
+    std::vector<storage::FieldDef> fields;
+    int typed;
+    const char* keys;
+    int code;
+    std::vector<std::string> shown;
+  };
+  const std::vector<std::vector<std::string>> rows = {{"11", "APARTAMENTO"}, {"12", "CASA"}, {"13", "TERRENO"}};
+  const Case cases[] = {
+      {5, "I7_5", "CODBENS", {{"CODBEM", 'N', 3}, {"DESCBENS", 'C', 40}}, 99, "{Down*2}{Enter}", 13, {}},
+      {5, "I7_5", "CODBENS", {{"CODBEM", 'N', 3}, {"DESCBENS", 'C', 40}}, 99, "{Esc}", 99, {}},
+      {5, "I7_5", "CODBENS", {{"CODBEM", 'N', 3}, {"DESCBENS", 'C', 40}}, 12, "", 12, {"CASA"}},
+      {6, "I8_5", "CODDIVI", {{"CODDIV", 'N', 3}, {"DESCDIV", 'C', 40}}, 7, "{Down}{Enter}", 12, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.table) + " " + k.keys);
+    DeclarationTables d(k.keys);
+    screen::Screen& screen = d.screen;
+    {
+      const std::string path = d.dir.string() + "/" + k.table + ".DBF";
+      ASSERT_TRUE(storage::DbfTable::create(path, k.fields));
+      storage::DbfTable t;
+      ASSERT_TRUE(t.open(path, storage::DbfTable::Mode::Exclusive));
+      for (const auto& row : rows) {
+        ASSERT_TRUE(t.append_blank());
+        ASSERT_TRUE(t.set_number(k.fields[0].name, Decimal::val(row[0])));
+        ASSERT_TRUE(t.set_text(k.fields[1].name, row[1]));
+        ASSERT_TRUE(t.commit());
+      }
+      t.close();
+    }
+    std::vector<std::string> shown;
+    ItemCheckSetup setup;
+    setup.show = [&shown](const std::vector<std::string>& m) { shown.insert(shown.end(), m.begin(), m.end()); };
+    items::ItemEditor ed{screen, [&d](int n) { return &d.t.area(n); }};
+    install_list_checks(ed.registry, setup, list_lookups(d.t, screen, nullptr, &d.rec));
+    items::ListDescriptor list = items::catalogue_list(k.list);
+    const items::ColumnDef* column = nullptr;
+    for (const items::ColumnDef& col : list.columns)
+      if (col.field == k.field) column = &col;
+    ASSERT_NE(column, nullptr);
+    storage::WorkArea wa(30);
+    items::EditContext c{ed, wa, list, column, Decimal(k.typed)};
+    ASSERT_TRUE((*ed.registry.check("TES_COD"))(c));
+    EXPECT_EQ(c.value, GetValue(Decimal(k.code)));
+    EXPECT_EQ(shown, k.shown);
+    EXPECT_FALSE(d.con->script_exhausted()) << d.con->exhausted_message();
+  }
 }
 
 // Closing the investments list (Alt-F6 on the exempt income screen): its
