@@ -12,6 +12,7 @@
 #include "items/matrix_sheets.hpp"
 #include "platform/console.hpp"
 #include "platform/keys.hpp"
+#include "screen/field_editor.hpp"
 #include "tax/carne_leao.hpp"
 #include "tax/carne_leao_sheet.hpp"
 
@@ -79,7 +80,7 @@ class LeaoScreen {
         refresh(mx);
         draw_totals();
       };
-      sheet.leave_keys = {key::Alt('A'), key::Alt('N')};
+      sheet.leave_keys = {key::Alt('A'), key::Alt('N'), kTotalsKey};
       items::MatrixDescriptor d = items::carne_leao_sheet(s_.items, sheet);
       d.window.bottom = std::min(d.window.bottom, kTotalsRow - 1);  // the totals line stays visible
       s_.items.MOSBROW(m, d);
@@ -96,6 +97,8 @@ class LeaoScreen {
         s_.rec.set_logical("SO_REC", so_rec);
         show(tax::leao::aviso_so_rec(so_rec));
         recompute();
+      } else if (k == kTotalsKey) {
+        edit_totals();
       } else {
         return k;
       }
@@ -200,6 +203,40 @@ class LeaoScreen {
     con.put_text(top + kTotalsRow + 1, 0, PADR(ultima_selic(), 80), attr);
   }
 
+  // The fields of the totals line: the social security total where it is
+  // typed (modes 2 and 4) and the payment date; what is accepted is kept and
+  // the declaration recomputed (I13_09, the corrections). Esc keeps them as
+  // they were; a blanked date keeps the previous one.
+  void edit_totals() {
+    const bool typed_inss = mode() == 2 || mode() == 4;
+    const char* inss_name = person_.cpf.empty() ? "CARNEINSS" : "CARNEDEPEN";
+    Decimal inss = s_.rec.number(inss_name);
+    Date pagto = s_.rec.date("DF_PAGTO");
+    std::vector<screen::GetField> fields;
+    if (typed_inss) {
+      screen::GetField f;
+      f.row = kTotalsRow;
+      f.col = 13;
+      f.name = inss_name;
+      f.value = screen::bind(inss);
+      f.picture = "@E 999,999.99";
+      fields.push_back(f);
+    }
+    screen::GetField d;
+    d.row = kTotalsRow;
+    d.col = 68;
+    d.name = "DF_PAGTO";
+    d.value = screen::bind(pagto);
+    fields.push_back(d);
+    screen::FieldEditor fe(s_.screen.console(), std::move(fields));
+    if (fe.read() && !fe.quit()) {
+      if (typed_inss && !(inss < Decimal())) s_.rec.set_number(inss_name, inss);
+      if (!pagto.empty()) s_.rec.set_date("DF_PAGTO", pagto);
+      recompute();
+    }
+    draw_totals();
+  }
+
   // "Ultima Selic mm/yyyy" of the register's latest month, placed from
   // column 58; blank when the register is empty.
   std::string ultima_selic() const {
@@ -214,6 +251,7 @@ class LeaoScreen {
   }
 
   static constexpr int kTotalsRow = 22;
+  static constexpr int kTotalsKey = key::Alt('P');  // to the fields of the totals line
   static constexpr const char* kPictureTotal = "@EZ 999,999.99";
 
   SheetScreen& s_;

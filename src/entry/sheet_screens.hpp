@@ -27,8 +27,12 @@
 //                         security (CARNEINSS, a dependant's CARNEDEPEN), the
 //                         titular's PENSAOM and NTOTDEP in modes 1 and 3 and
 //                         the payment date DF_PAGTO; under it "Ultima Selic
-//                         mm/yyyy" of the register's latest month. Returns
-//                         the key that left the sheet.
+//                         mm/yyyy" of the register's latest month. Alt-P
+//                         edits that line's fields: the social security
+//                         total in modes 2 and 4 and DF_PAGTO; accepted, the
+//                         declaration is recomputed (I13_09, the
+//                         corrections), Esc keeps both. Returns the key that
+//                         left the sheet.
 //   rvar_screen(s, item)  screen 9: items 91/92/93 the titular's common,
 //                         day-trade and funds sheet, 94/95/96 a chosen
 //                         dependant's. The sheet is loaded from the

@@ -339,3 +339,30 @@ TEST(CarneLeaoScreen, ADependantsTotalsLine) {
   EXPECT_EQ(row22.substr(32, 10), "          ") << row22;
   EXPECT_EQ(screen_row(r, 23).find("Ultima Selic"), std::string::npos);
 }
+
+// Alt-P goes to the totals line's fields. In mode 2 the social security is
+// typed there and carried into I13_09; the payment date recomputes the
+// corrections (January 2013 short by 129.40 and paid in April 2014 carries
+// the 20 % fine and 1 % interest: 129.40 + 25.88 + 1.29). Esc puts both back.
+TEST(CarneLeaoScreen, TheTotalsFieldsAreTypedAndRecomputed) {
+  SheetRig r;
+  r.rec.set_number("I2_101", D("3000"));
+  r.run(21, "{Alt-P}{Tick}1200{Enter}{Tick}30042014{Tick}{Esc}");
+  EXPECT_EQ(r.rec.number("CARNEINSS"), D("1200"));
+  EXPECT_EQ(r.rec.number("I13_09"), D("1200"));
+  EXPECT_EQ(r.rec.date("DF_PAGTO"), Date::ymd(2014, 4, 30));
+  EXPECT_EQ(r.rec.number("I2_701"), D("156.57"));
+  EXPECT_EQ(screen_row(r, 22).substr(68, 10), "30/04/2014");
+  EXPECT_EQ(screen_row(r, 22).substr(13, 10), "  1.200,00");
+
+  const int before = r.recomputed;
+  r.run(21, "{Alt-P}{Tick}5{Tick}{Esc}{Tick}{Esc}");
+  EXPECT_EQ(r.rec.number("CARNEINSS"), D("1200"));
+  EXPECT_EQ(r.recomputed, before);
+
+  // Mode 1: the total comes from the items; only the date is typed.
+  r.rec.set_number("CAL_AUTO", Decimal(1));
+  r.run(21, "{Alt-P}{Tick}31052014{Tick}{Esc}");
+  EXPECT_EQ(r.rec.date("DF_PAGTO"), Date::ymd(2014, 5, 31));
+  EXPECT_EQ(r.rec.number("CARNEINSS"), Decimal(0));
+}
