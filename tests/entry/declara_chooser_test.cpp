@@ -21,6 +21,7 @@
 #include "platform/keys.hpp"
 #include "platform/paths.hpp"
 #include "storage/dbf_table.hpp"
+#include "declara_sitting.hpp"
 #include "declaration_fixture.hpp"
 
 namespace tx::entry {
@@ -30,30 +31,9 @@ using testing::add_row;
 using testing::folder_rows;
 using testing::Office;
 using testing::Terminal;
+using testing::Sitting;
 
 constexpr const char* kCpf = "52998224725";
-
-struct Sitting {
-  std::unique_ptr<platform::HeadlessConsole> con;
-  screen::Screen screen;
-  DeclaraContext ctx;
-  bool opened = false;
-
-  Sitting(Terminal& t, const std::string& script)
-      : con(platform::make_headless_console(script)), screen(*con), ctx(screen, t.t, t.clock) {
-    EXPECT_EQ(con->script_error(), "");
-    ctx.NUSU = t.t.places.NUSU;
-    ctx.TEMP_SAL = 99;
-    ctx.NOMEAG = "OPERADOR";
-    ctx.wait_seconds = 5;
-  }
-  void run() {
-    screen.set_key(key::Alt('I'), [this] { opened = DECLARA(ctx); });
-    while (screen.wait_key() != screen::kQuitKey) {
-    }
-  }
-  const std::string& last_screen() const { return con->exhausted_message(); }
-};
 
 // A taxpayer registered by terminal 01 and left open on terminal 02.
 TEST(DeclaraChooser, OtherTerminalsMarkerAsksBeforeOpening) {
@@ -77,11 +57,11 @@ TEST(DeclaraChooser, OtherTerminalsMarkerAsksBeforeOpening) {
     }
     ASSERT_EQ(folder_rows(office, 9, kCpf, {"NUSUAT"}), std::vector<std::string>{"02"});
     {
-      Sitting asked(one, std::string("{Alt-I}") + kCpf);
+      Sitting asked(one, std::string("{Alt-I}") + kCpf, 99, false);
       asked.run();
       EXPECT_NE(asked.last_screen().find("ficou aberta no terminal 02"), std::string::npos) << asked.last_screen();
     }
-    Sitting s(one, std::string("{Alt-I}") + kCpf + "{Tick}" + c.answer + "{Tick}{Tick}{Tick}");
+    Sitting s(one, std::string("{Alt-I}") + kCpf + "{Tick}" + c.answer + "{Tick}{Tick}{Tick}", 99, false);
     s.run();
     if (!c.opened) {
       EXPECT_FALSE(s.opened);
@@ -97,7 +77,7 @@ TEST(DeclaraChooser, OtherTerminalsMarkerAsksBeforeOpening) {
 TEST(DeclaraChooser, F4WithNothingToRecoverSaysSo) {
   Office office;
   Terminal one{office, "01"};
-  Sitting s(one, "{Alt-I}{F4}{Tick}");
+  Sitting s(one, "{Alt-I}{F4}{Tick}", 99, false);
   s.run();
   EXPECT_FALSE(s.opened);
   EXPECT_NE(s.last_screen().find("Imposs\xC3\xADvel recuperar o \xC3\xBAltimo CPF."), std::string::npos)
@@ -125,7 +105,7 @@ TEST(DeclaraChooser, F8SwitchesTheRuralFilterOfTheLists) {
   for (const Case c : {Case{"{F8}", true, false}, Case{"{F8}{Esc}{Tick}{F8}", true, true},
                        Case{"{F8}{Esc}{Tick}{F1}", true, false}, Case{"{F8}{Esc}{Tick}{F8}{Esc}{Tick}{F3}", true, true},
                        Case{"{F2}", true, true}}) {
-    Sitting s(one, std::string("{Alt-I}") + c.keys);
+    Sitting s(one, std::string("{Alt-I}") + c.keys, 99, false);
     s.run();
     EXPECT_FALSE(s.opened);
     const std::string& shown = s.last_screen();
@@ -146,7 +126,7 @@ TEST(DeclaraChooser, F8PicksTheRuralTaxpayer) {
     d.rec.set_text("TEMRURAL", rural);
     ASSERT_TRUE(one.store.SALVATUDO(d, true));
   }
-  Sitting s(one, "{Alt-I}{F8}{Enter}{Tick}{Tick}{Tick}");
+  Sitting s(one, "{Alt-I}{F8}{Enter}{Tick}{Tick}{Tick}", 99, false);
   s.run();
   EXPECT_EQ(folder_rows(office, 9, kCpf, {"NUSUAT"}), std::vector<std::string>{"01"}) << s.last_screen();
   EXPECT_EQ(folder_rows(office, 9, "11144477735", {"NUSUAT"}), std::vector<std::string>{""});
@@ -164,7 +144,7 @@ TEST(DeclaraChooser, WindowTitleIsVisibleAtTheMenuBar) {
       d.rec.set_text("NOMECONTR", "JOSE DA SILVA");
       ASSERT_TRUE(one.store.SALVATUDO(d, true));
     }
-    Sitting s(one, std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Esc}");
+    Sitting s(one, std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Esc}", 99, false);
     s.ctx.OPCIRPF = mode;
     s.run();
     const bool shown = s.last_screen().find("CPF:529.982.247-25 - JOSE DA SILVA") != std::string::npos;
@@ -200,7 +180,7 @@ TEST(DeclaraChooser, NotFoundHereIsOpenedFromTheOtherFolder) {
     d.rec.set_text("NOMECONTR", "MARIA DA OUTRA PASTA");
     ASSERT_TRUE(reg.store.SALVATUDO(d, true));
   }
-  Sitting s(one, std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Tick}{Esc}{Alt-T}{Tick}{Tick}");
+  Sitting s(one, std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Tick}{Esc}{Alt-T}{Tick}{Tick}", 99, false);
   std::vector<std::string> searched;
   s.ctx.other_folders = [&](const std::string& cpf) {
     searched.push_back(cpf);
@@ -371,13 +351,13 @@ TEST(DeclaraChooser, OpeningFetchesTheSpousesValuesAgain) {
     }
     std::string keys = std::string("{Alt-I}") + kCpf;
     if (held) {
-      Sitting seen(one, keys);
+      Sitting seen(one, keys, 99, false);
       seen.run();
       EXPECT_NE(seen.last_screen().find("aberta no terminal 02"), std::string::npos) << seen.last_screen();
       // Left open here: not recovered, the box again.
       keys += "{Tick}N{Tick}{Enter}";
     }
-    Sitting s(one, keys + "{Tick}{Tick}{Tick}{Esc}{Alt-T}{Tick}{Tick}");
+    Sitting s(one, keys + "{Tick}{Tick}{Tick}{Esc}{Alt-T}{Tick}{Tick}", 99, false);
     s.run();
     EXPECT_TRUE(s.opened) << s.last_screen();
     EXPECT_EQ(folder_rows(office, 9, kCpf, {"I13_1C", "I13_4C", "I9_4"}),
@@ -462,7 +442,7 @@ TEST(CorrectedTax, F5ListsTheCorrectedValuesOfTheFolder) {
     taxpayers_with_balances(one);
     selic_rates(one, {{"201404", "0.80"}, {"201405", "0.86"}, {"201406", "0.82"}, {"201407", "0.95"}});
     one.clock.fix_date(c.today);
-    Sitting s(one, "{Alt-I}{F5}");
+    Sitting s(one, "{Alt-I}{F5}", 99, false);
     s.run();
     EXPECT_NE(s.last_screen().find(c.shown), std::string::npos) << c.shown << "\n" << s.last_screen();
   }
@@ -472,7 +452,7 @@ TEST(CorrectedTax, F5ListsTheCorrectedValuesOfTheFolder) {
   taxpayers_with_balances(one);
   selic_rates(one, {{"201405", "0.86"}, {"201406", "0.82"}, {"201407", "0.95"}});
   one.clock.fix_date(Date::ymd(2014, 8, 15));
-  Sitting s(one, "{Alt-I}{F5}{Esc}{Tick}");
+  Sitting s(one, "{Alt-I}{F5}{Esc}{Tick}", 99, false);
   s.run();
   storage::DbfTable t;
   ASSERT_TRUE(t.open(platform::create_path(one.t.table_path(44) + ".DBF"), storage::DbfTable::Mode::Shared));
@@ -497,7 +477,7 @@ TEST(CorrectedTax, F5RefusedWhileAnotherTerminalHoldsTheList) {
   selic_rates(one, {{"201405", "0.86"}, {"201406", "0.82"}, {"201407", "0.95"}});
   one.clock.fix_date(Date::ymd(2014, 8, 15));
   ASSERT_TRUE(two.t.ABERTURA(44, true));
-  Sitting s(one, "{Alt-I}{F5}");
+  Sitting s(one, "{Alt-I}{F5}", 99, false);
   s.run();
   EXPECT_NE(s.last_screen().find("Op\xC3\xA7\xC3\xA3o sendo usada em outro terminal"), std::string::npos)
       << s.last_screen();

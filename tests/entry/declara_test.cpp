@@ -11,6 +11,7 @@
 #include "entry/declara.hpp"
 #include "platform/console_headless.hpp"
 #include "platform/keys.hpp"
+#include "declara_sitting.hpp"
 #include "declaration_fixture.hpp"
 
 namespace tx::entry {
@@ -19,40 +20,9 @@ namespace {
 using testing::folder_rows;
 using testing::Office;
 using testing::Terminal;
+using testing::Sitting;
 
 constexpr const char* kCpf = "52998224725";
-
-// One sitting at the terminal: a console with its keys, the screen, and
-// Alt-I bound as the main menu binds it.
-struct Sitting {
-  std::unique_ptr<platform::HeadlessConsole> con;
-  screen::Screen screen;
-  DeclaraContext ctx;
-  bool opened = false;
-
-  Sitting(Terminal& t, const std::string& script, int temp_sal = 99)
-      : con(platform::make_headless_console(script)), screen(*con), ctx(screen, t.t, t.clock) {
-    EXPECT_EQ(con->script_error(), "");
-    ctx.NUSU = t.t.places.NUSU;
-    ctx.TEMP_SAL = temp_sal;
-    ctx.NOMEAG = "OPERADOR";
-    ctx.wait_seconds = 5;
-    ctx.cpf = [](std::string_view cpf, bool) {
-      std::string d;
-      for (char c : cpf)
-        if (c >= '0' && c <= '9') d += c;
-      return d.size() == 11 ? IdVerdict{} : IdVerdict{false, {"CPF inválido"_cp.str()}};
-    };
-  }
-  // The keys until the script runs out.
-  void run() {
-    screen.set_key(key::Alt('I'), [this] { opened = DECLARA(ctx); });
-    while (screen.wait_key() != screen::kQuitKey) {
-    }
-  }
-  // The screen when the keys ran out (UTF-8).
-  const std::string& last_screen() const { return con->exhausted_message(); }
-};
 
 // The chooser with a new CPF, the inclusion accepted: the menu opens on
 // "&Identif."; Enter opens the identification, whose first field is the
