@@ -32,37 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
 
-struct CalculationFixture : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("tx_calc_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
-  storage::RecordingHost host;
-  storage::Tables tables{host};
-  FormRig r;
-  items::ItemEditor ed{r.screen, [this](int n) -> storage::WorkArea* {
-                         storage::WorkArea& wa = tables.area(n);
-                         return wa.used() ? &wa : nullptr;
-                       }};
-
-  CalculationFixture() {
-    fs::create_directories(dir);
+struct CalculationFixture : FormTablesFixture {
+  CalculationFixture() : FormTablesFixture({2, 3, 4, 5, 6}) {
     tables.places.ARQDEF = dir.string() + "\\";
     tables.places.NUSU = "01";
-    for (int n : {2, 3, 4, 5, 6}) open_copy(n);
-    r.ctx.tables = &tables;
-    r.ctx.items = &ed;
     r.ctx.recompute = form_recompute(tables, [] { return Date::ymd(2014, 3, 10); }, {}, {});
-    ed.work_folder = dir.string();
-    ed.CPF = "52998224725";
     add_row(22, {{"I1_1", "J"}}, {{"I1_4", Decimal(50000)}, {"I1_5", Decimal(1200)}});
-  }
-  ~CalculationFixture() override {
-    tables.FECHA_TUDO();
-    fs::remove_all(dir);
-  }
-  void open_copy(int n) {
-    const std::string path = (dir / ("TMP_" + std::to_string(n) + ".DBF")).string();
-    ASSERT_TRUE(storage::DbfTable::create(path, *storage::table_layout(n)));
-    ASSERT_TRUE(tables.area(n + 20).open(path, storage::DbfTable::Mode::Exclusive, "T" + std::to_string(n)));
   }
   void add_row(int area, std::vector<std::pair<const char*, const char*>> texts,
                std::vector<std::pair<const char*, Decimal>> numbers) {

@@ -5,15 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "base/xbase.hpp"
 #include "entry/declaration_record.hpp"
 #include "entry/form_run.hpp"
+#include "items/item_editor.hpp"
 #include "platform/console_headless.hpp"
 #include "screen/screen.hpp"
+#include "storage/layout.hpp"
+#include "storage/tables.hpp"
 
 namespace tx::entry::testing {
 
@@ -65,6 +72,40 @@ struct FormRig {
     std::string out;
     for (int c = 0; c < platform::kCols; ++c) out += static_cast<char>(con->get(r + platform::kScreenTop, c).ch);
     return out;
+  }
+};
+
+// A form rig over working copies of declaration tables in a private folder,
+// with the item editor the forms open their lists in.
+struct FormTablesFixture : ::testing::Test {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("tx_forms_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
+  storage::RecordingHost host;
+  storage::Tables tables{host};
+  FormRig r;
+  items::ItemEditor ed{r.screen, [this](int n) -> storage::WorkArea* {
+                         storage::WorkArea& wa = tables.area(n);
+                         return wa.used() ? &wa : nullptr;
+                       }};
+
+  // The working copies of the declaration tables `copies` (areas n + 20).
+  explicit FormTablesFixture(std::initializer_list<int> copies) {
+    std::filesystem::create_directories(dir);
+    for (int n : copies) open_copy(n);
+    r.ctx.tables = &tables;
+    r.ctx.items = &ed;
+    ed.work_folder = dir.string();
+    ed.CPF = "52998224725";
+  }
+  ~FormTablesFixture() override {
+    tables.FECHA_TUDO();
+    std::filesystem::remove_all(dir);
+  }
+  // The working copy of declaration table n in area n + 20.
+  void open_copy(int n) {
+    const std::string path = (dir / ("TMP_" + std::to_string(n) + ".DBF")).string();
+    ASSERT_TRUE(storage::DbfTable::create(path, *storage::table_layout(n)));
+    ASSERT_TRUE(tables.area(n + 20).open(path, storage::DbfTable::Mode::Exclusive, "T" + std::to_string(n)));
   }
 };
 

@@ -22,36 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
 
-struct ScreensFixture : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("tx_forms_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
-  storage::RecordingHost host;
-  storage::Tables tables{host};
-  FormRig r;
-  items::ItemEditor ed{r.screen, [this](int n) -> storage::WorkArea* {
-                         storage::WorkArea& wa = tables.area(n);
-                         return wa.used() ? &wa : nullptr;
-                       }};
-
-  ScreensFixture() {
-    fs::create_directories(dir);
-    open_copy(2);
-    open_copy(6);
-    r.ctx.tables = &tables;
-    r.ctx.items = &ed;
-    ed.work_folder = dir.string();
-    ed.CPF = "52998224725";
-  }
-  ~ScreensFixture() override {
-    tables.FECHA_TUDO();
-    fs::remove_all(dir);
-  }
-  // The working copy of declaration table n in area n + 20.
-  void open_copy(int n) {
-    const std::string path = (dir / ("TMP_" + std::to_string(n) + ".DBF")).string();
-    ASSERT_TRUE(storage::DbfTable::create(path, *storage::table_layout(n)));
-    ASSERT_TRUE(tables.area(n + 20).open(path, storage::DbfTable::Mode::Exclusive, "T" + std::to_string(n)));
-  }
+struct ScreensFixture : FormTablesFixture {
+  ScreensFixture() : FormTablesFixture({2, 6}) {}
 };
 
 TEST_F(ScreensFixture, DonationAboveTheAvailableAmountIsRefusedAndAnAcceptedOneIsAPayment) {
