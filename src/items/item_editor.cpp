@@ -8,6 +8,7 @@
 #include "items/list_run.hpp"
 #include "platform/keys.hpp"
 #include "screen/calculator.hpp"
+#include "storage/expr.hpp"
 
 namespace tx::items {
 
@@ -65,6 +66,13 @@ std::string ItemEditor::EDITA(const ListDescriptor& list, int /*extra*/) {
   if (!list.filter.empty()) wa->set_filter(list.filter);
   if (list.order >= 0) wa->set_order(list.order);
   wa->go_top();
+  if (!list.start_at.empty()) {
+    std::string error;
+    if (auto at = storage::Expr::try_compile(list.start_at, wa->table(), &error)) {
+      while (!wa->eof() && !at->eval(wa->table()).logical) wa->skip();
+      if (wa->eof()) wa->go_top();
+    }
+  }
 
   // The orders the area has now; sorting adds temporary ones.
   struct Order { std::string path, key; };

@@ -108,6 +108,7 @@ struct ListDescriptor {
   int area = 0;                   // work area of the rows
   std::string filter;             // expression the rows satisfy (empty: all)
   int order = -1;                 // order shown (-1: as the area is)
+  std::string start_at;           // the list opens on the first row where this holds (none: the top)
   screen::Rect window{1, 0, 16, 78};
   int frame = 0;                  // 0 inside the screen; 1, 2, 6 own window
   std::string title;

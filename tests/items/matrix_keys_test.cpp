@@ -152,15 +152,67 @@ TEST(CarneLeaoSheet, EnterOpensTheDetailListByFillModeAndColumn) {
   const Case cases[] = {
       {1, 1, 2, 17, 'F'}, {1, 5, 3, 17, 'E'}, {1, 12, 4, 17, 'L'}, {1, 3, 5, 17, 'P'}, {1, 3, 6, 17, 'I'},
       {1, 3, 7, 0, 0},    {1, 13, 2, 0, 0},   {1, 3, 1, 0, 0},
-      {3, 1, 2, 18, 'F'}, {3, 1, 3, 18, 'E'}, {3, 1, 4, 18, 'L'}, {3, 1, 5, 17, 'P'}, {3, 1, 6, 17, 'I'},
-      {2, 1, 2, 0, 0},    {2, 1, 5, 0, 0},    {2, 13, 5, 24, 'P'}, {2, 13, 6, 24, 'I'}, {2, 13, 4, 0, 0},
+      {3, 1, 2, 18, 'F'}, {3, 1, 3, 0, 0},    {3, 1, 4, 18, 'L'}, {3, 1, 5, 24, 'P'}, {3, 12, 6, 24, 'I'},
+      {3, 13, 5, 0, 0},   {3, 1, 7, 0, 0},
+      // Modes 2 and 4 type the sheet: nothing opens, not even from the totals row.
+      {2, 1, 2, 0, 0},    {2, 1, 5, 0, 0},    {2, 13, 5, 0, 0},   {2, 13, 6, 0, 0},   {2, 13, 4, 0, 0},
       {4, 1, 2, 0, 0},    {4, 13, 5, 0, 0},
   };
   for (const auto& c : cases) {
     DetailList d = carne_leao_detail(c.mode, c.row, c.col);
     EXPECT_EQ(d.code, c.code) << c.mode << " " << c.row << "," << c.col;
     if (c.code) EXPECT_EQ(d.kind, c.kind) << c.mode << " " << c.row << "," << c.col;
+    // Only the abroad column in the cash-book mode is refused with a message.
+    EXPECT_EQ(d.refused.empty(), !(c.mode == 3 && c.col == 3 && c.row <= 12)) << c.mode << " " << c.col;
   }
+  EXPECT_EQ(carne_leao_detail(3, 4, 3).refused, abroad_in_mode_1());
+  EXPECT_EQ(abroad_in_mode_1()[0], "Rendimentos do exterior deve ser preenchido");
+}
+
+// A dependant's sheet in the cash-book mode: the social security column
+// opens the totals list (24) over that dependant's items only, and a new
+// item is that dependant's; the abroad column shows why nothing opens.
+TEST_F(MatrixKeysTest, CarneLeaoDetailListsKeepToTheSheetsPerson) {
+  std::vector<storage::FieldDef> fields = {{"CPF", 'C', 11, 0}, {"I1_1", 'C', 1, 0}, {"I1_2", 'C', 40, 0},
+                                           {"I1_3", 'C', 18, 0}, {"I1_4", 'N', 12, 2}, {"I1_8", 'C', 11, 0},
+                                           {"I1_11", 'C', 1, 0}, {"TIPOCR", 'C', 1, 0}, {"DT_LC", 'D', 8, 0}};
+  for (int m = 1; m <= 12; ++m) fields.push_back({std::string("I1_4") + (m < 10 ? "0" : "") + std::to_string(m), 'N', 12, 2});
+  storage::WorkArea& wa = open(working(2), fields);
+  auto item = [&](const char* holder, const char* cpf, const char* value) {
+    ASSERT_TRUE(wa.append_blank());
+    wa.replace_text("I1_1", "P");
+    wa.replace_text("I1_11", holder);
+    wa.replace_text("I1_8", cpf);
+    wa.replace_number("I1_4", Decimal::val(value));
+    wa.commit();
+  };
+  item("S", "", "111");           // the titular's
+  item("N", "52998224725", "222");  // the dependant's
+  CarneLeaoSheet s;
+  s.mode = 3;
+  s.person.dependants = true;
+  s.person.dependant_cpf = "52998224725";
+  int details = 0;
+  s.after_details = [&](Matrix&) { ++details; };
+  Matrix m = sheet(8);
+  // Column 5 (social security): Alt-M copies the only row's total; on the
+  // append row below, 50 makes a new item.
+  run_matrix(m, carne_leao_sheet(ed, s), "{Right*3}{Enter}{Tick}{Alt-M}{Down}50{Enter}{Tick}{Esc}{Tick}{Esc}");
+  EXPECT_EQ(details, 1);
+  ASSERT_TRUE(std::holds_alternative<Decimal>(ed.CLIPTEX));
+  EXPECT_EQ(std::get<Decimal>(ed.CLIPTEX), Decimal(222));
+  ASSERT_EQ(wa.reccount(), 3u);
+  wa.go(3);
+  EXPECT_EQ(wa.trimmed("I1_1"), "P");
+  EXPECT_EQ(wa.trimmed("I1_11"), "N");
+  EXPECT_EQ(wa.trimmed("I1_8"), "52998224725");
+  EXPECT_EQ(wa.get_number("I1_4"), Decimal(50));
+  // Column 3 (abroad): the message, no list.
+  seen.clear();
+  run_matrix(m, carne_leao_sheet(ed, s), "{Right}{Enter}{Tick}{Enter}{Tick}{Esc}");
+  EXPECT_EQ(details, 1);
+  EXPECT_TRUE(saw("Rendimentos do exterior deve ser preenchido"));
+  EXPECT_EQ(wa.reccount(), 3u);
 }
 
 TEST_F(MatrixKeysTest, CarneLeaoEnterOpensThePersonsItemsAndRecomputesTheSheet) {
@@ -199,21 +251,54 @@ TEST_F(MatrixKeysTest, CarneLeaoEnterOpensThePersonsItemsAndRecomputesTheSheet) 
 
 TEST_F(MatrixKeysTest, RuralEnterOpensTheMonthsCashBookUnlessTotalsOnly) {
   bool totals_only = false;
-  std::vector<std::pair<int, char>> opened;
-  int after = 0;
+  int before = 0, after = 0;
   RuralSheet s;
   s.totals_only = [&] { return totals_only; };
-  s.position = [&](int month, char kind) { opened.emplace_back(month, kind); };
+  s.before_cash_book = [&](Matrix&) { ++before; };
   s.after_cash_book = [&](Matrix&) { ++after; };
   Matrix m = sheet(4);
   // Right reaches the expenses column and no further; Ctrl-End never moves.
   run_matrix(m, rural_sheet(ed, s), "{Down*2}{Enter}{Right}{Right}{Ctrl-End}{Enter}{Esc}");
-  ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[0], std::make_pair(3, 'C'));
-  EXPECT_EQ(opened[1], std::make_pair(3, 'D'));
+  EXPECT_EQ(before, 2);
   EXPECT_EQ(after, 2);
   totals_only = true;
   run_matrix(m, rural_sheet(ed, s), "{Right}{Enter}{Tick}250{Enter}{Tick}{Esc}");
-  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(before, 2);
   EXPECT_EQ(m.number(1, 2), Decimal(250));
+}
+
+// Enter on a month opens the cash book of the column's kind on that month's
+// first entry (Alt-M there copies its date); a month with no entry of that
+// kind opens at the top.
+TEST_F(MatrixKeysTest, RuralEnterOpensTheCashBookAtTheMonthOfTheColumnsKind) {
+  storage::WorkArea& wa = open(working(19), {{"CPF", 'C', 11, 0}, {"ATV_BRASIL", 'C', 1, 0}, {"DT_LC", 'D', 8, 0},
+                                             {"DESCR", 'C', 41, 0}, {"VALOR", 'N', 14, 2}, {"NROIMO", 'N', 2, 0},
+                                             {"TIPOCR", 'C', 1, 0}, {"TEMITR", 'C', 1, 0}});
+  const struct { int month, day; const char* kind; } entries[] = {
+      {1, 10, "C"}, {3, 5, "D"}, {2, 15, "C"}, {3, 20, "C"}, {3, 25, "C"}, {5, 2, "D"}};
+  for (const auto& e : entries) {
+    ASSERT_TRUE(wa.append_blank());
+    wa.replace_date("DT_LC", Date::ymd(2013, e.month, e.day));
+    wa.replace_text("TIPOCR", e.kind);
+    wa.replace_number("VALOR", Decimal(100));
+    wa.commit();
+  }
+  RuralSheet s;
+  s.totals_only = [] { return false; };
+  struct Case { const char* keys; Date date; };
+  const Case cases[] = {
+      {"{Down*2}{Enter}", Date::ymd(2013, 3, 20)},           // March receipts
+      {"{Down*2}{Right}{Enter}", Date::ymd(2013, 3, 5)},     // March expenses
+      {"{Down*4}{Right}{Enter}", Date::ymd(2013, 5, 2)},     // May expenses
+      {"{Down*3}{Enter}", Date::ymd(2013, 1, 10)},           // no receipt in April: the top
+  };
+  for (const auto& c : cases) {
+    ed.CLIPTEX = std::string();
+    Matrix m = sheet(2);
+    run_matrix(m, rural_sheet(ed, s), std::string(c.keys) + "{Tick}{Alt-M}{Esc}{Tick}{Esc}");
+    ASSERT_TRUE(std::holds_alternative<Date>(ed.CLIPTEX)) << c.keys;
+    EXPECT_EQ(std::get<Date>(ed.CLIPTEX), c.date) << c.keys;
+  }
+  // The cash book is left as the sheet had it: no filter, every entry.
+  EXPECT_TRUE(wa.filter_text().empty());
 }
