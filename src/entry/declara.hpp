@@ -77,6 +77,12 @@ struct DeclaraContext {
   int wait_seconds = 0;       // store waits: 0 until Esc
 
   CpfCheck cpf;  // check digits (none: 11 digits pass)
+  // The payers' and payees' numbers in the item lists: a CPF or CNPJ told
+  // apart by its punctuation, a NIT, and the punctuation a payment code asks
+  // for (code 0: by the number of digits). None: any number passes as typed.
+  CpfCheck cpf_cnpj;
+  CpfCheck nit;
+  std::function<std::string(std::string_view text, int payment_code)> punctuate;
   // The current data folder as shown in the chooser.
   std::function<std::string()> folder;
   // F7: the folder list (the current folder may change).

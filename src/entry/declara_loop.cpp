@@ -7,6 +7,7 @@
 #include "entry/declara.hpp"
 #include "entry/gain_sale_form.hpp"
 #include "entry/item_checks.hpp"
+#include "entry/item_checks_columns.hpp"
 #include "entry/sheet_screens.hpp"
 #include "entry/validators_items.hpp"
 #include "items/catalogue_lists.hpp"
@@ -153,6 +154,7 @@ void prepare(DeclaraSession& s) {
   checks.refs = f.refs;
   install_item_checks(ed.registry, checks);
   install_list_checks(ed.registry, checks, list_lookups(t, c.screen, checks.refs, &s.decl.rec));
+  install_column_checks(ed.registry, checks, declaration_column_lookups(s));
 }
 
 // The item list of a list screen; "" when the screen has none here.

@@ -22,6 +22,15 @@ void run_declaration(Program& p, int) {
     IdCheck r = check_cpf(cpf, required);
     return entry::IdVerdict{r.ok, r.message};
   };
+  c.cpf_cnpj = [](std::string_view id, bool required) {
+    IdCheck r = check_cpfcgc(id, required);
+    return entry::IdVerdict{r.ok, r.message};
+  };
+  c.nit = [](std::string_view id, bool) {
+    IdCheck r = check_nit(id);
+    return entry::IdVerdict{r.ok, r.message};
+  };
+  c.punctuate = [](std::string_view id, int payment_code) { return POEPONTO(id, 1, payment_code); };
   c.folder = [&p] { return p.g.LOCARQ; };
   c.folders = [&p] {
     p.MENUSELECT(15);

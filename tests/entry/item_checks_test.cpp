@@ -2,6 +2,7 @@
 // the verdicts and boxes they give, and the walk over the declaration's
 // lists for checks named but not registered.
 #include "entry/item_checks.hpp"
+#include "entry/item_checks_columns.hpp"
 #include "entry/item_checks_totals.hpp"
 
 #include <gtest/gtest.h>
@@ -664,16 +665,9 @@ TEST(ListChecks, EveryCheckTheDeclarationListsNameIsRegistered) {
   items::register_catalogue(ed);
   install_item_checks(ed.registry, {});
   install_list_checks(ed.registry, {}, {});
-  // Still to be built: the checks of the accumulated income, of the rural
-  // properties abroad and of the estate's properties ...
-  const std::set<std::string> not_yet = {"VEJA_IMOV",
-                                         // ... and the income, identifier, total and display checks the
-                                         // lists name beside them.
-                                         "CAIXA_EXT", "CALCULADO", "CPF", "CPF_ALIMENT", "CPF_CNPJ",
-                                         "CPF_CNPJ_DEP", "CPF_DEPEN", "CPF_NIT", "DESC_POPUP", "IR_CALCULADO",
-                                         "LIM_65", "LIM_65_DEP", "LIM_PAGTO", "MES_RAA", "MOLESTIA",
-                                         "NAO_DEDUT", "TEM_ALIMENT", "TOTAIS", "TOT_BENS", "TOT_DIVIDAS",
-                                         "TOT_DIV_RURAL"};
+  install_column_checks(ed.registry, {}, {});
+  // Still to be built: the property form of an estate's asset.
+  const std::set<std::string> not_yet = {"VEJA_IMOV"};
   std::set<std::string> missing;
   for (int final_estate : {0, 1})
     for (int abroad : {0, 1})
