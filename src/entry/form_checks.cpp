@@ -9,6 +9,7 @@
 #include "entry/form_run.hpp"
 #include "entry/form_screens.hpp"
 #include "entry/form_spouse.hpp"
+#include "entry/gain_sale_fields.hpp"
 #include "entry/item_checks_totals.hpp"
 #include "storage/tables.hpp"
 #include "tax/rural_parameters.hpp"
@@ -165,6 +166,7 @@ std::map<std::string, FormCondition, std::less<>> build_conditions() {
     if (!is(r, "TIPODOA", "3")) r.set_text("CIDDOA", "");
     return is(r, "TIPODOA", "3");
   };
+  add_sale_conditions(c);
   return c;
 }
 
@@ -254,6 +256,7 @@ std::map<std::string, FormCheck, std::less<>> build_checks() {
     return refusal({"Informe com 'S'(Sim) ou 'N'(Não) ou 'A'(Automático)"_cp,
                    "para verificar pendências e conferir a declaração.   "_cp});
   };
+  add_sale_checks(c);
   return c;
 }
 
@@ -360,6 +363,7 @@ std::map<std::string, FormAction, std::less<>> build_actions() {
     MODEL_ADVICE(in.ctx, in.rec);
     return true;
   };
+  add_sale_actions(a);
   return a;
 }
 
