@@ -170,11 +170,7 @@ DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, const std:
   changed = false;
   wa.clear_filter();
   wa.set_hide_deleted(false);
-  struct Slot {
-    std::uint32_t recno;
-    bool live;
-  };
-  std::vector<Slot> pool;
+  std::vector<RowSlot> pool;
   DbfStatus st = wa.set_order(1);
   if (st) {
     wa.seek(cpf);
@@ -189,28 +185,35 @@ DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, const std:
     wa.set_hide_deleted(true);
     return st;
   }
-  st = {};
-  std::sort(pool.begin(), pool.end(), [](const Slot& a, const Slot& b) { return a.recno < b.recno; });
-  changed = !jt.rows.empty() || std::any_of(pool.begin(), pool.end(), [](const Slot& p) { return p.live; });
+  changed = !jt.rows.empty() || std::any_of(pool.begin(), pool.end(), [](const RowSlot& p) { return p.live; });
+  st = fill_slots(wa, std::move(pool), jt.rows.size(),
+                  [&](std::size_t k) { return write_row(wa, jt.fields, jt.rows[k]); }, before_write);
+  if (st) st = wa.commit();
+  wa.set_hide_deleted(true);
+  return st;
+}
+
+DbfStatus fill_slots(storage::WorkArea& wa, std::vector<RowSlot> slots, std::size_t rows,
+                     const std::function<DbfStatus(std::size_t row)>& write, const std::function<void()>& before_write) {
+  std::sort(slots.begin(), slots.end(), [](const RowSlot& a, const RowSlot& b) { return a.recno < b.recno; });
+  DbfStatus st;
   std::size_t k = 0;
-  for (; st && k < jt.rows.size(); ++k) {
-    before_write();
-    if (k < pool.size()) {
-      st = wa.go(pool[k].recno);
+  for (; st && k < rows; ++k) {
+    if (before_write) before_write();
+    if (k < slots.size()) {
+      st = wa.go(slots[k].recno);
       if (st && wa.deleted()) st = wa.recall();
     } else {
       st = wa.append_blank();
     }
-    if (st) st = write_row(wa, jt.fields, jt.rows[k]);
+    if (st) st = write(k);
   }
-  for (; st && k < pool.size(); ++k) {
-    if (!pool[k].live) continue;
-    before_write();
-    st = wa.go(pool[k].recno);
+  for (; st && k < slots.size(); ++k) {
+    if (!slots[k].live) continue;
+    if (before_write) before_write();
+    st = wa.go(slots[k].recno);
     if (st) st = wa.delete_record();
   }
-  if (st) st = wa.commit();
-  wa.set_hide_deleted(true);
   return st;
 }
 

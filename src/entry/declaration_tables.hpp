@@ -20,9 +20,15 @@
 //                            exclusive table become jt's rows (see
 //                            declaration_store.hpp for how); `changed`
 //                            tells whether any row was written
+//   fill_slots(wa, slots, n, write, hook)  n rows into the records `slots`
+//                            (in record order; deleted ones recalled), the
+//                            rows beyond them appended and the live slots
+//                            left over deleted; write(k) writes row k into
+//                            the current record. Not committed.
 //   flush_file(path)         the file's data on disk (fsync)
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -50,6 +56,13 @@ storage::DbfStatus open_working(storage::Tables& t, int number, bool fresh);
 std::string row_bytes(const storage::DbfTable& table);
 storage::DbfStatus write_row(storage::WorkArea& wa, const std::vector<storage::FieldDef>& fields,
                              std::string_view bytes);
+struct RowSlot {
+  std::uint32_t recno = 0;
+  bool live = false;  // false: a deleted record, free to take a row
+};
+storage::DbfStatus fill_slots(storage::WorkArea& wa, std::vector<RowSlot> slots, std::size_t rows,
+                              const std::function<storage::DbfStatus(std::size_t row)>& write,
+                              const std::function<void()>& before_write = {});
 storage::DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, const std::string& cpf,
                                 const std::string& atv, const std::function<void()>& before_write,
                                 bool& changed);

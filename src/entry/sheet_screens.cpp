@@ -3,6 +3,7 @@
 #include "entry/sheet_screens.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "base/codepage.hpp"
@@ -10,6 +11,7 @@
 #include "base/xbase.hpp"
 #include "items/item_editor.hpp"
 #include "items/matrix_sheets.hpp"
+#include "items/monthly_window.hpp"
 #include "platform/console.hpp"
 #include "platform/keys.hpp"
 #include "screen/field_editor.hpp"
@@ -80,6 +82,7 @@ class LeaoScreen {
         refresh(mx);
         draw_totals();
       };
+      sheet.monthly_row = [this](items::Matrix& mx, int row, int col) { monthly_window(mx, row, col); };
       sheet.leave_keys = {key::Alt('A'), key::Alt('N'), kTotalsKey};
       items::MatrixDescriptor d = items::carne_leao_sheet(s_.items, sheet);
       d.window.bottom = std::min(d.window.bottom, kTotalsRow - 1);  // the totals line stays visible
@@ -142,16 +145,19 @@ class LeaoScreen {
 
   // An edit of a month: the sheet into the row, the inverse computation in
   // mode 4, the declaration recomputed, the sheet read back.
-  void after_edit(items::Matrix& m, int month) {
+  void after_edit(items::Matrix& m, int month) { after_edit(m, std::vector<int>{month}); }
+
+  void after_edit(items::Matrix& m, const std::vector<int>& months) {
     tax::leao::CargaLeao c = tax::leao::de_texto(m.rows, person_.cpf);
     if (!c.ok) {
       refresh(m);
       return;
     }
-    if (mode() == 4 && month >= 1 && month <= 12 && !tax::LEAO_INVERSO(c.linha, month)) {
-      m.refused = "O rendimento calculado não cabe na célula."_cp.str();
-      return;
-    }
+    for (int month : months)
+      if (mode() == 4 && month >= 1 && month <= 12 && !tax::LEAO_INVERSO(c.linha, month)) {
+        m.refused = "O rendimento calculado não cabe na célula."_cp.str();
+        return;
+      }
     // A month whose column total no longer fits is refused before anything
     // is stored: the editor puts the sheet back and shows why.
     const tax::leao::TextoLeao fits = tax::leao::para_texto(c.linha);
@@ -164,6 +170,34 @@ class LeaoScreen {
     recompute();
     refresh(m);
     draw_totals();
+  }
+
+  // Alt-U: the twelve months of the column in the monthly window (reais and
+  // dollars at each month's rate; Alt-B brings the cell's value). What it
+  // gives back replaces the column's months as if each had been typed: the
+  // changed months go through the same computation, so the stored row stays
+  // what the sheet shows. Computed columns have no window.
+  void monthly_window(items::Matrix& m, int row, int col) {
+    if (col < 2 || col > 6) return;
+    std::array<Decimal, 12> amounts{};
+    for (int month = 1; month <= 12; ++month)
+      amounts[static_cast<std::size_t>(month - 1)] = m.number(month, col).value_or(Decimal());
+    const items::MonthRate& rate = s_.items.dollar_rate;
+    items::Matrix w = items::monthly_matrix(amounts, rate);
+    if (!w.refused.empty()) {
+      m.refused = w.refused;
+      return;
+    }
+    s_.items.MOSBROW(w, items::monthly_descriptor(rate, m.number(row, col).value_or(Decimal())));
+    if (s_.items.LSAI) return;
+    std::vector<int> changed;
+    for (int month = 1; month <= 12; ++month) {
+      const Decimal v = w.number(month, 2).value_or(Decimal());
+      if (v == amounts[static_cast<std::size_t>(month - 1)]) continue;
+      if (!m.set_number(month, col, v)) return;
+      changed.push_back(month);
+    }
+    if (!changed.empty()) after_edit(m, changed);
   }
 
   void draw_header() {

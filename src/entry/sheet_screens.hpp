@@ -31,8 +31,13 @@
 //                         edits that line's fields: the social security
 //                         total in modes 2 and 4 and DF_PAGTO; accepted, the
 //                         declaration is recomputed (I13_09, the
-//                         corrections), Esc keeps both. Returns the key that
-//                         left the sheet.
+//                         corrections), Esc keeps both. Alt-U on a typed
+//                         column (2 to 6) opens the monthly window over the
+//                         column's twelve months (reais and dollars, Alt-B
+//                         the cell's value); the months it gives back are
+//                         computed as typed ones. Enter opens the detail
+//                         list of the fill mode (items/matrix_sheets.hpp).
+//                         Returns the key that left the sheet.
 //   rvar_screen(s, item)  screen 9: items 91/92/93 the titular's common,
 //                         day-trade and funds sheet, 94/95/96 a chosen
 //                         dependant's. The sheet is loaded from the
@@ -40,15 +45,23 @@
 //                         recomputed; a typed month goes through the cell
 //                         rules (computed rows refused with their message),
 //                         the sheet is recomputed, saved back into area 27
-//                         (the person's rows of that kind replaced) and the
-//                         declaration recomputed. A value that does not fit
+//                         (the person's rows of that kind replaced in place:
+//                         overwritten, the extra appended, the surplus
+//                         deleted, deleted rows of that sheet taken again, so
+//                         the working copy does not grow with the edits) and
+//                         the declaration recomputed. A value that does not fit
 //                         is refused with the message, nothing stored.
 //   rural_months_screen(s)  screen 13 (item 102): the rural receipts and
 //                         expenses of the twelve months (I3_mmOR, I3_mmOD of
 //                         the record) in the matrix of list 37. Alt-A
 //                         switches SO_TOTAL: typed totals, or the months
 //                         summed from the rural cash book, which Enter opens
-//                         on a month. A typed month is refused when the
+//                         at the month of the row for the column's kind
+//                         (receipts, expenses), the months summed again
+//                         before and after. Beside each month whose expenses
+//                         exceed its receipts a "*", and the note "* indica
+//                         despesa maior que receita" above the sheet while
+//                         any is marked. A typed month is refused when the
 //                         year's total would not fit its cell; otherwise it is
 //                         kept and the activity recomputed (I4R_01, I4R_02
 //                         and the result shown under the months).

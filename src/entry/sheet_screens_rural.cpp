@@ -1,10 +1,13 @@
 // The rural months of screen 13: receipts and expenses of the activity in
 // Brazil month by month, typed as totals or summed from the rural cash book.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "base/codepage.hpp"
 #include "base/picture.hpp"
 #include "base/xbase.hpp"
+#include "entry/item_checks_totals.hpp"
 #include "entry/sheet_screens.hpp"
 #include "items/item_editor.hpp"
 #include "items/matrix_sheets.hpp"
@@ -28,6 +31,12 @@ std::string month_field(int m, const char* suffix) {
 
 constexpr const char* kSuffix[] = {"OR", "OD"};  // column 1 receipts, 2 expenses
 
+std::string month_name(int m) {
+  static const std::string names[] = {"Janeiro", "Fevereiro", "Março"_cp.str(), "Abril",   "Maio",     "Junho",
+                                      "Julho",   "Agosto",    "Setembro",       "Outubro", "Novembro", "Dezembro"};
+  return names[m - 1];
+}
+
 class RuralMonths {
  public:
   explicit RuralMonths(SheetScreen& s) : s_(s) {}
@@ -40,8 +49,11 @@ class RuralMonths {
     draw_header();
     items::RuralSheet sheet;
     sheet.totals_only = [this] { return s_.rec.logical("SO_TOTAL"); };
+    sheet.context.rural = true;
+    sheet.context.abroad = s_.rec.trimmed("ATV_BRASIL") == "N";
     sheet.recompute = [this](items::Matrix& mx, int, int) { after_edit(mx); };
-    sheet.after_cash_book = [this](items::Matrix& mx) {
+    // The months summed from the cash book before it opens and after it closes.
+    sheet.before_cash_book = sheet.after_cash_book = [this](items::Matrix& mx) {
       recompute();
       load(mx);
     };
@@ -51,7 +63,10 @@ class RuralMonths {
       recompute();
       load(mx);
     };
-    s_.items.MOSBROW(m, items::rural_sheet(s_.items, sheet));
+    const items::MatrixDescriptor d = items::rural_sheet(s_.items, sheet);
+    first_month_row_ = d.window.top + 2;  // under the headings and their separator
+    draw_months();
+    s_.items.MOSBROW(m, d);
     return s_.items.ULTTECLA ? s_.items.ULTTECLA : key::kEsc;
   }
 
@@ -67,6 +82,7 @@ class RuralMonths {
         if (!m.set_number(r, c, s_.rec.number(month_field(r, kSuffix[c - 1])))) m.set(r, c, "");
     m.refused.clear();
     draw_totals();
+    draw_months();
   }
 
   // A typed month: refused when the year's total would not fit its cell,
@@ -98,6 +114,25 @@ class RuralMonths {
     con.put_text(platform::kScreenTop + 2, 20, PADR(" (3) RECEITAS E DESPESAS    " + mode, 42), attr);
   }
 
+  // The month names, "*" beside each month whose expenses exceed its
+  // receipts, and the note telling what the mark means while any is set.
+  void draw_months() {
+    if (first_month_row_ == 0) return;
+    std::vector<Decimal> receipts, expenses;
+    for (int r = 1; r <= 12; ++r) {
+      receipts.push_back(s_.rec.number(month_field(r, "OR")));
+      expenses.push_back(s_.rec.number(month_field(r, "OD")));
+    }
+    const NegativeMonths neg = MARCA_NEG(receipts, expenses);
+    platform::Console& con = s_.screen.console();
+    const auto attr = static_cast<unsigned char>(s_.screen.colours.COR_TEL1);
+    for (int r = 1; r <= 12; ++r)
+      con.put_text(platform::kScreenTop + first_month_row_ + r - 1, 21,
+                   PADR(month_name(r), 9) + (neg.marked[static_cast<std::size_t>(r - 1)] ? "*" : " "),
+                   attr);
+    con.put_text(platform::kScreenTop + 1, 20, PADR(neg.header, 42), attr);
+  }
+
   void draw_totals() {
     platform::Console& con = s_.screen.console();
     const auto attr = static_cast<unsigned char>(s_.screen.colours.COR_TEL1);
@@ -109,6 +144,7 @@ class RuralMonths {
   }
 
   SheetScreen& s_;
+  int first_month_row_ = 0;  // screen row of January
 };
 
 constexpr const char* kHerdPicture = "@Ez 999,999";

@@ -6,6 +6,7 @@
 #include "base/codepage.hpp"
 #include "base/picture.hpp"
 #include "base/xbase.hpp"
+#include "entry/declaration_tables.hpp"
 #include "entry/sheet_screens.hpp"
 #include "items/item_editor.hpp"
 #include "platform/keys.hpp"
@@ -48,26 +49,46 @@ std::vector<rvar::Registro07> read_records(storage::WorkArea& wa) {
   return out;
 }
 
-// The variable-income rows of area 27 become `records` (the capital-gain
-// rows are left alone).
-std::string write_records(storage::WorkArea& wa, const std::vector<rvar::Registro07>& records) {
+// One sheet's rows - those of the person and kind in `records` - into area
+// 27 in place: the rows already there (and deleted ones of that sheet) are
+// overwritten, the extra ones appended and the surplus deleted, so editing a
+// sheet does not pile deleted rows up in the working copy. Every other row
+// (other people and kinds, the capital gains) is left as it is.
+std::string write_sheet(storage::WorkArea& wa, const std::vector<rvar::Registro07>& records,
+                        const std::string& person, char kind) {
   if (!wa.used()) return {};
+  const std::string day_trade(1, kind);
+  auto of_sheet = [&](const std::string& cpf_depe, const std::string& dt) {
+    return cpf_depe == person && dt == day_trade;
+  };
+  std::vector<const rvar::Registro07*> rows;
+  for (const auto& r : records)
+    if (r.TIPO_BEM == rvar::kTipoBemRendaVariavel && of_sheet(r.CPF_DEPE, r.DAY_TRADE)) rows.push_back(&r);
+  const bool hidden = wa.hide_deleted();
+  wa.set_hide_deleted(false);
+  std::vector<detail::RowSlot> slots;
   storage::DbfStatus st;
   for (st = wa.go_top(); st && !wa.eof(); st = wa.skip())
-    if (!wa.deleted() && wa.get_number("TIPO_BEM") == Decimal(rvar::kTipoBemRendaVariavel)) st = wa.delete_record();
-  if (!st) return st.message;
-  for (const auto& r : records) {
-    st = wa.append_blank();
-    if (st) st = wa.replace_text("CPF", r.CPF);
-    if (st) st = wa.replace_number("BEM_NRO", Decimal(r.BEM_NRO));
-    if (st) st = wa.replace_number("RVAR_NRO", Decimal(r.RVAR_NRO));
-    if (st) st = wa.replace_text("DAY_TRADE", r.DAY_TRADE);
-    if (st) st = wa.replace_number("TIPO_BEM", Decimal(r.TIPO_BEM));
-    if (st) st = wa.replace_text("CPF_DEPE", r.CPF_DEPE);
-    for (int m = 1; m <= 12 && st; ++m) st = wa.replace_number(month_field(m), r.REC_MES[static_cast<std::size_t>(m - 1)]);
-    if (!st) return st.message;
+    if (wa.get_number("TIPO_BEM") == Decimal(rvar::kTipoBemRendaVariavel) &&
+        of_sheet(TRIM(std::string(wa.get_text("CPF_DEPE"))), TRIM(std::string(wa.get_text("DAY_TRADE")))))
+      slots.push_back({wa.recno(), !wa.deleted()});
+  if (st) {
+    st = detail::fill_slots(wa, std::move(slots), rows.size(), [&](std::size_t k) {
+      const rvar::Registro07& r = *rows[k];
+      storage::DbfStatus w = wa.replace_text("CPF", r.CPF);
+      if (w) w = wa.replace_number("BEM_NRO", Decimal(r.BEM_NRO));
+      if (w) w = wa.replace_number("RVAR_NRO", Decimal(r.RVAR_NRO));
+      if (w) w = wa.replace_text("DAY_TRADE", r.DAY_TRADE);
+      if (w) w = wa.replace_number("TIPO_BEM", Decimal(r.TIPO_BEM));
+      if (w) w = wa.replace_text("CPF_DEPE", r.CPF_DEPE);
+      for (int m = 1; m <= 12 && w; ++m)
+        w = wa.replace_number(month_field(m), r.REC_MES[static_cast<std::size_t>(m - 1)]);
+      return w;
+    });
   }
-  st = wa.commit();
+  if (st) st = wa.commit();
+  wa.set_hide_deleted(hidden);
+  wa.go_top();
   return st ? std::string() : st.message;
 }
 
@@ -127,8 +148,8 @@ class RvarScreen {
       m.refused = t.ok ? PICTURE_TOO_LARGE(rvar::kPictureCelula) : t.mensagem;
       return;
     }
-    const std::string err =
-        write_records(area(), rvar::grava_planilha(read_records(area()), next, s_.rec.trimmed("CPF")));
+    const std::string err = write_sheet(area(), rvar::grava_planilha(read_records(area()), next, s_.rec.trimmed("CPF")),
+                                        person_, kind_);
     if (!err.empty()) {
       m.refused = err;
       return;

@@ -366,3 +366,159 @@ TEST(CarneLeaoScreen, TheTotalsFieldsAreTypedAndRecomputed) {
   EXPECT_EQ(r.rec.date("DF_PAGTO"), Date::ymd(2014, 5, 31));
   EXPECT_EQ(r.rec.number("CARNEINSS"), Decimal(0));
 }
+
+// Alt-U on a typed column opens the monthly window over that column's twelve
+// months (reais, and dollars at the month's rate); what the window gives
+// back is computed as typed months, so the stored row is what the sheet
+// shows. Mode 2: February's income 3000 is taxed 129.40. Mode 4: 129.40 of
+// carnê-leão paid in March gives back March's income 3000.
+TEST(CarneLeaoScreen, AltUFillsTheColumnsMonthsThroughTheMonthlyWindow) {
+  struct Case {
+    int mode;
+    const char* keys;  // on the sheet, then in the window
+    const char* month_field;
+    const char* value;
+    const char* income_field;
+    const char* income;
+  };
+  const Case cases[] = {
+      {2, "{Down}{Alt-U}{Tick}{Down}3000{Enter}{Tick}{Esc}", "I2_102", "3000", "I2_602", "129.40"},
+      {4, "{Right*4}{Alt-U}{Tick}{Down*2}129,4{Enter}{Tick}{Esc}", "I2_503", "129.40", "I2_103", "3000"},
+  };
+  for (const auto& c : cases) {
+    SheetRig r;
+    r.ed.dollar_rate = [](int) { return Decimal(2); };
+    r.rec.set_number("CAL_AUTO", Decimal(c.mode));
+    r.rec.set_number("I2_101", D("1000"));
+    r.rec.set_number("I2_501", D("10"));
+    r.run(21, std::string(c.keys) + "{Tick}{Esc}");
+    EXPECT_TRUE(r.saw("Valores Mensais")) << c.mode;
+    EXPECT_EQ(r.rec.number(c.month_field), D(c.value)) << c.mode;
+    EXPECT_EQ(r.rec.number(c.income_field), D(c.income)) << c.mode;
+    EXPECT_EQ(r.monthly("", c.month_field), D(c.value)) << c.mode;
+    EXPECT_EQ(r.monthly("", c.income_field), D(c.income)) << c.mode;
+    // The months the window did not change stay as they were.
+    EXPECT_EQ(r.rec.number("I2_101"), D("1000")) << c.mode;
+    EXPECT_EQ(r.rec.number("I2_501"), D("10")) << c.mode;
+  }
+  // The window shows January's 1000 reais as 500 dollars.
+  SheetRig r;
+  r.ed.dollar_rate = [](int) { return Decimal(2); };
+  r.rec.set_number("I2_101", D("1000"));
+  r.run(21, "{Alt-U}{Tick}{Right}{Tick}{Esc}{Tick}{Esc}");
+  EXPECT_TRUE(r.saw("500,00"));
+  EXPECT_EQ(r.rec.number("I2_101"), D("1000"));
+  // A computed column ("L. Devido") has no window.
+  r.seen.clear();
+  r.run(21, "{Right*5}{Alt-U}{Tick}{Esc}");
+  EXPECT_FALSE(r.saw("Valores Mensais"));
+}
+
+namespace {
+
+void cash_entry(SheetRig& r, int month, int day, const char* kind, const char* value) {
+  storage::WorkArea& wa = r.t.area(39);
+  ASSERT_TRUE(wa.append_blank());
+  ASSERT_TRUE(wa.replace_text("CPF", kCpf));
+  ASSERT_TRUE(wa.replace_text("ATV_BRASIL", "S"));
+  ASSERT_TRUE(wa.replace_date("DT_LC", Date::ymd(2013, month, day)));
+  ASSERT_TRUE(wa.replace_text("TIPOCR", kind));
+  ASSERT_TRUE(wa.replace_number("VALOR", D(value)));
+  ASSERT_TRUE(wa.commit());
+}
+
+}  // namespace
+
+// Enter on March's expenses opens the cash book at March's first expense
+// (not at February's, the first of the list); the value changed there is
+// summed into the months when the cash book closes (and the months were
+// summed before it opened). Months whose expenses exceed their receipts get
+// "*" and the note; once no month does, the note goes.
+TEST(RuralMonthsScreen, EnterOpensTheCashBookAtTheMonthAndTheMarksFollow) {
+  SheetRig r;
+  r.rec.set_text("TEMRURAL", "S");
+  r.rec.set_text("ATV_BRASIL", "S");
+  r.rec.set_logical("SO_TOTAL", false);
+  cash_entry(r, 2, 1, "D", "50");
+  cash_entry(r, 1, 10, "C", "1000");
+  cash_entry(r, 3, 5, "D", "300");
+  cash_entry(r, 3, 20, "C", "500");
+  cash_entry(r, 3, 25, "D", "400");
+  r.run_rural("{Down*2}{Right}{Enter}{Tick}{Right*2}900{Enter}{Tick}{Esc}{Tick}{Esc}");
+  EXPECT_EQ(r.recomputed, 2);  // before and after the cash book
+  storage::WorkArea& wa = r.t.area(39);
+  ASSERT_TRUE(wa.go(3));
+  EXPECT_EQ(wa.get_number("VALOR"), D("900"));
+  ASSERT_TRUE(wa.go(1));
+  EXPECT_EQ(wa.get_number("VALOR"), D("50"));
+  EXPECT_EQ(r.rec.number("I3_03OD"), D("1300"));
+  EXPECT_EQ(r.rec.number("I3_03OR"), D("500"));
+  EXPECT_EQ(r.rec.number("I4R_02"), D("1350"));
+  EXPECT_TRUE(r.saw("* indica despesa maior que receita"));
+  EXPECT_EQ(screen_row(r, 5).substr(21, 10), "Janeiro   ");
+  EXPECT_EQ(screen_row(r, 6).substr(21, 10), "Fevereiro*");
+  EXPECT_EQ(screen_row(r, 7).substr(30, 1), "*");  // Março
+  EXPECT_EQ(screen_row(r, 8).substr(21, 10), "Abril     ");
+
+  // Typed totals: March's receipts above its expenses, then February's.
+  r.run_rural("{Alt-A}{Tick}{Down*2}2000{Enter}{Tick}{Tick}{Esc}");
+  EXPECT_EQ(screen_row(r, 6).substr(21, 10), "Fevereiro*");
+  EXPECT_EQ(screen_row(r, 7).substr(30, 1), " ");
+  EXPECT_NE(screen_row(r, 1).find("* indica despesa maior que receita"), std::string::npos);
+  r.run_rural("{Down}100{Enter}{Tick}{Esc}");
+  EXPECT_EQ(screen_row(r, 6).substr(21, 10), "Fevereiro ");
+  EXPECT_EQ(screen_row(r, 1).find("* indica"), std::string::npos);
+}
+
+namespace {
+
+// Every record of area 27, deleted ones too.
+std::uint32_t records_27(SheetRig& r) { return r.t.area(27).reccount(); }
+
+void add_record_27(SheetRig& r, int tipo_bem, const char* day_trade, int row, const char* jan) {
+  storage::WorkArea& wa = r.t.area(27);
+  ASSERT_TRUE(wa.append_blank());
+  ASSERT_TRUE(wa.replace_text("CPF", kCpf));
+  ASSERT_TRUE(wa.replace_number("TIPO_BEM", Decimal(tipo_bem)));
+  ASSERT_TRUE(wa.replace_number("RVAR_NRO", Decimal(row)));
+  ASSERT_TRUE(wa.replace_text("DAY_TRADE", day_trade));
+  ASSERT_TRUE(wa.replace_number("REC_MES01", D(jan)));
+  ASSERT_TRUE(wa.commit());
+}
+
+}  // namespace
+
+// Thirty edits of the common sheet rewrite its rows in place: the working
+// copy keeps about one record per stored row instead of piling up deleted
+// ones, and the day-trade sheet's and a capital gain's records are left as
+// they were. Opened again, the sheet shows what was last typed.
+TEST(RvarScreen, EditsReplaceTheSheetsRowsInPlace) {
+  SheetRig r;
+  add_record_27(r, 4, "2", 1, "700");  // day trade, row 1
+  add_record_27(r, 1, "", 0, "5");     // a capital gain
+  std::string keys;
+  for (int i = 1; i <= 30; ++i) keys += std::to_string(1000 + i) + "{Enter}{Tick}{Left}";
+  r.run_rvar(91, keys + "{Esc}");
+  // Rows 1, 14, 16, 18, 20, 27 of the common sheet, and the other two.
+  EXPECT_EQ(records_27(r), 8u);
+  const std::map<int, Decimal> want = {{1, D("1030")}, {14, D("1030")}, {16, D("1030")},
+                                       {18, D("154.50")}, {20, D("154.50")}, {27, D("154.50")}};
+  EXPECT_EQ(rvar_january(r.t, "1"), want);
+  EXPECT_EQ(rvar_january(r.t, "2"), (std::map<int, Decimal>{{1, D("700")}}));
+  storage::WorkArea& wa = r.t.area(27);
+  ASSERT_TRUE(wa.go(2));
+  EXPECT_FALSE(wa.deleted());
+  EXPECT_EQ(wa.get_number("REC_MES01"), D("5"));
+
+  // Cleared, the row's records go; typed again, the deleted ones are taken.
+  r.run_rvar(91, "0{Enter}{Tick}{Esc}");
+  EXPECT_TRUE(rvar_january(r.t, "1").empty());
+  r.run_rvar(91, "2000{Enter}{Tick}{Esc}");
+  EXPECT_EQ(records_27(r), 8u);
+  EXPECT_EQ(rvar_january(r.t, "1").at(27), D("300"));
+
+  // Opened again, the sheet shows what is stored.
+  r.seen.clear();
+  r.run_rvar(91, "{Tick}{Esc}");
+  EXPECT_TRUE(r.saw("2.000,00"));
+}
