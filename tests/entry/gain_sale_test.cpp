@@ -492,3 +492,72 @@ TEST(GainSaleForm, TaxPaidReachesTheDeclaration) {
   EXPECT_EQ(r.rec.number("I13_46"), Decimal(4500));
   EXPECT_EQ(r.rec.number("I4_02"), Decimal(25500));
 }
+
+// An exchange with a cash complement: the labels read "Valor da Torna" and
+// "Custo da Torna", and leaving the form gives the cost attributed to the
+// complement: 50,000.00 / (150,000.00 + 50,000.00) = 25 % of 150,000.00 =
+// 37,500.00.
+TEST(GainSaleForm, AnExchangeWithCashComplementShowsTheCostOfTheComplement) {
+  SaleRig r;
+  r.answers = {true};
+  ASSERT_TRUE(r.sale(0, "{Enter}{Enter}9{Tick}N52998224725{Enter}FULANO{Enter}CASA{Enter}1001201015062013"
+                        "50000{Enter}150000{Enter}{Enter}N" + kCash));
+  const std::string screen = r.con->screen_text();
+  EXPECT_NE(screen.find("Valor da Torna"), std::string::npos);
+  EXPECT_NE(screen.find("Custo da Torna"), std::string::npos);
+  EXPECT_TRUE(r.boxed("na coluna de 2013 o valor deve  ser R$ 37.500,00"));
+  EXPECT_EQ(r.row().trimmed("NATUOPER"), "Permuta com recebimento torna");
+}
+
+// A dependant's property sold for up to 440,000.00: the question names the
+// dependant's CPF; "N" (no other sale) leaves the whole gain exempt.
+TEST(GainSaleForm, ADependantsSingleProperty) {
+  SaleRig r;
+  r.add_dependant(kDependant, "FILHO");
+  r.answers = {false};
+  ASSERT_TRUE(r.drive(kBuyer + "CASA{Enter}1001201015062013200000{Enter}100000{Enter}{Enter}" + kCash,
+                      [&] { return edit_sale(r.s, 1, kDependant, 0); }));
+  ASSERT_EQ(r.questions.size(), 1u);
+  EXPECT_EQ(r.questions[0].back(), "no CPF desse dependente? ");
+  storage::WorkArea& wa = r.row();
+  EXPECT_EQ(wa.trimmed("CPFALIEN"), kDependant);
+  EXPECT_EQ(wa.trimmed("USU_440"), "N");
+  EXPECT_EQ(wa.get_number("VAL_IMPOSV"), Decimal(0));
+  EXPECT_EQ(wa.get_number("VAL_NAOTRI"), Decimal(100000));
+}
+
+// Switching an acquisition in payments to a single cost while it has two
+// cost lines asks first: "N" keeps the payments, "S" deletes the lines and
+// the sale keeps one line with the total of the payments (100,000.00 +
+// 20,000.00) as its cost.
+TEST(GainSaleForm, SwitchingPaymentsOffDeletesTheCostLinesOnceConfirmed) {
+  SaleRig r;
+  r.answers = {true};
+  ASSERT_TRUE(r.sale(0, kBuyer + "CASA{Enter}1001201015062013200000{Enter}100000{Enter}{Enter}N{Enter*8}SN{Enter}"));
+  storage::WorkArea& costs = r.t.area(28);
+  ASSERT_TRUE(costs.append_blank());
+  ASSERT_TRUE(costs.replace_text("CPF", kCpf));
+  ASSERT_TRUE(costs.replace_number("BEM_NRO", Decimal(1)));
+  ASSERT_TRUE(costs.replace_number("VALOR_CUST", Decimal(20000)));
+  ASSERT_TRUE(costs.replace_date("DATA_CUST", Date::ymd(2011, 5, 2)));
+  ASSERT_TRUE(costs.commit());
+  auto lines = [&] {
+    int n = 0;
+    for (costs.go_top(); !costs.eof(); costs.skip()) n += !costs.deleted();
+    return n;
+  };
+  ASSERT_EQ(lines(), 2);
+
+  r.questions.clear();
+  r.answers = {true, false, true};
+  ASSERT_TRUE(r.sale(r.sales()[0], "{Enter}{Enter}1{Tick}N{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}"
+                                   "{Enter}{Enter*8}NNN{Enter}"));
+  EXPECT_TRUE(r.asked("Já  existem 2 lançamentos de aquisição parcelada"_cp.str()));
+  EXPECT_EQ(r.questions.size(), 3u);
+  EXPECT_EQ(r.row().trimmed("PARCOMPRA"), "N");
+  EXPECT_EQ(lines(), 1);
+  EXPECT_EQ(r.row().get_number("CUS_ATUAL"), Decimal(120000));
+  costs.go_top();
+  while (costs.deleted()) costs.skip();
+  EXPECT_EQ(costs.get_number("VALOR_CUST"), Decimal(120000));
+}
