@@ -462,6 +462,69 @@ ListDescriptor cash_book_entries(const CatalogueContext&) {
   return d;
 }
 
+// The cost lines of a capital-gain sale (table 08), by the kind of asset in
+// ctx.kind: '3' shares, '2' other assets, otherwise real estate. Whoever
+// opens it narrows the rows to its sale (BEM_NRO) and gives new lines that
+// number. The computed columns refuse editing (GAN_CALCULADO); an accepted
+// value recomputes the sale (GAN_RECALCULA, and for shares GAN_OPER with the
+// movement, GAN_ACAO with the kind of share and its name in LOTE);
+// GAN_CUSTO_VENDA warns before a cost is typed on a sale line.
+ListDescriptor cost_lines(const CatalogueContext& ctx) {
+  ListDescriptor d = base(10, "gain_costs", working(8), {8, 1, 22, 78}, kOwn);
+  d.filter = "RVAR_NRO = 0";
+  d.defaults_cpf = true;
+  d.caps.refresh_all_after_edit = true;  // a line changes the others' figures
+  auto computed = [](std::string heading, std::string field, std::string picture) {
+    ColumnDef c = col(std::move(heading), std::move(field), std::move(picture));
+    c.when = "GAN_CALCULADO";
+    return c;
+  };
+  constexpr const char* kCost = "@Ez 9,999,999.99";
+  if (ctx.kind == '3') {
+    ColumnDef cost = col("Custo", "VALOR_CUST", kCost, "GAN_RECALCULA");
+    cost.when = "GAN_CUSTO_VENDA";
+    d.frozen = 2;
+    d.columns = {
+        computed("Saldo", "SALDO_ACAO", "@Ez 9,999,999"),
+        computed("Custo Médio"_cp.str(), "CM_PONDER", "@Ez 999,999.9999"),
+        col("Data", "DATA_CUST", "@D", "GAN_RECALCULA"),
+        col("Mov", "TIPO_OPER", "@Z 9", "GAN_OPER"),
+        col("Esp", "TIPO_ACAO", "@Z 9", "GAN_ACAO"),
+        col("Quantidade", "MOV_ACAO", "@Ez 9,999,999", "GAN_RECALCULA"),
+        cost,
+        computed("Espécie"_cp.str(), "LOTE", "@S17"),
+        computed("Custo Acumulado", "CMED_COEF", "@Ez 99,999,999.99"),
+    };
+    d.ult_pos = 7;
+    return d;
+  }
+  if (ctx.kind == '2') {
+    d.columns = {
+        col("Data", "DATA_CUST", "@D", "GAN_RECALCULA"),
+        col("Valor do Custo", "VALOR_CUST", kCost, "GAN_RECALCULA"),
+        computed("% Custo", "PER_CUST", "@Z 999.999999"),
+    };
+    d.ult_pos = 2;
+    return d;
+  }
+  d.hint = "Após qualquer mudança - volte e recalcule todas linhas"_cp.str();
+  d.frozen = 6;
+  d.columns = {
+      computed("%Red", "PER_RED", "@Z 999"),
+      computed("FR1", "PER_RED1", "@Z 9.9999"),
+      computed("FR2", "PER_RED2", "@Z 9.9999"),
+      computed("%Custo", "PER_CUST", "@Z 999.99"),
+      computed("Redução"_cp.str(), "VALOR_REDU", kCost),
+      computed("Ganho", "CUST_UNI", kCost),
+      col("Data", "DATA_CUST", "@D", "GAN_RECALCULA"),
+      col("Valor Pago", "VALOR_CUST", kCost, "GAN_RECALCULA"),
+      computed("Redução FR1"_cp.str(), "RESUL_2", kCost),
+      computed("Redução FR2"_cp.str(), "RESUL_3", kCost),
+  };
+  d.ult_pos = 8;
+  return d;
+}
+
 ListDescriptor rural_properties(const CatalogueContext& ctx) {
   ListDescriptor d = base(34, "rural_properties", working(16), {3, 0, ctx.abroad ? 19 : 22, 78});
   d.filter = ctx.abroad ? "ATV_BRASIL = \"E\"" : "ATV_BRASIL = \"B\"";
@@ -617,6 +680,7 @@ ListDescriptor declaration_list(int code, const CatalogueContext& ctx) {
     case 6: return debts_lower(6, "debts", {13, 0, 21, 79}, ctx);
     case 8: return zoomed_assets(ctx);
     case 9: return zoomed_debts(ctx);
+    case 10: return cost_lines(ctx);
     case 11: return notes(ctx);
     case 13: return savings(ctx);
     case 15: return maintenance(ctx);

@@ -11,7 +11,7 @@ namespace tx::items {
 
 namespace {
 
-constexpr int kCodes[] = {1,  2,  3,  4,  5,  6,  8,  9,  11, 13, 15, 17, 18, 20, 21, 22, 23, 24, 25, 26,
+constexpr int kCodes[] = {1,  2,  3,  4,  5,  6,  8,  9,  10, 11, 13, 15, 17, 18, 20, 21, 22, 23, 24, 25, 26,
                           28, 29, 30, 31, 32, 33, 34, 35, 36, 38, 40, 45, 46, 48, 49, 50, 51, 52, 53, 54, 55};
 
 // The function keys that end a list and tell its caller where to go (the
