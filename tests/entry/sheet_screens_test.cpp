@@ -1,9 +1,11 @@
 // The carnê-leão sheet of screen 2 driven by keys on the headless console:
 // what is typed is computed month by month, lands in the record and in the
 // monthly working copy (area 32), and a month that does not fit is refused.
+#include <cstdio>
 #include <map>
 
 #include "sheet_rig.hpp"
+#include "declaration_fixture.hpp"
 #include "entry/form_catalogue.hpp"
 #include "entry/form_run.hpp"
 #include "tax/carne_leao_sheet.hpp"
@@ -417,14 +419,9 @@ TEST(CarneLeaoScreen, AltUFillsTheColumnsMonthsThroughTheMonthlyWindow) {
 namespace {
 
 void cash_entry(SheetRig& r, int month, int day, const char* kind, const char* value) {
-  storage::WorkArea& wa = r.t.area(39);
-  ASSERT_TRUE(wa.append_blank());
-  ASSERT_TRUE(wa.replace_text("CPF", kCpf));
-  ASSERT_TRUE(wa.replace_text("ATV_BRASIL", "S"));
-  ASSERT_TRUE(wa.replace_date("DT_LC", Date::ymd(2013, month, day)));
-  ASSERT_TRUE(wa.replace_text("TIPOCR", kind));
-  ASSERT_TRUE(wa.replace_number("VALOR", D(value)));
-  ASSERT_TRUE(wa.commit());
+  char date[11];
+  std::snprintf(date, sizeof date, "%02d/%02d/2013", day, month);
+  add_row(r.t, 19, {{"CPF", kCpf}, {"ATV_BRASIL", "S"}, {"DT_LC", date}, {"TIPOCR", kind}, {"VALOR", value}});
 }
 
 }  // namespace
@@ -476,14 +473,8 @@ namespace {
 std::uint32_t records_27(SheetRig& r) { return r.t.area(27).reccount(); }
 
 void add_record_27(SheetRig& r, int tipo_bem, const char* day_trade, int row, const char* jan) {
-  storage::WorkArea& wa = r.t.area(27);
-  ASSERT_TRUE(wa.append_blank());
-  ASSERT_TRUE(wa.replace_text("CPF", kCpf));
-  ASSERT_TRUE(wa.replace_number("TIPO_BEM", Decimal(tipo_bem)));
-  ASSERT_TRUE(wa.replace_number("RVAR_NRO", Decimal(row)));
-  ASSERT_TRUE(wa.replace_text("DAY_TRADE", day_trade));
-  ASSERT_TRUE(wa.replace_number("REC_MES01", D(jan)));
-  ASSERT_TRUE(wa.commit());
+  add_row(r.t, 7, {{"CPF", kCpf}, {"TIPO_BEM", std::to_string(tipo_bem)}, {"RVAR_NRO", std::to_string(row)},
+                   {"DAY_TRADE", day_trade}, {"REC_MES01", jan}});
 }
 
 }  // namespace
