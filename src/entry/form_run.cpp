@@ -112,6 +112,8 @@ FormRun::FormRun(FormContext& ctx, DeclarationRecord& rec, const FormDef& def, i
 
 bool FormRun::in_variant(const std::string& variant) const {
   if (variant.empty()) return true;
+  if (ctx_.row_condition)
+    if (auto row = ctx_.row_condition(variant, rec_)) return *row;
   const auto& conds = form_conditions();
   auto it = conds.find(variant);
   return it != conds.end() && it->second(rec_, ctx_);
@@ -207,10 +209,7 @@ std::vector<screen::GetField> FormRun::build_fields() {
       const FormField* ff = &f;
       g.when = [this, ff] {
         bool ok = true;
-        if (!ff->when.empty()) {
-          auto it = form_conditions().find(ff->when);
-          ok = it != form_conditions().end() && it->second(rec_, ctx_);
-        }
+        if (!ff->when.empty()) ok = in_variant(ff->when);
         if (ok && !ff->hint.empty() && hint_ != ff->hint) {
           hint_ = ff->hint;
           put_text(ctx_, 24, 0, PADR(hint_, 80), ctx_.screen.colours.COR_MENS);
@@ -226,6 +225,11 @@ std::vector<screen::GetField> FormRun::build_fields() {
 }
 
 bool FormRun::run_check(const std::string& name, const FormField& f, CheckResult& out) {
+  if (ctx_.row_check)
+    if (auto r = ctx_.row_check(name, f.name, rec_)) {
+      out = std::move(*r);
+      return true;
+    }
   const auto& fc = form_checks();
   if (auto it = fc.find(name); it != fc.end()) {
     FormInput in{ctx_, rec_, entry_, &f, std::nullopt};

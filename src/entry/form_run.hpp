@@ -105,6 +105,13 @@ struct FormContext {
   std::function<long()> seconds_spent;  // VETEMPO
   std::function<long()> data_size;      // VETAMHO
 
+  // A form over a row of an item list (the full form of an income line):
+  // the list's column checks and conditions by name, tried before the form
+  // checks and the shared ones; none: the name is not one of them.
+  std::function<std::optional<CheckResult>(const std::string& name, const std::string& field,
+                                           DeclarationRecord& rec)>
+      row_check;
+  std::function<std::optional<bool>(const std::string& name, const DeclarationRecord& rec)> row_condition;
   // The operator's boxes: an OK box and a yes/no question ("S" true).
   // Empty: the screen's own boxes.
   std::function<void(const std::vector<std::string>&)> box;

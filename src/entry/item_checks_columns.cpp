@@ -4,6 +4,7 @@
 #include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "entry/declara.hpp"
+#include "entry/form_fields_income_line.hpp"
 #include "items/field_value.hpp"
 #include "items/item_editor.hpp"
 #include "platform/console.hpp"
@@ -323,11 +324,19 @@ const Row* row_named(const std::string& name) {
   return nullptr;
 }
 
-// The sum of `field` over the visible rows of `area` other than the one it
-// stands on, only those whose `key` field has the digits `key_value` when a
-// key is given.
-Decimal other_rows(storage::WorkArea& area, std::string_view field, std::string_view key,
-                   const std::string& key_value) {
+// A column's total with the row being edited taking the value being stored.
+Decimal column_total(storage::WorkArea& area, const std::string& field, const std::string& cell,
+                     const GetValue& value) {
+  const GetValue own = field == cell ? value
+                       : area.used() && !area.eof() && items::field_def(area, field) ? items::read_field(area, field)
+                                                                                    : GetValue{};
+  return other_rows_total(area, field, "", "") + number_of(own);
+}
+
+}  // namespace
+
+Decimal other_rows_total(storage::WorkArea& area, std::string_view field, std::string_view key,
+                         const std::string& key_value) {
   Decimal sum(0);
   if (!area.used() || !items::field_def(area, field)) return sum;
   const std::uint32_t at = area.recno();
@@ -340,17 +349,6 @@ Decimal other_rows(storage::WorkArea& area, std::string_view field, std::string_
   if (at) area.go(at);
   return sum;
 }
-
-// A column's total with the row being edited taking the value being stored.
-Decimal column_total(storage::WorkArea& area, const std::string& field, const std::string& cell,
-                     const GetValue& value) {
-  const GetValue own = field == cell ? value
-                       : area.used() && !area.eof() && items::field_def(area, field) ? items::read_field(area, field)
-                                                                                    : GetValue{};
-  return other_rows(area, field, "", "") + number_of(own);
-}
-
-}  // namespace
 
 const ColumnCheck* column_check(const std::string& name) {
   const Row* r = row_named(name);
@@ -365,6 +363,7 @@ std::vector<std::string> column_check_names() {
 
 void install_column_checks(items::Registry& registry, const ItemCheckSetup& setup, ColumnLookups lookups) {
   if (!lookups.cpf) lookups.cpf = setup.cpf;
+  if (lookups.form) install_income_line_forms(registry, *lookups.form, lookups);
   for (const Row& row : rows()) {
     const Row* r = &row;
     registry.add_check(r->name, [r, setup, lookups](items::EditContext& c) {
@@ -379,7 +378,7 @@ void install_column_checks(items::Registry& registry, const ItemCheckSetup& setu
         return items::read_field(*area, f);
       };
       in.others = [area](std::string_view field, std::string_view key, const std::string& value) {
-        return other_rows(*area, field, key, value);
+        return other_rows_total(*area, field, key, value);
       };
       ListCheckOut out = r->check(in, lookups);
       if (!out.message.empty() && setup.show) setup.show(out.message);
@@ -485,6 +484,7 @@ ColumnLookups declaration_column_lookups(DeclaraSession& s) {
   l.recompute = [&s] {
     if (s.form && s.form->recompute) s.form->recompute(s.decl.rec);
   };
+  l.form = s.form.get();
   l.show_totals = [&c](int list, Decimal first, Decimal second) { draw_list_totals(c.screen, list, first, second); };
   return l;
 }

@@ -38,8 +38,9 @@
 //                  refused: income abroad is typed in the individual mode
 //   DESC_POPUP     a long description: stored as typed
 //
-// install_column_checks puts them into an item editor's registry; the checks
-// read outside the row only through ColumnLookups (declaration_column_lookups
+// install_column_checks puts them into an item editor's registry (and, given
+// the declaration's forms, the income lines' full forms); the checks read
+// outside the row only through ColumnLookups (declaration_column_lookups
 // builds them over an open declaration).
 #pragma once
 
@@ -55,6 +56,7 @@
 namespace tx::entry {
 
 struct DeclaraSession;
+struct FormContext;
 
 struct ColumnLookups {
   // Identifier checks (none: any identifier passes) and the punctuation
@@ -78,6 +80,9 @@ struct ColumnLookups {
   std::function<void(int list, Decimal first, Decimal second)> show_totals;
   // The cash book being opened is the abroad column's.
   std::function<bool()> abroad_cash_book;
+  // The declaration's forms: with them the income lists' Alt-+ opens the
+  // full form of the line (form_fields_income_line.hpp).
+  FormContext* form = nullptr;
 };
 
 // The check's input: the row as ListCheckIn gives it, and the sum of a field
@@ -92,6 +97,12 @@ using ColumnCheck = std::function<ListCheckOut(const ColumnCheckIn&, const Colum
 // The column checks by name; null when there is none.
 const ColumnCheck* column_check(const std::string& name);
 std::vector<std::string> column_check_names();
+
+// The sum of `field` over the rows of `area` other than the one it stands
+// on; only those whose `key` field has the digits `key_value` when a key is
+// given.
+Decimal other_rows_total(storage::WorkArea& area, std::string_view field, std::string_view key,
+                         const std::string& key_value);
 
 void install_column_checks(items::Registry& registry, const ItemCheckSetup& setup, ColumnLookups lookups);
 

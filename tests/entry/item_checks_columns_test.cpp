@@ -2,6 +2,7 @@
 // the verdicts, boxes and replacements they give, and runs through the item
 // editor on working copies of the declaration's tables.
 #include "entry/item_checks_columns.hpp"
+#include "entry/form_fields_income_line.hpp"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +397,106 @@ TEST_F(ColumnEditor, ExemptPensionExcessMovedToTheTaxableIncome) {
   EXPECT_EQ(lines.get_number("I1_17"), d("22240.14"));
   EXPECT_EQ(lines.get_number("I1_4"), d("8759.86"));
   EXPECT_EQ(look.asked.size(), 1u);
+}
+
+// Alt-+ in the income lists: the full form of the line under the cursor,
+// with the lists' own checks, entered again until Esc. (A tick after the
+// form's Esc: closing its window drops the keys typed ahead.)
+struct IncomeLineForm : ColumnEditor {
+  IncomeLineForm() {
+    look.l.form = &r.ctx;
+    install_column_checks(ed.registry, {}, look.l);
+  }
+  void line(const char* kind, const char* payer, const char* holder = "S") {
+    storage::WorkArea& lines = tables.area(22);
+    ASSERT_TRUE(lines.append_blank());
+    lines.replace_text("I1_1", kind);
+    lines.replace_text("I1_11", holder);
+    lines.replace_text("I1_2", payer);
+    lines.replace_number("I1_4", Decimal(5000));
+    ASSERT_TRUE(lines.commit());
+  }
+  storage::WorkArea& first_line() {
+    tables.area(22).go_top();
+    return tables.area(22);
+  }
+};
+
+TEST_F(IncomeLineForm, NeedsThePayersName) {
+  EXPECT_TRUE(run(1, "{Alt-=}{Esc}"));
+  EXPECT_EQ(r.boxes, (std::vector<std::vector<std::string>>{{"Preencha o nome da fonte pagadora antes de usar esse recurso!"}}));
+  line("J", "");
+  r.boxes.clear();
+  EXPECT_TRUE(run(1, "{Alt-=}{Esc}"));
+  EXPECT_EQ(r.boxes.size(), 1u);
+}
+
+// The over-65 field is the holder form's last: its limit moves the excess
+// into the income typed in the same form, and Esc stores every field.
+TEST_F(IncomeLineForm, HolderLineKeyedAndStored) {
+  look.holder_birth = Date::ymd(1940, 5, 2);
+  look.answers = {true};
+  line("J", "EMPRESA");
+  EXPECT_TRUE(run(1, "{Alt-=}6000{Enter}{Enter*17}30000{Enter}{Esc}{Tick}{Esc}")) << r.con->exhausted_message();
+  storage::WorkArea& l = first_line();
+  EXPECT_EQ(l.get_number("I1_17"), d("22240.14"));
+  EXPECT_EQ(l.get_number("I1_4"), d("13759.86"));
+  EXPECT_EQ(look.asked.size(), 1u);
+  EXPECT_EQ(recomputed, 1);
+}
+
+TEST_F(IncomeLineForm, ABadPayerNumberKeepsTheCursorAndIsNotStored) {
+  line("J", "EMPRESA");
+  EXPECT_TRUE(run(1, "{Alt-=}{Enter*3}123{Enter}{Esc}{Tick}{Esc}")) << r.con->exhausted_message();
+  EXPECT_EQ(r.boxes, (std::vector<std::vector<std::string>>{{"cpfcnpj incorreto"}}));
+  EXPECT_EQ(first_line().trimmed("I1_3"), "");
+}
+
+// A dependant's form starts with the dependant's CPF, which must be one of
+// the dependants: the registered CPF replaces the one typed.
+TEST_F(IncomeLineForm, DependantLineNamesARegisteredDependant) {
+  look.people = {{1, 21, "FILHO", kDependant}};
+  line("D", "EMPRESA");
+  EXPECT_TRUE(run(2, "{Alt-=}111.444.777-35{Enter}{Esc}{Tick}{Esc}"));
+  EXPECT_EQ(first_line().trimmed("I1_8"), kDependant);
+  EXPECT_TRUE(r.boxes.empty());
+}
+
+// The accumulated income taxed at source: the months are asked only for
+// kind N, the other letter shows beside the kind and the tax under the
+// fields; every field and the tax are stored.
+TEST_F(IncomeLineForm, AccumulatedIncomeTaxedAtSource) {
+  line("A", "FONTE");
+  EXPECT_FALSE(run(20, "{Alt-=}60000{Enter}{Enter*4}3{Enter}N{Enter}12{Enter}"));
+  const std::string& seen = r.con->exhausted_message();
+  EXPECT_NE(seen.find("IR Devido"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("7.013,09"), std::string::npos) << seen;
+  storage::WorkArea& l = first_line();
+  EXPECT_EQ(l.get_number("I1_4"), d("60000"));
+  EXPECT_EQ(l.trimmed("TIPOCR"), "N");
+  EXPECT_EQ(l.get_number("I1_21"), d("12"));
+  EXPECT_EQ(l.get_number("I1_20"), d("7013.09"));
+}
+
+TEST(IncomeLineForms, FieldsInTheirOrder) {
+  auto names = [](const FormDef& d) {
+    std::vector<std::string> n;
+    for (const FormField& f : d.fields) n.push_back(f.name + (f.valid.empty() ? "" : ":" + f.valid));
+    return n;
+  };
+  EXPECT_EQ(names(income_line_form(false)),
+            (std::vector<std::string>{"I1_4", "I1_6", "I1_5", "I1_3:CPF_CNPJ", "I1_7", "I1_15", "I1_19", "I1_20",
+                                      "I1_16", "I1_13", "I1_14", "I1_23", "I1_24", "I1_25", "I1_26", "I1_27",
+                                      "I1_28", "I1_18:MOLESTIA", "I1_17:LIM_65"}));
+  const std::vector<std::string> dependant = names(income_line_form(true));
+  EXPECT_EQ(dependant.front(), "I1_8:CPF_DEPEN");
+  EXPECT_EQ(dependant[4], "I1_3:CPF_CNPJ_DEP");
+  EXPECT_EQ(dependant[dependant.size() - 2], "I1_17:LIM_65_DEP");
+  EXPECT_EQ(dependant.back(), "I1_9");
+  EXPECT_EQ(names(accumulated_income_form(false)),
+            (std::vector<std::string>{"I1_4:CALC_RAA", "I1_6:CALC_RAA", "I1_5", "I1_3:CPF_CNPJ", "I1_12:CALC_RAA",
+                                      "I1_22:CPF_ALIMENT", "I1_36:MES_RAA", "TIPOCR:VERAA",
+                                      "I1_21:CALC_RAA_MESES"}));
 }
 
 }  // namespace
