@@ -17,6 +17,7 @@
 #include "screen/field_editor.hpp"
 #include "tax/carne_leao.hpp"
 #include "tax/carne_leao_sheet.hpp"
+#include "tax/parameters_2013.hpp"
 
 namespace tx::entry {
 
@@ -182,7 +183,10 @@ class LeaoScreen {
     std::array<Decimal, 12> amounts{};
     for (int month = 1; month <= 12; ++month)
       amounts[static_cast<std::size_t>(month - 1)] = m.number(month, col).value_or(Decimal());
-    const items::MonthRate& rate = s_.items.dollar_rate;
+    // The editor's rates when the program gave it some, else the year's table.
+    const items::MonthRate rate = s_.items.dollar_rate ? s_.items.dollar_rate : items::MonthRate([](int month) {
+      return month >= 1 && month <= 12 ? tax::TAB_DOLAR[static_cast<std::size_t>(month - 1)].value : Decimal(0);
+    });
     items::Matrix w = items::monthly_matrix(amounts, rate);
     if (!w.refused.empty()) {
       m.refused = w.refused;

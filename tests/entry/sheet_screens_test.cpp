@@ -410,6 +410,13 @@ TEST(CarneLeaoScreen, AltUFillsTheColumnsMonthsThroughTheMonthlyWindow) {
   r.run(21, "{Alt-U}{Tick}{Right}{Tick}{Esc}{Tick}{Esc}");
   EXPECT_TRUE(r.saw("500,00"));
   EXPECT_EQ(r.rec.number("I2_101"), D("1000"));
+  // Without rates given to the editor, the year's table: 1000 / 2.0368.
+  {
+    SheetRig plain;
+    plain.rec.set_number("I2_101", D("1000"));
+    plain.run(21, "{Alt-U}{Tick}{Right}{Tick}{Esc}{Tick}{Esc}");
+    EXPECT_TRUE(plain.saw("490,96"));
+  }
   // A computed column ("L. Devido") has no window.
   r.seen.clear();
   r.run(21, "{Right*5}{Alt-U}{Tick}{Esc}");
