@@ -79,15 +79,13 @@ const std::string kDicaVarios =
     "Para vários adquirentes digite o CPF/CNPJ com os pontos separando-o do nome com uma virgula (,) Ex:             "
     "111.111.111-11,Nome um,222.222.222-22,Nome dois,"_cp.str();
 
-// The acquirers (rows 4 to 7) and the results and deferral lines (rows 20 to
+// The acquirers (rows 4 to 6) and the results and deferral lines (rows 20 to
 // 23), the same on the three forms.
 void acquirers(FormDef& f) {
   f.labels.push_back({4, 2, "CPF/CNPJ do adquirente", "GP_UM_ADQ"});
   f.labels.push_back({4, 2, "CPF/CNPJ (vários)     "_cp.str(), "GP_VARIOS"});
   f.labels.push_back({4, 44, "Nome"});
   f.labels.push_back({6, 1, "Adquirentes"});
-  f.labels.push_back({7, 1, kDicaVarios.substr(0, 78), "GP_VARIOS"});
-  f.labels.push_back({8, 1, PADR(kDicaVarios.substr(78), 78), "GP_VARIOS"});
   f.fields.push_back(field("CPFADQ", 4, 25, "", "GP_UM_ADQ", "GP_CPFADQ"));
   f.fields.push_back(field("NOME_ADQ", 4, 49, "@S28", "GP_UM_ADQ"));
   f.fields.push_back(field("CPFNOME", 6, 13, "@S66", "GP_VARIOS", "CHECANOME"));
@@ -521,14 +519,18 @@ CheckResult GP_NATUOPER(FormInput& in) {
   if (now.empty()) return assigning({{"NATUOPER", std::string(kNaturezas[0])}});
   for (std::size_t i = 0; i < count; ++i)
     if (now == kNaturezas[i]) return {};
-  return refusal({});
+  return refusal({"Escolha a natureza da operação na lista."_cp.str()});
 }
 
 CheckResult VARIOSCPF(FormInput& in) {
   const std::string v = t(in.rec, "MAISDE1");
   if (v != "S" && v != "N")
     return refusal({"Informe com S (Sim) ou N(Não)  "_cp.str(), "se serão mais que um adquirente"_cp.str()});
-  return {};
+  CheckResult r;
+  // How the list is typed, in lines of 56.
+  if (v == "S")
+    for (std::size_t i = 0; i < kDicaVarios.size(); i += 56) r.message.push_back(kDicaVarios.substr(i, 56));
+  return r;
 }
 
 // The acquirers' list: CPF or CNPJ, comma, name, comma, repeated.

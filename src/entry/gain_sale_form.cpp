@@ -244,8 +244,12 @@ class SaleForm {
 
 bool edit_sale(SheetScreen& s, int kind, const std::string& seller, std::uint32_t recno) {
   if (!s.form || kind < 1 || kind > 3) return false;
+  // The form's window: what was under it (the list of sales) comes back.
+  auto window = s.screen.LDLGSHOW(2, 0, 24, 79, "", s.screen.colours.COR_SAY);
   SaleForm form(s, kind, seller);
-  return form.run(recno);
+  const bool stored = form.run(recno);
+  if (window) window->close();
+  return stored;
 }
 
 bool delete_sale(SheetScreen& s, std::uint32_t recno) {

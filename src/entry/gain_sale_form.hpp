@@ -6,22 +6,22 @@
 //
 //   gain_sales_screen(s, item)  the list of the item's sales; 0 when the
 //                 screen has no form context
-//   edit_sale(s, kind, seller, recno)  the sale form over the sale in row
-//                 `recno` of area 27 (0: a new sale, numbered with the first
-//                 free BEM_NRO): description, acquisition and sale dates,
-//                 sale value, cost and brokerage; for shares the kind of
-//                 participation (1 to 3, else its box and the form again),
-//                 the quantity held with its cost and the quantity sold
-//                 (the two cost lines, the cost their weighted average) and
-//                 the tax withheld. A sale date outside 2013
-//                 is refused with its box and the form entered again; a new
-//                 sale left without a sale date is not kept. The small-value
-//                 question is asked when the sale value is within the limit.
-//                 The engine (FCALGAN) computes the reductions, the taxable
-//                 gain, the exempt part and the tax; the sale is written into
-//                 its table 07 row (area 27) and its cost lines into table 08
-//                 (area 28), the results shown in a box and the declaration
-//                 recomputed. True when the sale was stored.
+//   edit_sale(s, kind, seller, recno)  the sale form (gain_sale_fields.hpp)
+//                 over the sale in row `recno` of area 27 (0: a new sale,
+//                 numbered with the first free BEM_NRO), its fields checked
+//                 as they are left. On leaving: a new sale without a sale
+//                 date keeps nothing; a kind of participation outside 1 to 3
+//                 or a sale date outside 2013 (not an earlier-year sale) shows
+//                 its box and the form is entered again (Esc: nothing
+//                 stored); a sale without any acquirer asks "Falta o CPF
+//                 adquirente! Termina esse ganho incompleto?" ("S" ends it,
+//                 deleting a stored one with its cost lines; "N" goes back to
+//                 the form); an exchange with a cash complement shows the cost
+//                 attributed to the complement. The engine (FCALGAN) computes
+//                 cost, reductions, taxable gain, exempt part and tax; the
+//                 sale is written into its table 07 row and its cost lines
+//                 into table 08 (area 28), the results shown in a box and the
+//                 declaration recomputed. True when the sale was stored.
 //   delete_sale(s, recno)  asks kPerguntaExclusao and deletes through DEL_GP:
 //                 "S" removes the sale and its cost lines, clears ULTRESI /
 //                 ULTIMOV equal to its sale date and recomputes; a row no

@@ -25,9 +25,13 @@ struct SaleRig : SheetRig {
   FormContext form{screen};
   std::vector<bool> answers;
   std::vector<std::vector<std::string>> questions;
+  std::string boxed_screen;  // the screen when the last box came
   SaleRig() {
     form.today = Date::ymd(2014, 3, 10);
-    form.box = [this](const std::vector<std::string>& l) { boxes.push_back(l); };
+    form.box = [this](const std::vector<std::string>& l) {
+      boxes.push_back(l);
+      boxed_screen = con->screen_text();
+    };
     form.ask = [this](const std::vector<std::string>& l) {
       questions.push_back(l);
       if (answers.empty()) return false;
@@ -341,6 +345,7 @@ TEST(GainSaleForm, AcquirersAreCheckedOneByOneOrAsAList) {
   r.answers = {true};
   ASSERT_TRUE(r.sale(0, "{Enter}{Enter}1{Tick}S111.444.777-35,Fulano,529.982.247-25,Beltrano,{Enter}"
                         "CASA{Enter}1001201015062013200000{Enter}100000{Enter}{Enter}N" + kCash));
+  EXPECT_TRUE(r.boxed("111.111.111-11,Nome um,222.222.222-22,Nome dois,"));
   storage::WorkArea& wa = r.row();
   EXPECT_EQ(wa.trimmed("MAISDE1"), "S");
   EXPECT_EQ(wa.trimmed("CPFNOME"), "111.444.777-35,Fulano,529.982.247-25,Beltrano,");
@@ -502,7 +507,7 @@ TEST(GainSaleForm, AnExchangeWithCashComplementShowsTheCostOfTheComplement) {
   r.answers = {true};
   ASSERT_TRUE(r.sale(0, "{Enter}{Enter}9{Tick}N52998224725{Enter}FULANO{Enter}CASA{Enter}1001201015062013"
                         "50000{Enter}150000{Enter}{Enter}N" + kCash));
-  const std::string screen = r.con->screen_text();
+  const std::string screen = r.boxed_screen;
   EXPECT_NE(screen.find("Valor da Torna"), std::string::npos);
   EXPECT_NE(screen.find("Custo da Torna"), std::string::npos);
   EXPECT_TRUE(r.boxed("na coluna de 2013 o valor deve  ser R$ 37.500,00"));
