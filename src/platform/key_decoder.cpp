@@ -276,7 +276,7 @@ KeyDecoder::Step KeyDecoder::decode(std::string_view b, bool timed_out, Event& e
     return s;
   }
   auto u1 = static_cast<unsigned char>(c1);
-  if (u1 < 128 && std::isalnum(u1)) return got(key::Alt(c1), 2);
+  if (u1 < 128 && (std::isalnum(u1) || c1 == '-' || c1 == '=' || c1 == '+')) return got(key::Alt(c1), 2);
   if (c1 == '\r' || c1 == '\n') return got(key::kCtrlEnter, 2);
   return got(key::kEsc, 1);
 }

@@ -54,6 +54,7 @@ TEST(KeyDecoder, TerminalSequencesGiveTheClassicCodes) {
       {"\x1b[23;3~", key::AltF(11)},   {"\x1b\x1b[15~", key::AltF(5)}, {"\x1b\x1bOP", key::AltF(1)},
       {"\x1bi", key::Alt('I')},        {"\x1bI", key::Alt('I')},       {"\x1bq", key::Alt('Q')},
       {"\x1b" "5", key::Alt('5')},     {"\x1b\r", key::kCtrlEnter},    {"\x1b[27;5;13~", key::kCtrlEnter},
+      {"\x1b=", key::kAltEquals},     {"\x1b+", key::kAltEquals},     {"\x1b-", key::kAltMinus},
       {"\x1b[13;5u", key::kCtrlEnter}, {"\x1b[9;2u", key::kShiftTab},  {"\x1bOM", key::kEnter},
       {"\x1bOp", '0'},                 {"\x1bOy", '9'},                {"\x00" "\x1b[17~", key::AltF(6)},
       {"\x00" "i", key::Alt('I')},     {"\x00\r", key::kCtrlEnter},    {"\xc3\xa7", 0x87},
