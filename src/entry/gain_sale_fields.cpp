@@ -171,9 +171,9 @@ FormDef shares_form() {
   f.fields.push_back(field("EST_SOCIE", 10, 30, "!!", "", "GP_UF"));
   f.fields.push_back(field("CID_SOCIE", 10, 41, "", "", "GP_CIDADE", "EST_SOCIE"));
   f.fields.push_back(field("DATA_ADQ", 11, 22, "@D"));
-  f.fields.push_back(field("QTD_SALDO", 11, 62, "@Ez 9,999,999"));
-  f.fields.push_back(field("CUS_SALDO", 12, 22, kMoney));
-  f.fields.push_back(field("QTD_VENDA", 12, 62, "@Ez 9,999,999"));
+  f.fields.push_back(field("QTD_SALDO", 11, 62, "@Ez 9,999,999", "GP_QTD"));
+  f.fields.push_back(field("CUS_SALDO", 12, 22, kMoney, "GP_QTD"));
+  f.fields.push_back(field("QTD_VENDA", 12, 62, "@Ez 9,999,999", "GP_QTD"));
   f.fields.push_back(field("VAL_ALI", 13, 22, kMoney, "GP_DO_ANO", "CHECK_VAL"));
   f.fields.push_back(field("VAL_CORR", 13, 56, kMoney, "GP_DO_ANO"));
   f.fields.push_back(field("VEN_PRAZO", 14, 22, "!", "GP_DO_ANO", "VE_LETRAN"));
@@ -308,7 +308,7 @@ gain::Ganho sale_of(const DeclarationRecord& rec, storage::Tables* tables) {
     mes.IMP_LEI = rec.number("IMP_LEI" + mm);
   }
   const long held = rec.number("QTD_SALDO").to_long(), sold = rec.number("QTD_VENDA").to_long();
-  if (g.TIPO_BEM == 3 && (held > 0 || sold > 0)) {
+  if (g.TIPO_BEM == 3 && !is(rec, "GP_LINHAS", "S") && (held > 0 || sold > 0)) {
     // shares keyed on the form: the balance held and the sale are the lines
     gain::CustoGanho h, s;
     h.BEM_NRO = s.BEM_NRO = g.BEM_NRO;
@@ -749,6 +749,9 @@ void add_sale_conditions(std::map<std::string, FormCondition, std::less<>>& c) {
   c["GP_RETIDO"] = [](DeclarationRecord& r, const FormContext&) {
     return r.integer("TIPOPART") == 1 && !is(r, "VEN_PRAZO", "S") && !is(r, "PEQ_VALOR", "S");
   };
+  // Shares: the quantities on the form make the cost lines unless the sale
+  // has other lines of its own.
+  c["GP_QTD"] = [](DeclarationRecord& r, const FormContext&) { return !is(r, "GP_LINHAS", "S"); };
   c["GP_A_VISTA"] = [](DeclarationRecord& r, const FormContext&) { return !is(r, "VEN_PRAZO", "S"); };
 }
 

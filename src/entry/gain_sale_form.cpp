@@ -163,19 +163,33 @@ class SaleForm {
     return r;
   }
 
-  // The balance, its cost and the quantity sold from the sale's cost lines.
+  // The balance, its cost and the quantity sold from the sale's cost lines
+  // when they are the two the form makes (a balance, then the sale); other
+  // lines (several purchases, sales) stay as they are and the form's
+  // quantities are closed (GP_LINHAS).
   void load_shares(DeclarationRecord& r, int bem) {
     storage::WorkArea& costs = s_.tables.area(kAreaCosts);
     if (!costs.used()) return;
+    std::vector<int> kinds;
+    Decimal held, cost, sold;
     for (storage::DbfStatus st = costs.go_top(); st && !costs.eof(); st = costs.skip()) {
-      if (costs.deleted() || number(costs, "BEM_NRO") != bem) continue;
-      if (number(costs, "TIPO_OPER") == 3) {
-        r.set_number("QTD_VENDA", costs.get_number("MOV_ACAO"));
+      if (costs.deleted() || number(costs, "BEM_NRO") != bem || number(costs, "RVAR_NRO") != 0) continue;
+      kinds.push_back(number(costs, "TIPO_OPER"));
+      if (kinds.back() == 3) {
+        sold = costs.get_number("MOV_ACAO");
       } else {
-        r.set_number("QTD_SALDO", costs.get_number("MOV_ACAO"));
-        r.set_number("CUS_SALDO", costs.get_number("VALOR_CUST"));
+        held = costs.get_number("MOV_ACAO");
+        cost = costs.get_number("VALOR_CUST");
       }
     }
+    if (kinds.empty()) return;
+    if (kinds.size() != 2 || kinds[0] == 3 || kinds[1] != 3) {
+      r.set_text("GP_LINHAS", "S");
+      return;
+    }
+    r.set_number("QTD_SALDO", held);
+    r.set_number("CUS_SALDO", cost);
+    r.set_number("QTD_VENDA", sold);
   }
 
   bool store(DeclarationRecord& r, std::uint32_t recno) {

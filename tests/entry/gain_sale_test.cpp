@@ -566,3 +566,43 @@ TEST(GainSaleForm, SwitchingPaymentsOffDeletesTheCostLinesOnceConfirmed) {
   while (costs.deleted()) costs.skip();
   EXPECT_EQ(costs.get_number("VALOR_CUST"), Decimal(120000));
 }
+
+// Shares whose cost lines are not the form's two (two purchases of 100
+// shares for 1,000.00 and 3,000.00, then a sale of 50): the form leaves them
+// as they are, its quantities closed, and the cost of the sale is the
+// weighted average of what was held: 4,000.00 / 200 x 50 = 1,000.00.
+TEST(GainSaleForm, SharesWithTheirOwnCostLinesKeepThem) {
+  SaleRig r;
+  ASSERT_TRUE(r.drive(std::string("1N52998224725{Enter}FULANO{Enter}15062013PETRO SA{Enter}") + kCnpj +
+                          "{Enter}{Enter}10012010"
+                          "1000{Enter}50000{Enter}500{Enter}60000{Enter}{Enter}N{Enter}{Enter}",
+                      [&] { return edit_sale(r.s, 3, kCpf, 0); }));
+  storage::WorkArea& costs = r.t.area(28);
+  for (costs.go_top(); !costs.eof(); costs.skip())
+    if (!costs.deleted()) ASSERT_TRUE(costs.delete_record());
+  const struct {
+    int oper;
+    long quantity;
+    const char* cost;
+  } lines[] = {{2, 100, "1000"}, {2, 100, "3000"}, {3, 50, "0"}};
+  for (const auto& l : lines) {
+    ASSERT_TRUE(costs.append_blank());
+    ASSERT_TRUE(costs.replace_text("CPF", kCpf));
+    ASSERT_TRUE(costs.replace_number("BEM_NRO", Decimal(1)));
+    ASSERT_TRUE(costs.replace_number("TIPO_OPER", Decimal(l.oper)));
+    ASSERT_TRUE(costs.replace_number("TIPO_ACAO", Decimal(1)));
+    ASSERT_TRUE(costs.replace_number("MOV_ACAO", Decimal(l.quantity)));
+    ASSERT_TRUE(costs.replace_number("VALOR_CUST", D(l.cost)));
+    ASSERT_TRUE(costs.replace_date("DATA_CUST", Date::ymd(2013, 6, 15)));
+  }
+  ASSERT_TRUE(costs.commit());
+
+  ASSERT_TRUE(r.drive("{PgDn}", [&] { return edit_sale(r.s, 3, kCpf, r.sales()[0]); }));
+  storage::WorkArea& wa = r.row();
+  EXPECT_EQ(wa.get_number("CUS_ATUAL"), Decimal(1000));
+  EXPECT_EQ(wa.get_number("GAN_TRIV"), Decimal(59000));
+  std::vector<long> moved;
+  for (costs.go_top(); !costs.eof(); costs.skip())
+    if (!costs.deleted()) moved.push_back(costs.get_number("MOV_ACAO").to_long());
+  EXPECT_EQ(moved, (std::vector<long>{100, 100, 50}));
+}
