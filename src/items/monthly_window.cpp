@@ -68,7 +68,13 @@ MatrixDescriptor monthly_descriptor(MonthRate rate, Decimal current) {
   d.refuse = [](const Matrix&, int row, int) {
     return row == kMonthlyTotalRow ? "Não é permitido inserir valor nesse campo."_cp.str() : std::string();
   };
-  d.recompute = [rate](Matrix& m, int row, int col) { monthly_recompute(m, row, col, rate); };
+  d.recompute = [rate](Matrix& m, int row, int col) {
+    // Dollars typed for a month give its reais at the month's rate.
+    if (col == 3 && row >= 1 && row <= 12)
+      if (auto dollars = m.number(row, 3); dollars && rate && rate(row) != Decimal(0))
+        m.set_number(row, 2, (*dollars * rate(row)).trunc(2));
+    monthly_recompute(m, row, col, rate);
+  };
   d.key_actions[key::Alt('B')] = [rate, current](Matrix& m, int row, int col) {
     if (row < 1 || row > 12) return;
     if (col == 2) m.set_number(row, 2, current);

@@ -10,8 +10,10 @@
 //                                  the matrix's `refused` message set (the
 //                                  window is then not opened)
 //   monthly_descriptor(rate, current)  its list: one frozen column, the
-//                                  total row refused, every edit recomputed,
-//                                  the calculator (Alt-S);
+//                                  total row refused, every edit recomputed
+//                                  (dollars typed give the month's reais,
+//                                  dollars x rate cut to 2 decimals), the
+//                                  calculator (Alt-S);
 //                                  Alt-B puts `current` (the value of the
 //                                  field the window was opened from) into
 //                                  the month's REAL cell, or converted by

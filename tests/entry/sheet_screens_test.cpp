@@ -373,7 +373,8 @@ TEST(CarneLeaoScreen, TheTotalsFieldsAreTypedAndRecomputed) {
 // months (reais, and dollars at the month's rate); what the window gives
 // back is computed as typed months, so the stored row is what the sheet
 // shows. Mode 2: February's income 3000 is taxed 129.40. Mode 4: 129.40 of
-// carnê-leão paid in March gives back March's income 3000.
+// carnê-leão paid in March gives back March's income 3000. Dollars typed
+// become the reais of the month.
 TEST(CarneLeaoScreen, AltUFillsTheColumnsMonthsThroughTheMonthlyWindow) {
   struct Case {
     int mode;
@@ -386,6 +387,8 @@ TEST(CarneLeaoScreen, AltUFillsTheColumnsMonthsThroughTheMonthlyWindow) {
   const Case cases[] = {
       {2, "{Down}{Alt-U}{Tick}{Down}3000{Enter}{Tick}{Esc}", "I2_102", "3000", "I2_602", "129.40"},
       {4, "{Right*4}{Alt-U}{Tick}{Down*2}129,4{Enter}{Tick}{Esc}", "I2_503", "129.40", "I2_103", "3000"},
+      // Income from abroad typed in dollars: 1000 x 2 reais, January's base 3000.
+      {2, "{Right}{Alt-U}{Tick}{Right}1000{Enter}{Tick}{Esc}", "I2_201", "2000", "I2_601", "129.40"},
   };
   for (const auto& c : cases) {
     SheetRig r;

@@ -58,6 +58,20 @@ TEST_F(MatrixTest, EditsGoThroughThePictureAndTheTotalRowIsRefused) {
   EXPECT_EQ(ed.ULTTECLA, key::kEsc);
 }
 
+// Dollars typed for a month give its reais at that month's rate, cut (not
+// rounded) to cents: 100.50 x 1.9594 = 196.9197 -> 196.91; the totals follow.
+TEST_F(MatrixTest, DollarsTypedGiveTheMonthsReais) {
+  MonthRate rate = [](int month) { return month == 2 ? Decimal::val("1.9594") : Decimal(0); };
+  Matrix m = monthly_matrix(months({"10"}), rate);
+  run_matrix(m, monthly_descriptor(rate), "{Right}{Down}100,5{Enter}{Tick}{Up*2}{Right}7{Enter}{Tick}{Esc}");
+  EXPECT_EQ(m.number(2, 3), Decimal::val("100.5"));
+  EXPECT_EQ(m.number(2, 2), Decimal::val("196.91"));
+  // No rate known for January: its reais stay as they were.
+  EXPECT_EQ(m.number(1, 3), Decimal(7));
+  EXPECT_EQ(m.number(1, 2), Decimal(10));
+  EXPECT_EQ(m.number(13, 2), Decimal::val("206.91"));
+}
+
 TEST_F(MatrixTest, LeavingKeysAndFrozenColumns) {
   MatrixDescriptor d = monthly_descriptor({});
   d.leave_keys = {key::F(3)};
