@@ -1,7 +1,7 @@
 // The cost lines and the receipts of a capital-gain sale: the sale's row in
 // the working copy of table 07 and its lines in table 08, read into the gain
-// engine, edited in the item editor and written back as the engine computed
-// them.
+// engine (gain_sale_rows.hpp), edited in the item editor and written back as
+// the engine computed them.
 #include "entry/gain_sale_lists.hpp"
 
 #include <memory>
@@ -23,181 +23,10 @@ namespace gain = tax::gain;
 using storage::DbfStatus;
 using storage::WorkArea;
 
-constexpr int kAreaSales = 27;  // working copy of table 07
-constexpr int kAreaCosts = 28;  // working copy of table 08
-
-// ---- the sale's fields ----------------------------------------------------------
-
-struct TextField {
-  const char* name;
-  std::string gain::Ganho::*field;
-};
-constexpr TextField kSaleTexts[] = {
-    {"CPF", &gain::Ganho::CPF},             {"CPFALIEN", &gain::Ganho::CPFALIEN},
-    {"NATUOPER", &gain::Ganho::NATUOPER},   {"MAISDE1", &gain::Ganho::MAISDE1},
-    {"CPFNOME", &gain::Ganho::CPFNOME},     {"CPFADQ", &gain::Ganho::CPFADQ},
-    {"NOME_ADQ", &gain::Ganho::NOME_ADQ},   {"ESPC_BEM", &gain::Ganho::ESPC_BEM},
-    {"PARCOMPRA", &gain::Ganho::PARCOMPRA}, {"VEN_PRAZO", &gain::Ganho::VEN_PRAZO},
-    {"VENDAANT", &gain::Ganho::VENDAANT},   {"FOIDIFE", &gain::Ganho::FOIDIFE},
-    {"PEQ_VALOR", &gain::Ganho::PEQ_VALOR}, {"USU_440", &gain::Ganho::USU_440},
-    {"USA_ART31", &gain::Ganho::USA_ART31}, {"SUJREG", &gain::Ganho::SUJREG},
-};
-
-template <class Owner>
-struct NumberField {
-  const char* name;
-  Decimal Owner::*field;
-};
-constexpr NumberField<gain::Ganho> kSaleNumbers[] = {
-    {"VAL_ALI", &gain::Ganho::VAL_ALI},       {"VAL_CORR", &gain::Ganho::VAL_CORR},
-    {"CUS_ATUAL", &gain::Ganho::CUS_ATUAL},   {"PER_TRI", &gain::Ganho::PER_TRI},
-    {"VAL_ANTE", &gain::Ganho::VAL_ANTE},     {"VAL_DIFE", &gain::Ganho::VAL_DIFE},
-    {"IMP_ANTE", &gain::Ganho::IMP_ANTE},     {"IMP_DIFE", &gain::Ganho::IMP_DIFE},
-    {"VAL_PARTE", &gain::Ganho::VAL_PARTE},   {"PERART31", &gain::Ganho::PERART31},
-    {"REDUCAO", &gain::Ganho::REDUCAO},       {"FATOR1", &gain::Ganho::FATOR1},
-    {"FATOR2", &gain::Ganho::FATOR2},         {"FR1", &gain::Ganho::FR1},
-    {"FR2", &gain::Ganho::FR2},               {"GAN_TRIV", &gain::Ganho::GAN_TRIV},
-    {"GAN_TRIP", &gain::Ganho::GAN_TRIP},     {"VAL_NAOTRI", &gain::Ganho::VAL_NAOTRI},
-    {"VAL_IMPOSV", &gain::Ganho::VAL_IMPOSV}, {"VAL_IMPOSP", &gain::Ganho::VAL_IMPOSP},
-    {"IMPPAGO", &gain::Ganho::IMPPAGO},       {"VAL_RECOL", &gain::Ganho::VAL_RECOL},
-    {"VAL_TRIBU", &gain::Ganho::VAL_TRIBU},
-};
-// The month fields: the name followed by the two-digit month.
-constexpr NumberField<gain::MesGanho> kMonthNumbers[] = {
-    {"REC_MES", &gain::MesGanho::REC_MES}, {"VAL_TRI", &gain::MesGanho::VAL_TRI},
-    {"IMP_DEV", &gain::MesGanho::IMP_DEV}, {"IMP_PAG", &gain::MesGanho::IMP_PAG},
-    {"IMP_LEI", &gain::MesGanho::IMP_LEI},
-};
-constexpr NumberField<gain::CustoGanho> kLineNumbers[] = {
-    {"VALOR_CUST", &gain::CustoGanho::VALOR_CUST}, {"PER_RED1", &gain::CustoGanho::PER_RED1},
-    {"PER_RED2", &gain::CustoGanho::PER_RED2},     {"PER_CUST", &gain::CustoGanho::PER_CUST},
-    {"VALOR_REDU", &gain::CustoGanho::VALOR_REDU}, {"CUST_UNI", &gain::CustoGanho::CUST_UNI},
-    {"RESUL_2", &gain::CustoGanho::RESUL_2},       {"RESUL_3", &gain::CustoGanho::RESUL_3},
-    {"CM_PONDER", &gain::CustoGanho::CM_PONDER},   {"CMED_COEF", &gain::CustoGanho::CMED_COEF},
-};
-struct IntField {
-  const char* name;
-  int gain::CustoGanho::*field;
-};
-constexpr IntField kLineInts[] = {
-    {"RVAR_NRO", &gain::CustoGanho::RVAR_NRO},
-    {"PER_RED", &gain::CustoGanho::PER_RED},
-    {"TIPO_OPER", &gain::CustoGanho::TIPO_OPER},
-    {"TIPO_ACAO", &gain::CustoGanho::TIPO_ACAO},
-};
+constexpr int kAreaSales = kGainSalesArea;
+constexpr int kAreaCosts = kGainCostsArea;
 
 int whole(const WorkArea& wa, const char* name) { return static_cast<int>(wa.get_number(name).to_long()); }
-
-std::string month_name(const char* field, int m) { return field + STRZERO(Decimal(m), 2); }
-
-// The live rows of area 28 that are the cost lines of sale `bem`, in the
-// order they were keyed.
-std::vector<std::uint32_t> cost_rows(WorkArea& costs, int bem) {
-  std::vector<std::uint32_t> rows;
-  if (!costs.used()) return rows;
-  const std::uint32_t n = costs.reccount();
-  for (std::uint32_t r = 1; r <= n; ++r) {
-    if (!costs.go(r) || costs.eof()) break;
-    if (!costs.deleted() && whole(costs, "BEM_NRO") == bem && whole(costs, "RVAR_NRO") == 0) rows.push_back(r);
-  }
-  return rows;
-}
-
-std::uint32_t find_sale(WorkArea& sales, int kind, int bem) {
-  if (!sales.used()) return 0;
-  const std::uint32_t n = sales.reccount();
-  for (std::uint32_t r = 1; r <= n; ++r) {
-    if (!sales.go(r) || sales.eof()) break;
-    if (!sales.deleted() && whole(sales, "BEM_NRO") == bem && whole(sales, "TIPO_BEM") == kind) return r;
-  }
-  return 0;
-}
-
-std::uint32_t load(WorkArea& sales, WorkArea& costs, int kind, int bem, gain::Ganho& g) {
-  const std::uint32_t recno = find_sale(sales, kind, bem);
-  if (!recno) return 0;
-  g = {};
-  g.BEM_NRO = whole(sales, "BEM_NRO");
-  g.TIPO_BEM = whole(sales, "TIPO_BEM");
-  g.NRO_ITEM = whole(sales, "NRO_ITEM");
-  g.TIPOPART = whole(sales, "TIPOPART");
-  g.DATA_ADQ = sales.get_date("DATA_ADQ");
-  g.DATA_ALI = sales.get_date("DATA_ALI");
-  for (const auto& t : kSaleTexts) g.*t.field = TRIM(std::string(sales.get_text(t.name)));
-  for (const auto& v : kSaleNumbers) g.*v.field = sales.get_number(v.name);
-  for (int m = 1; m <= 12; ++m) {
-    gain::MesGanho& mes = g.meses[static_cast<std::size_t>(m - 1)];
-    for (const auto& v : kMonthNumbers) mes.*v.field = sales.get_number(month_name(v.name, m));
-    mes.DIA_REC = whole(sales, month_name("DIA_REC", m).c_str());
-  }
-  for (std::uint32_t r : cost_rows(costs, bem)) {
-    costs.go(r);
-    gain::CustoGanho c;
-    c.BEM_NRO = bem;
-    c.DATA_CUST = costs.get_date("DATA_CUST");
-    c.LOTE = TRIM(std::string(costs.get_text("LOTE")));
-    c.MOV_ACAO = costs.get_number("MOV_ACAO").to_long();
-    c.SALDO_ACAO = costs.get_number("SALDO_ACAO").to_long();
-    for (const auto& v : kLineNumbers) c.*v.field = costs.get_number(v.name);
-    for (const auto& v : kLineInts) c.*v.field = whole(costs, v.name);
-    g.custos.push_back(c);
-  }
-  sales.go(recno);
-  return recno;
-}
-
-DbfStatus write_line(WorkArea& costs, const std::string& cpf, int bem, const gain::CustoGanho& c) {
-  DbfStatus st = costs.replace_text("CPF", cpf);
-  if (st) st = costs.replace_number("BEM_NRO", Decimal(bem));
-  if (st) st = costs.replace_date("DATA_CUST", c.DATA_CUST);
-  if (st) st = costs.replace_text("LOTE", c.LOTE);
-  if (st) st = costs.replace_number("MOV_ACAO", Decimal(static_cast<long long>(c.MOV_ACAO)));
-  if (st) st = costs.replace_number("SALDO_ACAO", Decimal(static_cast<long long>(c.SALDO_ACAO)));
-  for (const auto& v : kLineNumbers)
-    if (st) st = costs.replace_number(v.name, c.*v.field);
-  for (const auto& v : kLineInts)
-    if (st) st = costs.replace_number(v.name, Decimal(c.*v.field));
-  return st;
-}
-
-// The sale into its row, and its cost lines over the ones it has (in
-// place, so that a list running over them keeps its rows; lines added are
-// appended, lines gone deleted).
-std::string store(WorkArea& sales, WorkArea& costs, std::uint32_t recno, const gain::Ganho& g) {
-  DbfStatus st = sales.go(recno);
-  if (st && sales.eof()) return "Ganho de Capital não existente"_cp.str();
-  if (st) st = sales.replace_number("BEM_NRO", Decimal(g.BEM_NRO));
-  if (st) st = sales.replace_number("TIPO_BEM", Decimal(g.TIPO_BEM));
-  if (st) st = sales.replace_number("NRO_ITEM", Decimal(g.NRO_ITEM));
-  if (st) st = sales.replace_number("TIPOPART", Decimal(g.TIPOPART));
-  if (st) st = sales.replace_date("DATA_ADQ", g.DATA_ADQ);
-  if (st) st = sales.replace_date("DATA_ALI", g.DATA_ALI);
-  for (const auto& t : kSaleTexts)
-    if (st) st = sales.replace_text(t.name, g.*t.field);
-  for (const auto& v : kSaleNumbers)
-    if (st) st = sales.replace_number(v.name, g.*v.field);
-  for (int m = 1; m <= 12 && st; ++m) {
-    const gain::MesGanho& mes = g.meses[static_cast<std::size_t>(m - 1)];
-    for (const auto& v : kMonthNumbers)
-      if (st) st = sales.replace_number(month_name(v.name, m), mes.*v.field);
-    if (st) st = sales.replace_number(month_name("DIA_REC", m), Decimal(mes.DIA_REC));
-  }
-  if (st) st = sales.commit();
-  if (st && costs.used()) {
-    const std::vector<std::uint32_t> rows = cost_rows(costs, g.BEM_NRO);
-    for (std::size_t i = 0; st && i < g.custos.size(); ++i) {
-      st = i < rows.size() ? costs.go(rows[i]) : costs.append_blank();
-      if (st) st = write_line(costs, g.CPF, g.BEM_NRO, g.custos[i]);
-    }
-    for (std::size_t i = g.custos.size(); st && i < rows.size(); ++i) {
-      st = costs.go(rows[i]);
-      if (st) st = costs.delete_record();
-    }
-    if (st) st = costs.commit();
-  }
-  if (st) sales.go(recno);
-  return st ? std::string() : st.message;
-}
 
 // How the lists show a box: the screen's own, or the message box.
 using Show = std::function<void(items::ItemEditor&, const std::vector<std::string>&)>;
@@ -223,14 +52,21 @@ gain::ResultadoGanho compute(gain::Ganho& g, bool abroad) {
   return r;
 }
 
-// What the checks of list 10 share: the sale's kind and whether the
-// taxpayer lives abroad. Copied into each check, so that nothing of the
-// caller is kept once the list has ended.
+// What the checks of list 10 share: whether the taxpayer lives abroad and
+// how a box is shown. Copied into each check, so that nothing of the caller
+// is kept once the list has ended.
 struct CostSetup {
-  int kind = 1;
   bool abroad = false;
   Show show;
 };
+
+// The sale of a cost line (sale numbers are unique across the kinds): its
+// record number in area 27, 0 when none; `kind` gets its kind.
+std::uint32_t sale_of(WorkArea& sales, int bem, int& kind) {
+  for (kind = 1; kind <= 3; ++kind)
+    if (const std::uint32_t recno = find_sale(sales, kind, bem)) return recno;
+  return 0;
+}
 
 // The current line's sale, recomputed with the line as it now stands and
 // written back with every line; the cursor stays on the line.
@@ -240,10 +76,11 @@ void recompute(items::EditContext& c, const CostSetup& setup, bool warnings) {
   const std::uint32_t here = c.area.recno();
   const int bem = whole(c.area, "BEM_NRO");
   gain::Ganho g;
-  const std::uint32_t recno = load(*sales, c.area, setup.kind, bem, g);
+  int kind = 0;
+  const std::uint32_t recno = sale_of(*sales, bem, kind) ? read_sale(*sales, c.area, kind, bem, g) : 0;
   if (recno) {
     const gain::ResultadoGanho r = compute(g, setup.abroad);
-    const std::string err = store(*sales, c.area, recno, g);
+    const std::string err = write_sale(*sales, c.area, recno, g);
     if (!err.empty()) setup.show(c.editor, {err});
     else if (warnings && !r.avisos.empty()) setup.show(c.editor, r.avisos);
   }
@@ -289,7 +126,14 @@ std::string share_name(int kind) {
   }
 }
 
-void install_cost_checks(items::Registry& reg, const CostSetup& setup) {
+}  // namespace
+
+void install_sale_list_checks(items::Registry& reg, bool abroad,
+                              std::function<void(const std::vector<std::string>&)> box) {
+  CostSetup setup{abroad, [box](items::ItemEditor& ed, const std::vector<std::string>& lines) {
+                    if (box) box(lines);
+                    else ed.screen().AVISOSN(lines);
+                  }};
   reg.add_check("GAN_CALCULADO", [setup](items::EditContext& c) {
     setup.show(c.editor, {"Os valores aqui são calculados. Não pode editar."_cp.str()});
     return false;
@@ -311,28 +155,18 @@ void install_cost_checks(items::Registry& reg, const CostSetup& setup) {
   reg.add_check("GAN_ACAO", [setup](items::EditContext& c) {
     WorkArea* sales = c.editor.area(kAreaSales);
     const int bem = c.area.eof() ? 0 : whole(c.area, "BEM_NRO");
-    int participation = 0;
-    if (sales && bem && find_sale(*sales, setup.kind, bem)) participation = whole(*sales, "TIPOPART");
+    int participation = 0, kind = 0;
+    if (sales && bem && sale_of(*sales, bem, kind)) participation = whole(*sales, "TIPOPART");
     const ShareKinds k = share_kinds(participation);
-    const int kind = typed(c.value);
-    if (kind < k.first || kind > k.last) {
+    const int share = typed(c.value);
+    if (share < k.first || share > k.last) {
       if (!k.message.empty()) setup.show(c.editor, k.message);
       return false;
     }
-    if (!c.editor.F_TROCA(c.value) || !c.editor.F_TROCA("LOTE", share_name(kind))) return false;
+    if (!c.editor.F_TROCA(c.value) || !c.editor.F_TROCA("LOTE", share_name(share))) return false;
     recompute(c, setup, false);
     return true;
   });
-}
-
-}  // namespace
-
-std::uint32_t read_sale(storage::Tables& t, int kind, int bem, gain::Ganho& g) {
-  return load(t.area(kAreaSales), t.area(kAreaCosts), kind, bem, g);
-}
-
-std::string write_sale(storage::Tables& t, std::uint32_t recno, const gain::Ganho& g) {
-  return store(t.area(kAreaSales), t.area(kAreaCosts), recno, g);
 }
 
 bool edit_sale_costs(SheetScreen& s, int kind, int bem) {
@@ -340,8 +174,8 @@ bool edit_sale_costs(SheetScreen& s, int kind, int bem) {
   WorkArea& costs = s.tables.area(kAreaCosts);
   gain::Ganho g;
   if (!costs.used() || !read_sale(s.tables, kind, bem, g)) return false;
-  CostSetup setup{kind, s.rec.yes("EXTERIOR"), shower(s)};
-  install_cost_checks(s.items.registry, setup);
+  const bool abroad = s.rec.yes("EXTERIOR");
+  install_sale_list_checks(s.items.registry, abroad, s.box);
   items::CatalogueContext ctx;
   ctx.kind = static_cast<char>('0' + kind);
   items::ListDescriptor d = items::catalogue_list(10, ctx);
@@ -353,10 +187,10 @@ bool edit_sale_costs(SheetScreen& s, int kind, int bem) {
   // Whatever was changed (lines deleted too), the sale as it now stands.
   const std::uint32_t recno = read_sale(s.tables, kind, bem, g);
   if (!recno) return false;
-  compute(g, setup.abroad);
+  compute(g, abroad);
   const std::string err = write_sale(s.tables, recno, g);
   if (!err.empty()) {
-    setup.show(s.items, {err});
+    shower(s)(s.items, {err});
     return false;
   }
   return true;

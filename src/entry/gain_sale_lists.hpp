@@ -39,30 +39,37 @@
 //                 received than sold). True when the sale was found and
 //                 stored.
 //
+//   install_sale_list_checks(registry, abroad, box)  the checks list 10
+//                 names, by name into an item editor's registry: GAN_CALCULADO
+//                 (a computed column refuses editing), GAN_RECALCULA (the
+//                 value stored and the sale recomputed), GAN_OPER (movement),
+//                 GAN_ACAO (kind of share, its name into LOTE),
+//                 GAN_CUSTO_VENDA (the warning before a cost on a sale line).
+//                 They find the line's sale by its BEM_NRO; `abroad` is the
+//                 taxpayer's residence abroad, `box` shows their boxes (empty:
+//                 the message box). edit_sale_costs installs them itself.
+//
 // The sale form calls them after writing its fields and completing the
 // cost lines: edit_sale_costs for an acquisition in payments and for
 // shares, then edit_sale_receipts for a sale on credit; it then reads the
 // sale back (read_sale) before recomputing the declaration.
 //
-//   read_sale(t, kind, bem, g)   the sale row and its cost lines into g;
-//                 the sale's record number in area 27, 0 when not found
-//   write_sale(t, recno, g)      the sale's fields into its row and its cost
-//                 lines replacing the old ones; the error text, empty when
-//                 stored
+// (read_sale, write_sale: gain_sale_rows.hpp.)
 #pragma once
 
-#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "entry/gain_sale_rows.hpp"
 #include "entry/sheet_screens.hpp"
-#include "tax/gain_engine.hpp"
+#include "items/edit_context.hpp"
 
 namespace tx::entry {
 
 bool edit_sale_costs(SheetScreen& s, int kind, int bem);
 bool edit_sale_receipts(SheetScreen& s, int kind, int bem);
-
-std::uint32_t read_sale(storage::Tables& t, int kind, int bem, tax::gain::Ganho& g);
-std::string write_sale(storage::Tables& t, std::uint32_t recno, const tax::gain::Ganho& g);
+void install_sale_list_checks(items::Registry& registry, bool abroad,
+                              std::function<void(const std::vector<std::string>&)> box = {});
 
 }  // namespace tx::entry

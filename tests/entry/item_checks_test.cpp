@@ -16,6 +16,7 @@
 #include "entry/declaration_tables.hpp"
 #include "entry/form_checks.hpp"
 #include "entry/form_run.hpp"
+#include "entry/gain_sale_lists.hpp"
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
 #include "platform/console_headless.hpp"
@@ -666,6 +667,7 @@ TEST(ListChecks, EveryCheckTheDeclarationListsNameIsRegistered) {
   install_item_checks(ed.registry, {});
   install_list_checks(ed.registry, {}, {});
   install_column_checks(ed.registry, {}, {});
+  install_sale_list_checks(ed.registry, false);
   // Still to be built: the property form of an estate's asset.
   const std::set<std::string> not_yet = {"VEJA_IMOV"};
   std::set<std::string> missing;
