@@ -4,6 +4,7 @@
 #include "entry/gain_sale_form.hpp"
 
 #include "entry/gain_sale_fields.hpp"
+#include "entry/gain_sale_lists.hpp"
 
 #include <vector>
 
@@ -197,7 +198,7 @@ class SaleForm {
     gain::Ganho g = sale_of(r, &s_.tables);
     gain::ContextoGanho ctx;
     ctx.exterior = r.yes("EXTERIOR");
-    const gain::ResultadoGanho res = gain::FCALGAN(g, ctx);
+    gain::ResultadoGanho res = gain::FCALGAN(g, ctx);
     if (!res.avisos.empty()) ctx_.show_box(res.avisos);
     if (g.permuta())
       ctx_.show_box({"Atenção! Ao informar o valor do Bem objeto dessa torna"_cp.str(),
@@ -239,6 +240,17 @@ class SaleForm {
     if (!st) {
       ctx_.show_box({st.message});
       return false;
+    }
+    // The cost lines of an acquisition in payments and of shares, then the
+    // receipts of a sale on credit; each list stores the sale recomputed,
+    // which is then read back.
+    const bool payments = kind_ == 3 || g.PARCOMPRA == "S";
+    if (payments) edit_sale_costs(s_, kind_, g.BEM_NRO);
+    if (g.a_prazo()) edit_sale_receipts(s_, kind_, g.BEM_NRO);
+    if (payments || g.a_prazo()) {
+      read_sale(s_.tables, kind_, g.BEM_NRO, g);
+      gain::Ganho again = g;
+      res = gain::FCALGAN(again, ctx);
     }
     ctx_.show_box({"Ganho de Capital   " + TRANSFORM(res.ganho, kMoney),
                    "Ganho Tributável   "_cp.str() + TRANSFORM(g.GAN_TRIV, kMoney),

@@ -231,7 +231,7 @@ TEST(GainSaleForm, ASharesSaleUsesTheWeightedCostOfWhatWasSold) {
   SaleRig r;
   ASSERT_TRUE(r.drive(std::string("1N11144477735{Enter}FULANO{Enter}15062013PETRO SA{Enter}") + kCnpj +
                           "{Enter}{Enter}10012010"
-                          "1000{Enter}50000{Enter}500{Enter}60000{Enter}{Enter}N3{Enter}{Enter}",
+                          "1000{Enter}50000{Enter}500{Enter}60000{Enter}{Enter}N3{Enter}{Enter}{Esc}",
                       [&] { return edit_sale(r.s, 3, kCpf, 0); }));
   gain::Ganho want;
   want.TIPO_BEM = 3;
@@ -285,7 +285,7 @@ TEST(GainSaleForm, AnEarlierYearSaleIsKeyedByItsPercentageAndDeferral) {
   SaleRig r;
   r.answers = {false, true};
   ASSERT_TRUE(r.sale(0, kBuyer + "APTO CENTRO{Enter}10012005" + "15062012" + "15062012" + "40{Enter}{Enter}N" +
-                            "{Enter*8}NS100000{Enter}60000{Enter}"));
+                            "{Enter*8}NS100000{Enter}60000{Enter}{Esc}"));
   ASSERT_EQ(r.questions.size(), 2u);
   EXPECT_EQ(r.questions[0][1], "indica que esse bem foi vendido em outro exercício e "_cp.str());
   EXPECT_EQ(r.questions[1], r.questions[0]);
@@ -310,7 +310,7 @@ TEST(GainSaleForm, SameYearAndSaleBeforeAcquisitionAreBoxed) {
   SaleRig r;
   r.answers = {true};
   ASSERT_TRUE(r.sale(0, kBuyer + "LOTE{Enter}2006201310032013" + "90000{Enter}50000{Enter}{Enter}N" +
-                            "{Enter*8}SN{Enter}"));
+                            "{Enter*8}SN{Enter}{Esc}"));
   EXPECT_TRUE(r.boxed("é necessário informar como aquisição parcelada "_cp.str()));
   EXPECT_TRUE(r.boxed("Confira! A data de aquisição está posterior a da alienação!"_cp.str()));
   EXPECT_EQ(r.row().trimmed("PARCOMPRA"), "S");
@@ -472,11 +472,11 @@ TEST(GainSaleForm, ThePropertyAddressIsCheckedAndStored) {
 // The company of a shares sale: its CNPJ must have right check digits.
 TEST(GainSaleForm, TheCompanyCnpjIsChecked) {
   SaleRig r;
-  r.drive("1N52998224725{Enter}FULANO{Enter}15062013PETRO SA{Enter}11222333000182{Esc}",
+  r.drive("1N52998224725{Enter}FULANO{Enter}15062013PETRO SA{Enter}11222333000182{Esc}{Esc}",
           [&] { return edit_sale(r.s, 3, kCpf, 0); });
   EXPECT_TRUE(r.boxed("CNPJ incorreto: 11222333000182"));
   SaleRig good;
-  good.drive("1N52998224725{Enter}FULANO{Enter}15062013PETRO SA{Enter}" + std::string(kCnpj) + "{Esc}",
+  good.drive("1N52998224725{Enter}FULANO{Enter}15062013PETRO SA{Enter}" + std::string(kCnpj) + "{Esc}{Esc}",
              [&] { return edit_sale(good.s, 3, kCpf, 0); });
   EXPECT_FALSE(good.boxed("CNPJ incorreto: " + std::string(kCnpj)));
   EXPECT_EQ(good.row().trimmed("CGC_SOCIE"), kCnpj);
@@ -538,7 +538,7 @@ TEST(GainSaleForm, ADependantsSingleProperty) {
 TEST(GainSaleForm, SwitchingPaymentsOffDeletesTheCostLinesOnceConfirmed) {
   SaleRig r;
   r.answers = {true};
-  ASSERT_TRUE(r.sale(0, kBuyer + "CASA{Enter}1001201015062013200000{Enter}100000{Enter}{Enter}N{Enter*8}SN{Enter}"));
+  ASSERT_TRUE(r.sale(0, kBuyer + "CASA{Enter}1001201015062013200000{Enter}100000{Enter}{Enter}N{Enter*8}SN{Enter}{Esc}"));
   storage::WorkArea& costs = r.t.area(28);
   ASSERT_TRUE(costs.append_blank());
   ASSERT_TRUE(costs.replace_text("CPF", kCpf));
@@ -575,7 +575,7 @@ TEST(GainSaleForm, SharesWithTheirOwnCostLinesKeepThem) {
   SaleRig r;
   ASSERT_TRUE(r.drive(std::string("1N52998224725{Enter}FULANO{Enter}15062013PETRO SA{Enter}") + kCnpj +
                           "{Enter}{Enter}10012010"
-                          "1000{Enter}50000{Enter}500{Enter}60000{Enter}{Enter}N{Enter}{Enter}",
+                          "1000{Enter}50000{Enter}500{Enter}60000{Enter}{Enter}N{Enter}{Enter}{Esc}",
                       [&] { return edit_sale(r.s, 3, kCpf, 0); }));
   storage::WorkArea& costs = r.t.area(28);
   for (costs.go_top(); !costs.eof(); costs.skip())
@@ -597,7 +597,7 @@ TEST(GainSaleForm, SharesWithTheirOwnCostLinesKeepThem) {
   }
   ASSERT_TRUE(costs.commit());
 
-  ASSERT_TRUE(r.drive("{PgDn}", [&] { return edit_sale(r.s, 3, kCpf, r.sales()[0]); }));
+  ASSERT_TRUE(r.drive("{PgDn}{Esc}", [&] { return edit_sale(r.s, 3, kCpf, r.sales()[0]); }));
   storage::WorkArea& wa = r.row();
   EXPECT_EQ(wa.get_number("CUS_ATUAL"), Decimal(1000));
   EXPECT_EQ(wa.get_number("GAN_TRIV"), Decimal(59000));
@@ -605,4 +605,24 @@ TEST(GainSaleForm, SharesWithTheirOwnCostLinesKeepThem) {
   for (costs.go_top(); !costs.eof(); costs.skip())
     if (!costs.deleted()) moved.push_back(costs.get_number("MOV_ACAO").to_long());
   EXPECT_EQ(moved, (std::vector<long>{100, 100, 50}));
+}
+
+// A 2013 sale on credit: leaving the form opens the receipts month by month.
+// Other assets sold for 100,000.00 that cost 60,000.00: 40 % of what is
+// received is taxable; 30,000.00 received on 20/06 gives 12,000.00 taxable
+// and 1,800.00 of tax that month, and 70,000.00 still to be received.
+TEST(GainSaleForm, ASaleOnCreditHasItsReceiptsKeyedAfterTheForm) {
+  SaleRig r;
+  ASSERT_TRUE(r.drive(kBuyer + "MAQUINA{Enter}1001201015062013100000{Enter}60000{Enter}{Enter}NS" +
+                          "{Down*5}20{Enter}30000{Enter}{Esc}",
+                      [&] { return edit_sale(r.s, 2, kCpf, 0); }));
+  storage::WorkArea& wa = r.row();
+  const struct {
+    const char* field;
+    const char* value;
+  } want[] = {{"PER_TRI", "40"},      {"DIA_REC06", "20"},   {"REC_MES06", "30000"}, {"VAL_TRI06", "12000"},
+              {"IMP_DEV06", "1800"},  {"VAL_RECOL", "30000"}, {"VAL_TRIBU", "12000"}, {"VAL_IMPOSP", "1800"}};
+  for (const auto& w : want) EXPECT_EQ(wa.get_number(w.field), D(w.value)) << w.field;
+  EXPECT_EQ(r.rec.number("VALFUTUR"), Decimal(70000));
+  EXPECT_EQ(r.rec.number("ENTRADGP"), Decimal(30000));
 }
