@@ -165,6 +165,35 @@ TEST(GainSaleLists, RealEstatePaymentsRecomputeTheSaleAfterEachLine) {
   EXPECT_TRUE(r.saw("0.0995"));
 }
 
+// Other assets bought in two payments (3,000.00 kept by the form and
+// 2,000.00 typed): the cost is the sum of the lines, each line's share of it
+// 60 % and 40 %; sold for 8,000.00 (small value not claimed) the gain is
+// 3,000.00 and the tax 450.00.
+TEST(GainSaleLists, OtherAssetsAreCostByTheirLines) {
+  ListsRig r;
+  gain::Ganho g;
+  g.TIPO_BEM = 2;
+  g.DATA_ADQ = Date::ymd(2008, 4, 1);
+  g.DATA_ALI = Date::ymd(2013, 9, 1);
+  g.VAL_ALI = Decimal(8000);
+  gain::CustoGanho base;
+  base.BEM_NRO = 1;
+  base.DATA_CUST = g.DATA_ADQ;
+  base.VALOR_CUST = Decimal(3000);
+  g.custos = {base};
+  r.seed(g);
+  ASSERT_TRUE(r.costs(2, "{Down}10012009" "2000{Enter}{Esc}"));
+  const gain::Ganho done = r.sale(2);
+  ASSERT_EQ(done.custos.size(), 2u);
+  EXPECT_EQ(done.custos[1].DATA_CUST, Date::ymd(2009, 1, 10));
+  EXPECT_EQ(done.custos[0].PER_CUST, D("60"));
+  EXPECT_EQ(done.custos[1].PER_CUST, D("40"));
+  EXPECT_EQ(done.CUS_ATUAL, D("5000"));
+  EXPECT_EQ(done.GAN_TRIV, D("3000"));
+  EXPECT_EQ(done.VAL_IMPOSV, D("450"));
+  EXPECT_EQ(done.PARCOMPRA, "N");  // what the form keyed is kept
+}
+
 // The receipts of a sale on credit month by month: 29 February is accepted
 // and 30 refused with its message; each month's taxable amount and tax come
 // from the taxable percentage (50 %), and on leaving the months are stored
