@@ -97,10 +97,10 @@ TEST(GainSaleLists, SharesCostIsTheWeightedAverageOfWhatWasHeld) {
 }
 
 // A movement outside 1 to 3 is refused with its box and not kept (the sale
-// only gets its base line, a balance of quotas, on leaving); a kind of share the kind of participation does not admit (quotas: 3 or 4)
-// is refused with its box; the kind accepted writes its name into LOTE.
-// The computed columns refuse editing; a cost typed on a sale line is
-// preceded by its warning.
+// only gets its base line, a balance of quotas, on leaving); a kind of share
+// the kind of participation does not admit (quotas: 3 or 4) is refused with
+// its box; the kind accepted writes its name into LOTE. The computed columns
+// refuse editing; a cost typed on a sale line is preceded by its warning.
 TEST(GainSaleLists, WrongMovementAndKindAreRefusedWithTheirMessages) {
   ListsRig r;
   r.seed(shares(2));
