@@ -11,6 +11,7 @@
 #include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "entry/form_run.hpp"
+#include "entry/gain_sale_rows.hpp"
 #include "entry/item_checks.hpp"
 #include "storage/layout.hpp"
 #include "storage/tables.hpp"
@@ -49,12 +50,6 @@ storage::WorkArea* area(storage::Tables* tables, int n) {
 }
 
 int integer(const storage::WorkArea& wa, const char* name) { return static_cast<int>(wa.get_number(name).to_long()); }
-
-// A cost line of capital gains (not of variable income) of sale `bem`.
-bool cost_line_of(const storage::WorkArea& wa, int bem) {
-  return !wa.deleted() && integer(wa, "BEM_NRO") == bem && integer(wa, "RVAR_NRO") == 0 &&
-         TRIM(std::string(wa.get_text("DAY_TRADE"))).empty();
-}
 
 std::string month_name(int m) { return STRZERO(Decimal(m), 2); }
 
@@ -323,23 +318,13 @@ gain::Ganho sale_of(const DeclarationRecord& rec, storage::Tables* tables) {
     s.DATA_CUST = g.DATA_ALI;
     g.custos = {h, s};
   } else if (storage::WorkArea* wa = area(tables, kAreaCosts)) {
-    for (storage::DbfStatus st = wa->go_top(); st && !wa->eof(); st = wa->skip()) {
-      if (!cost_line_of(*wa, g.BEM_NRO)) continue;
-      gain::CustoGanho c;
-      c.BEM_NRO = g.BEM_NRO;
-      c.VALOR_CUST = wa->get_number("VALOR_CUST");
-      c.DATA_CUST = wa->get_date("DATA_CUST");
-      c.TIPO_OPER = integer(*wa, "TIPO_OPER");
-      c.TIPO_ACAO = integer(*wa, "TIPO_ACAO");
-      c.LOTE = wa->trimmed("LOTE");
-      c.MOV_ACAO = wa->get_number("MOV_ACAO").to_long();
-      g.custos.push_back(c);
-    }
+    for (std::uint32_t row : cost_rows(*wa, g.BEM_NRO))
+      if (wa->go(row)) g.custos.push_back(cost_from_row(*wa));
   }
   return g;
 }
 
-void put_results(DeclarationRecord& rec, const gain::Ganho& g, const gain::ResultadoGanho& res) {
+void put_results(DeclarationRecord& rec, gain::Ganho& g, const gain::ResultadoGanho& res) {
   const std::pair<const char*, Decimal> values[] = {
       {"VAL_ALI", g.VAL_ALI},       {"CUS_ATUAL", g.CUS_ATUAL},   {"PER_TRI", g.PER_TRI},
       {"REDUCAO", g.REDUCAO},       {"FATOR1", g.FATOR1},         {"FATOR2", g.FATOR2},
@@ -370,8 +355,10 @@ void put_results(DeclarationRecord& rec, const gain::Ganho& g, const gain::Resul
   };
   for (const auto& [name, v] : deferral) rec.set_number(name, v);
   if (g.anterior()) {
-    rec.set_number("IMP_ANTE", d.imposto);
-    rec.set_number("IMP_DIFE", d.imposto_diferido);
+    g.IMP_ANTE = d.imposto;
+    g.IMP_DIFE = d.imposto_diferido;
+    rec.set_number("IMP_ANTE", g.IMP_ANTE);
+    rec.set_number("IMP_DIFE", g.IMP_DIFE);
   }
 }
 
@@ -387,11 +374,8 @@ std::vector<std::string> compute_sale(DeclarationRecord& rec, storage::Tables* t
 }
 
 int count_cost_lines(storage::Tables* tables, int bem) {
-  int n = 0;
-  if (storage::WorkArea* wa = area(tables, kAreaCosts))
-    for (storage::DbfStatus st = wa->go_top(); st && !wa->eof(); st = wa->skip())
-      if (cost_line_of(*wa, bem)) ++n;
-  return n;
+  storage::WorkArea* wa = area(tables, kAreaCosts);
+  return wa ? static_cast<int>(cost_rows(*wa, bem).size()) : 0;
 }
 
 namespace {
@@ -666,8 +650,10 @@ CheckResult VE_LETRAN(FormInput& in) {
       }
       storage::WorkArea* wa = area(in.ctx.tables, kAreaCosts);
       storage::DbfStatus st;
-      for (st = wa->go_top(); st && !wa->eof(); st = wa->skip())
-        if (cost_line_of(*wa, bem)) st = wa->delete_record();
+      for (std::uint32_t row : cost_rows(*wa, bem)) {
+        if (st) st = wa->go(row);
+        if (st) st = wa->delete_record();
+      }
       if (st) st = wa->commit();
       if (!st) return refusal({st.message});
     }

@@ -19,7 +19,9 @@
 //                             when typed, make the two lines)
 //   put_results(rec, g, res)  the engine's results into the scratch record
 //                             (cost, reductions, taxable gain, exempt part,
-//                             tax, receipts by month, the deferral table)
+//                             tax, receipts by month, the deferral table);
+//                             an earlier-year sale's taxes of the year of
+//                             sale and deferred (IMP_ANTE, IMP_DIFE) into g too
 //   compute_sale(rec, tables) the sale of the record computed and its results
 //                             put back; the engine's warnings
 //   count_cost_lines(tables, bem)  the cost lines of sale `bem` in area 28
@@ -55,7 +57,7 @@ inline const std::array<const char*, 10> kNaturezas = {
 FormDef sale_form(int kind);
 
 tax::gain::Ganho sale_of(const DeclarationRecord& rec, storage::Tables* tables);
-void put_results(DeclarationRecord& rec, const tax::gain::Ganho& g, const tax::gain::ResultadoGanho& res);
+void put_results(DeclarationRecord& rec, tax::gain::Ganho& g, const tax::gain::ResultadoGanho& res);
 std::vector<std::string> compute_sale(DeclarationRecord& rec, storage::Tables* tables);
 int count_cost_lines(storage::Tables* tables, int bem);
 

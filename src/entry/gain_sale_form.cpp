@@ -5,6 +5,7 @@
 
 #include "entry/gain_sale_fields.hpp"
 #include "entry/gain_sale_lists.hpp"
+#include "entry/gain_sale_rows.hpp"
 
 #include <vector>
 
@@ -170,27 +171,17 @@ class SaleForm {
   // quantities are closed (GP_LINHAS).
   void load_shares(DeclarationRecord& r, int bem) {
     storage::WorkArea& costs = s_.tables.area(kAreaCosts);
-    if (!costs.used()) return;
-    std::vector<int> kinds;
-    Decimal held, cost, sold;
-    for (storage::DbfStatus st = costs.go_top(); st && !costs.eof(); st = costs.skip()) {
-      if (costs.deleted() || number(costs, "BEM_NRO") != bem || number(costs, "RVAR_NRO") != 0) continue;
-      kinds.push_back(number(costs, "TIPO_OPER"));
-      if (kinds.back() == 3) {
-        sold = costs.get_number("MOV_ACAO");
-      } else {
-        held = costs.get_number("MOV_ACAO");
-        cost = costs.get_number("VALOR_CUST");
-      }
-    }
-    if (kinds.empty()) return;
-    if (kinds.size() != 2 || kinds[0] == 3 || kinds[1] != 3) {
+    std::vector<gain::CustoGanho> lines;
+    for (std::uint32_t row : cost_rows(costs, bem))
+      if (costs.go(row)) lines.push_back(cost_from_row(costs));
+    if (lines.empty()) return;
+    if (lines.size() != 2 || lines[0].TIPO_OPER == 3 || lines[1].TIPO_OPER != 3) {
       r.set_text("GP_LINHAS", "S");
       return;
     }
-    r.set_number("QTD_SALDO", held);
-    r.set_number("CUS_SALDO", cost);
-    r.set_number("QTD_VENDA", sold);
+    r.set_number("QTD_SALDO", Decimal(lines[0].MOV_ACAO));
+    r.set_number("CUS_SALDO", lines[0].VALOR_CUST);
+    r.set_number("QTD_VENDA", Decimal(lines[1].MOV_ACAO));
   }
 
   bool store(DeclarationRecord& r, std::uint32_t recno) {
@@ -208,37 +199,15 @@ class SaleForm {
     if (!received.empty()) ctx_.show_box(received);
     put_results(r, g, res);
 
-    storage::DbfStatus st;
-    if (recno) st = sales.go(recno);
-    else st = sales.append_blank();
+    // The row takes every field of the form, then the sale and its cost
+    // lines as computed.
+    storage::DbfStatus st = recno ? sales.go(recno) : sales.append_blank();
+    const std::uint32_t row = st ? sales.recno() : 0;
     if (st) st = r.store_into(sales);
     if (st) st = sales.commit();
-
-    storage::WorkArea& costs = s_.tables.area(kAreaCosts);
-    if (st && costs.used()) {
-      st = drop_costs(costs, g.BEM_NRO);
-      for (const auto& c : g.custos) {
-        if (st) st = costs.append_blank();
-        if (st) st = costs.replace_text("CPF", g.CPF);
-        if (st) st = costs.replace_number("BEM_NRO", Decimal(g.BEM_NRO));
-        if (st) st = costs.replace_number("RVAR_NRO", Decimal(c.RVAR_NRO));
-        if (st) st = costs.replace_date("DATA_CUST", c.DATA_CUST);
-        if (st) st = costs.replace_text("LOTE", c.LOTE);
-        const struct { const char* name; Decimal v; } lines[] = {
-            {"VALOR_CUST", c.VALOR_CUST}, {"PER_RED", Decimal(c.PER_RED)}, {"PER_RED1", c.PER_RED1},
-            {"PER_RED2", c.PER_RED2},     {"PER_CUST", c.PER_CUST},        {"VALOR_REDU", c.VALOR_REDU},
-            {"CUST_UNI", c.CUST_UNI},     {"RESUL_2", c.RESUL_2},          {"RESUL_3", c.RESUL_3},
-            {"TIPO_OPER", Decimal(c.TIPO_OPER)}, {"TIPO_ACAO", Decimal(c.TIPO_ACAO)},
-            {"MOV_ACAO", Decimal(c.MOV_ACAO)},   {"CM_PONDER", c.CM_PONDER},
-            {"SALDO_ACAO", Decimal(c.SALDO_ACAO)}, {"CMED_COEF", c.CMED_COEF},
-        };
-        for (const auto& l : lines)
-          if (st) st = costs.replace_number(l.name, l.v);
-      }
-      if (st) st = costs.commit();
-    }
-    if (!st) {
-      ctx_.show_box({st.message});
+    const std::string err = st ? write_sale(s_.tables, row, g) : st.message;
+    if (!err.empty()) {
+      ctx_.show_box({err});
       return false;
     }
     // The cost lines of an acquisition in payments and of shares, then the
