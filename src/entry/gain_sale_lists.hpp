@@ -20,9 +20,11 @@
 //                 other assets - the cost lines of an earlier-year sale.
 //                 Every accepted change recomputes the sale (FCALGAN) and
 //                 writes the computed fields of every line and of the sale
-//                 row back, so what is shown is what is stored. Leaving
-//                 the list recomputes once more. True when the sale was
-//                 found and stored.
+//                 row back, so what is shown is what is stored; the lines of
+//                 real estate and other assets count as an acquisition in
+//                 payments (never collapsed into a single cost). Leaving
+//                 the list (a line deleted too) recomputes once more. True
+//                 when the sale was found and stored.
 //   edit_sale_receipts(s, kind, bem)  the receipts of sale `bem` on credit
 //                 month by month (list 12, the matrix editor): 12 months
 //                 ("01-Janeiro" ...) and "<- Totais ->"; columns taxable
@@ -36,8 +38,9 @@
 //                 month fields (REC_MESmm, VAL_TRImm, DIA_RECmm, IMP_DEVmm,
 //                 IMP_PAGmm, IMP_LEImm) and summed into the sale by
 //                 FECHA_RECEBIMENTOS (its warning shown when more was
-//                 received than sold). True when the sale was found and
-//                 stored.
+//                 received than sold). A cash sale opens no matrix: the
+//                 whole sale is put into the month of the sale. True when
+//                 the sale was found and stored.
 //
 //   install_sale_list_checks(registry, abroad, box)  the checks list 10
 //                 names, by name into an item editor's registry: GAN_CALCULADO
