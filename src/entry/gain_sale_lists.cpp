@@ -68,13 +68,12 @@ std::uint32_t sale_of(WorkArea& sales, int bem, int& kind) {
   return 0;
 }
 
-// The current line's sale, recomputed with the line as it now stands and
-// written back with every line; the cursor stays on the line.
-void recompute(items::EditContext& c, const CostSetup& setup, bool warnings) {
+// Sale `bem` recomputed with its lines as they now stand and written back
+// with every line; the cursor stays on the line it stood on.
+void recompute(items::EditContext& c, const CostSetup& setup, bool warnings, int bem) {
   WorkArea* sales = c.editor.area(kAreaSales);
   if (!sales) return;
   const std::uint32_t here = c.area.recno();
-  const int bem = whole(c.area, "BEM_NRO");
   gain::Ganho g;
   int kind = 0;
   const std::uint32_t recno = sale_of(*sales, bem, kind) ? read_sale(*sales, c.area, kind, bem, g) : 0;
@@ -86,6 +85,9 @@ void recompute(items::EditContext& c, const CostSetup& setup, bool warnings) {
   }
   c.area.go(here);
   c.refresh_all = true;
+}
+void recompute(items::EditContext& c, const CostSetup& setup, bool warnings) {
+  recompute(c, setup, warnings, whole(c.area, "BEM_NRO"));
 }
 
 // The typed value stored first (on the append row the line is created),
@@ -166,6 +168,25 @@ void install_sale_list_checks(items::Registry& reg, bool abroad,
     if (!c.editor.F_TROCA(c.value) || !c.editor.F_TROCA("LOTE", share_name(share))) return false;
     recompute(c, setup, false);
     return true;
+  });
+  // Del: the line deleted once confirmed, then the sale recomputed.
+  reg.add_action("GAN_EXCLUI", [setup](items::EditContext& c) {
+    if (c.area.eof()) return items::ActionResult::Stay;
+    const screen::AvisoResult yes = c.editor.screen().AVISOSN("Confirma a Exclusão dessa linha?"_cp.str(), 1);
+    if (!std::holds_alternative<bool>(yes) || !std::get<bool>(yes) || !c.editor.lock(c.area))
+      return items::ActionResult::Refresh;
+    const int bem = whole(c.area, "BEM_NRO");
+    DbfStatus st = c.area.delete_record();
+    if (st) st = c.area.commit();
+    c.area.unlock();
+    if (!st) {
+      setup.show(c.editor, {st.message});
+      return items::ActionResult::Refresh;
+    }
+    c.area.skip(1);
+    if (c.area.eof()) c.area.go_bottom();
+    recompute(c, setup, false, bem);
+    return items::ActionResult::Refresh;
   });
 }
 

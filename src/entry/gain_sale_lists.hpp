@@ -22,8 +22,9 @@
 //                 writes the computed fields of every line and of the sale
 //                 row back, so what is shown is what is stored; the lines of
 //                 real estate and other assets count as an acquisition in
-//                 payments (never collapsed into a single cost). Leaving
-//                 the list (a line deleted too) recomputes once more. True
+//                 payments (never collapsed into a single cost); a line
+//                 deleted recomputes it too. Leaving the list recomputes
+//                 once more. True
 //                 when the sale was found and stored.
 //   edit_sale_receipts(s, kind, bem)  the receipts of sale `bem` on credit
 //                 month by month (list 12, the matrix editor): 12 months
@@ -47,7 +48,9 @@
 //                 (a computed column refuses editing), GAN_RECALCULA (the
 //                 value stored and the sale recomputed), GAN_OPER (movement),
 //                 GAN_ACAO (kind of share, its name into LOTE),
-//                 GAN_CUSTO_VENDA (the warning before a cost on a sale line).
+//                 GAN_CUSTO_VENDA (the warning before a cost on a sale line),
+//                 and the action GAN_EXCLUI (Del: the line deleted once
+//                 confirmed, the sale recomputed).
 //                 They find the line's sale by its BEM_NRO; `abroad` is the
 //                 taxpayer's residence abroad, `box` shows their boxes (empty:
 //                 the message box). edit_sale_costs installs them itself.

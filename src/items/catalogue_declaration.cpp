@@ -468,12 +468,14 @@ ListDescriptor cash_book_entries(const CatalogueContext&) {
 // number. The computed columns refuse editing (GAN_CALCULADO); an accepted
 // value recomputes the sale (GAN_RECALCULA, and for shares GAN_OPER with the
 // movement, GAN_ACAO with the kind of share and its name in LOTE);
-// GAN_CUSTO_VENDA warns before a cost is typed on a sale line.
+// GAN_CUSTO_VENDA warns before a cost is typed on a sale line; Del
+// (GAN_EXCLUI) deletes a line and recomputes the sale.
 ListDescriptor cost_lines(const CatalogueContext& ctx) {
   ListDescriptor d = base(10, "gain_costs", working(8), {8, 1, 22, 78}, kOwn);
   d.filter = "RVAR_NRO = 0";
   d.defaults_cpf = true;
   d.caps.refresh_all_after_edit = true;  // a line changes the others' figures
+  d.caps.remove_action = "GAN_EXCLUI";    // a line deleted recomputes the sale
   auto computed = [](std::string heading, std::string field, std::string picture) {
     ColumnDef c = col(std::move(heading), std::move(field), std::move(picture));
     c.when = "GAN_CALCULADO";

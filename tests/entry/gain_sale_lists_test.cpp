@@ -165,6 +165,37 @@ TEST(GainSaleLists, RealEstatePaymentsRecomputeTheSaleAfterEachLine) {
   EXPECT_TRUE(r.saw("0.0995"));
 }
 
+// Deleting the second payment of that property, once confirmed, recomputes
+// the sale at once: the remaining line is the whole cost (100 %), FR2 over
+// its 42 months on the gain of 140,000.00 is 19,107.82 and the tax 15 % of
+// the 120,892.18 left.
+TEST(GainSaleLists, ADeletedPaymentRecomputesTheSale) {
+  ListsRig r;
+  gain::Ganho g;
+  g.TIPO_BEM = 1;
+  g.PARCOMPRA = "S";
+  g.DATA_ADQ = Date::ymd(2010, 1, 10);
+  g.DATA_ALI = Date::ymd(2013, 6, 15);
+  g.VAL_ALI = Decimal(200000);
+  gain::CustoGanho first, second;
+  first.BEM_NRO = second.BEM_NRO = 1;
+  first.DATA_CUST = g.DATA_ADQ;
+  first.VALOR_CUST = Decimal(60000);
+  second.DATA_CUST = Date::ymd(2011, 1, 10);
+  second.VALOR_CUST = Decimal(40000);
+  g.custos = {first, second};
+  r.seed(g);
+  ASSERT_TRUE(r.costs(1, "{Down}{Del}{Tick}S{Tick}{Esc}"));
+  EXPECT_TRUE(r.saw("Confirma a Exclusão dessa linha?"));
+  EXPECT_TRUE(r.saw("│100.00│"));  // the remaining line's share, before leaving
+  const gain::Ganho done = r.sale(1);
+  ASSERT_EQ(done.custos.size(), 1u);
+  EXPECT_EQ(done.CUS_ATUAL, D("60000"));
+  EXPECT_EQ(done.FATOR2, D("19107.82"));
+  EXPECT_EQ(done.GAN_TRIV, D("120892.18"));
+  EXPECT_EQ(done.VAL_IMPOSV, D("18133.82"));
+}
+
 // Other assets bought in two payments (3,000.00 kept by the form and
 // 2,000.00 typed): the cost is the sum of the lines, each line's share of it
 // 60 % and 40 %; sold for 8,000.00 (small value not claimed) the gain is
