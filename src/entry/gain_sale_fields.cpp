@@ -412,6 +412,15 @@ CheckResult assigning(std::vector<Assign> sets) {
   return r;
 }
 
+// Every month field of the sale blank: nothing received yet.
+std::vector<Assign> no_receipts() {
+  std::vector<Assign> sets;
+  for (int m = 1; m <= 12; ++m)
+    for (const char* name : {"REC_MES", "VAL_TRI", "DIA_REC", "IMP_DEV", "IMP_PAG", "IMP_LEI"})
+      sets.push_back({name + month_name(m), Decimal()});
+  return sets;
+}
+
 // The sale date: 2013, or an earlier year whose instalments are received now.
 CheckResult VEIND_VEN(FormInput& in) {
   DeclarationRecord& rec = in.rec;
@@ -432,8 +441,10 @@ CheckResult VEIND_VEN(FormInput& in) {
                                          "pelo percentual não usado, se optou por usar parte do"_cp.str(),
                                          "ganho para aquisição de outro imóvel."_cp.str()});
     if (!earlier) return refusal({});
-    r.sets = {{"VENDAANT", std::string("S")}, {"VEN_PRAZO", std::string("S")},
-              {"PARCOMPRA", std::string("N")}, {"USU_440", std::string("S")}, {"VAL_CORR", Decimal()}};
+    r.sets = no_receipts();
+    r.sets.insert(r.sets.end(), {{"VENDAANT", std::string("S")}, {"VEN_PRAZO", std::string("S")},
+                                 {"PARCOMPRA", std::string("N")}, {"USU_440", std::string("S")},
+                                 {"VAL_CORR", Decimal()}});
   }
   const int kind = kind_of(rec);
   const Date bought = rec.date("DATA_ADQ");
@@ -635,9 +646,16 @@ CheckResult CHECK_PARTE(FormInput& in) {
 CheckResult VE_LETRAN(FormInput& in) {
   const std::string name = in.field ? in.field->name : "";
   const std::string v = t(in.rec, name.c_str()) == "S" ? "S" : "N";
-  const bool was_payments = in.before && std::holds_alternative<std::string>(*in.before) &&
-                            ALLTRIM(std::get<std::string>(*in.before)) == "S";
-  if (name == "PARCOMPRA" && v == "N" && was_payments) {
+  const bool was_yes = in.before && std::holds_alternative<std::string>(*in.before) &&
+                       ALLTRIM(std::get<std::string>(*in.before)) == "S";
+  if (name == "VEN_PRAZO" && v == "S" && in.before && !was_yes) {
+    // A cash sale turned into a sale on credit: the month the form put the
+    // whole sale in is no receipt; the receipts are keyed month by month.
+    std::vector<Assign> sets = no_receipts();
+    sets.push_back({name, v});
+    return assigning(sets);
+  }
+  if (name == "PARCOMPRA" && v == "N" && was_yes) {
     const int bem = in.rec.integer("BEM_NRO");
     const int lines = count_cost_lines(in.ctx.tables, bem);
     if (lines > 1) {

@@ -607,21 +607,23 @@ TEST(GainSaleForm, SharesWithTheirOwnCostLinesKeepThem) {
   EXPECT_EQ(moved, (std::vector<long>{100, 100, 50}));
 }
 
-// A 2013 sale on credit: leaving the form opens the receipts month by month.
-// Other assets sold for 100,000.00 that cost 60,000.00: 40 % of what is
-// received is taxable; 30,000.00 received on 20/06 gives 12,000.00 taxable
+// A 2013 sale on credit: leaving the form opens the receipts month by month;
+// the month of the sale holds nothing the form put there while it was a cash
+// sale. Other assets sold for 100,000.00 that cost 60,000.00: 40 % of what is
+// received is taxable; 30,000.00 received on 20/07 gives 12,000.00 taxable
 // and 1,800.00 of tax that month, and 70,000.00 still to be received.
 TEST(GainSaleForm, ASaleOnCreditHasItsReceiptsKeyedAfterTheForm) {
   SaleRig r;
   ASSERT_TRUE(r.drive(kBuyer + "MAQUINA{Enter}1001201015062013100000{Enter}60000{Enter}{Enter}NS" +
-                          "{Down*5}20{Enter}30000{Enter}{Esc}",
+                          "{Down*6}20{Enter}30000{Enter}{Esc}",
                       [&] { return edit_sale(r.s, 2, kCpf, 0); }));
   storage::WorkArea& wa = r.row();
   const struct {
     const char* field;
     const char* value;
-  } want[] = {{"PER_TRI", "40"},      {"DIA_REC06", "20"},   {"REC_MES06", "30000"}, {"VAL_TRI06", "12000"},
-              {"IMP_DEV06", "1800"},  {"VAL_RECOL", "30000"}, {"VAL_TRIBU", "12000"}, {"VAL_IMPOSP", "1800"}};
+  } want[] = {{"PER_TRI", "40"},      {"DIA_REC07", "20"},    {"REC_MES07", "30000"}, {"VAL_TRI07", "12000"},
+              {"IMP_DEV07", "1800"},  {"VAL_RECOL", "30000"}, {"VAL_TRIBU", "12000"}, {"VAL_IMPOSP", "1800"},
+              {"REC_MES06", "0"},     {"VAL_TRI06", "0"}};
   for (const auto& w : want) EXPECT_EQ(wa.get_number(w.field), D(w.value)) << w.field;
   EXPECT_EQ(r.rec.number("VALFUTUR"), Decimal(70000));
   EXPECT_EQ(r.rec.number("ENTRADGP"), Decimal(30000));
