@@ -4,14 +4,10 @@
 // the engine computed them.
 #include "entry/gain_sale_lists.hpp"
 
-#include <memory>
+#include <variant>
 
 #include "base/codepage.hpp"
-#include "base/helpers.hpp"
-#include "base/picture.hpp"
-#include "base/xbase.hpp"
 #include "items/catalogue_lists.hpp"
-#include "items/field_value.hpp"
 #include "items/item_editor.hpp"
 #include "items/matrix.hpp"
 
