@@ -778,6 +778,28 @@ void add_sale_checks(std::map<std::string, FormCheck, std::less<>>& c) {
   c["GP_LOGRA"] = GP_LOGRA;
 }
 
+void undo_refused(FormContext& ctx, DeclarationRecord& rec, const DeclarationRecord& before, const FormDef& def) {
+  // The checks that only look at the value: no question, no list.
+  static const std::map<std::string, FormCheck, std::less<>> kAgain = {
+      {"GP_CPFADQ", GP_CPFADQ}, {"CHECANOME", CHECANOME}, {"GP_CNPJ", GP_CNPJ},
+      {"GP_UF", GP_UF},         {"GP_DATA_ADQ", GP_DATA_ADQ}, {"CHECK_PARTE", CHECK_PARTE},
+      {"VARIOSCPF", VARIOSCPF},
+  };
+  for (const FormField& f : def.fields) {
+    auto check = kAgain.find(f.valid);
+    if (check == kAgain.end()) continue;
+    if (!f.when.empty()) {
+      auto cond = form_conditions().find(f.when);
+      if (cond != form_conditions().end() && !cond->second(rec, ctx)) continue;
+    }
+    // The box of the refusal was shown when the field was left.
+    FormContext quiet = ctx;
+    quiet.box = [](const std::vector<std::string>&) {};
+    FormInput in{quiet, rec, before, &f, std::nullopt};
+    if (!check->second(in).ok) rec.set(f.name, before.value(f.name));
+  }
+}
+
 void add_sale_actions(std::map<std::string, FormAction, std::less<>>& a) {
   // The results and the deferral table follow every change.
   a["GP_CALCULA"] = [](FormInput& in) {

@@ -24,6 +24,12 @@
 //                             sale and deferred (IMP_ANTE, IMP_DIFE) into g too
 //   compute_sale(rec, tables) the sale of the record computed and its results
 //                             put back; the engine's warnings
+//   undo_refused(ctx, rec, before, def)  a form left with Esc keeps what was
+//                             typed in the field it was left on even when its
+//                             check refused it: the identifiers, the state,
+//                             the acquisition date and the reinvested amount
+//                             are checked again and a refused one goes back
+//                             to its value `before` the form
 //   count_cost_lines(tables, bem)  the cost lines of sale `bem` in area 28
 //   kNaturezas                the natures of the operation, the last two only
 //                             for real estate
@@ -59,6 +65,7 @@ FormDef sale_form(int kind);
 tax::gain::Ganho sale_of(const DeclarationRecord& rec, storage::Tables* tables);
 void put_results(DeclarationRecord& rec, tax::gain::Ganho& g, const tax::gain::ResultadoGanho& res);
 std::vector<std::string> compute_sale(DeclarationRecord& rec, storage::Tables* tables);
+void undo_refused(FormContext& ctx, DeclarationRecord& rec, const DeclarationRecord& before, const FormDef& def);
 int count_cost_lines(storage::Tables* tables, int bem);
 
 void add_sale_conditions(std::map<std::string, FormCondition, std::less<>>& c);

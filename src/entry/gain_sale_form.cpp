@@ -99,6 +99,7 @@ class SaleForm {
       FormRun form(ctx_, r, def, 8);
       const int k = form.run();
       if (s_.screen.quitting()) return false;
+      undo_refused(ctx_, r, form.on_entry(), def);
       const Date sold = r.date("DATA_ALI");
       // A new sale without a sale date keeps nothing; an existing one keeps
       // what it had.

@@ -469,12 +469,15 @@ TEST(GainSaleForm, ThePropertyAddressIsCheckedAndStored) {
   for (const auto& [name, want] : address) EXPECT_EQ(wa.trimmed(name), want) << name;
 }
 
-// The company of a shares sale: its CNPJ must have right check digits.
+// The company of a shares sale: its CNPJ must have right check digits; one
+// refused is not kept when the form is left with Esc on it.
 TEST(GainSaleForm, TheCompanyCnpjIsChecked) {
   SaleRig r;
   r.drive("1N52998224725{Enter}FULANO{Enter}15062013PETRO SA{Enter}11222333000182{Esc}{Esc}",
           [&] { return edit_sale(r.s, 3, kCpf, 0); });
   EXPECT_TRUE(r.boxed("CNPJ incorreto: 11222333000182"));
+  // Left with Esc on the refused CNPJ: it is not kept.
+  EXPECT_EQ(r.row().trimmed("CGC_SOCIE"), "");
   SaleRig good;
   good.drive("1N52998224725{Enter}FULANO{Enter}15062013PETRO SA{Enter}" + std::string(kCnpj) + "{Esc}{Esc}",
              [&] { return edit_sale(good.s, 3, kCpf, 0); });
