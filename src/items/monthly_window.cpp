@@ -61,7 +61,7 @@ MatrixDescriptor monthly_descriptor(MonthRate rate, Decimal current) {
   MatrixDescriptor d;
   d.code = 7;
   d.title = "Valores Mensais - Alt B busca valor";
-  d.window = {6, 11, 20, 41};
+  d.window = {4, 11, 20, 51};
   d.frame = 2;
   d.frozen = 1;
   d.calculator = true;

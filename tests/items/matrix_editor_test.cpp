@@ -138,3 +138,16 @@ TEST_F(MatrixTest, MonthlyWindowFromAListColumnWritesTheMonthsAndTheTotal) {
   EXPECT_EQ(wa.get_number("VAL02"), Decimal(0));
   EXPECT_EQ(ed.ULTTECLA, key::kEsc);
 }
+
+// The window shows its title, both value columns and the totals row at
+// once: nothing of it has to be scrolled into view.
+TEST_F(MatrixTest, MonthlyWindowShowsBothColumnsAndTheTotalsAtOnce) {
+  Matrix m = monthly_matrix(months({"10"}), [](int) { return Decimal(2); });
+  std::string first;
+  screen.on_wait = [&] {
+    if (first.empty()) first = con->screen_text();
+  };
+  run_matrix(m, monthly_descriptor([](int) { return Decimal(2); }), "{Esc}");
+  for (const char* text : {"Valores Mensais - Alt B busca valor", "REAL", "DOLAR", "Janeiro", "Dezembro", "Total"})
+    EXPECT_NE(first.find(text), std::string::npos) << text << "\n" << first;
+}
