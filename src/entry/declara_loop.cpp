@@ -153,7 +153,7 @@ void prepare(DeclaraSession& s) {
   if (c.prepare_form) c.prepare_form(f);
   checks.refs = f.refs;
   install_item_checks(ed.registry, checks);
-  install_list_checks(ed.registry, checks, list_lookups(t, c.screen, checks.refs, &s.decl.rec));
+  install_list_checks(ed.registry, checks, list_lookups(t, c.screen, checks.refs, &s.decl.rec, s.form.get()));
   install_column_checks(ed.registry, checks, declaration_column_lookups(s));
 }
 

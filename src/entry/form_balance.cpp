@@ -5,6 +5,11 @@
 
 #include "base/xbase.hpp"
 #include "entry/form_run.hpp"
+#include "entry/item_checks.hpp"
+#include "entry/item_checks_totals.hpp"
+#include "items/catalogue_lists.hpp"
+#include "items/item_editor.hpp"
+#include "storage/tables.hpp"
 
 namespace tx::entry {
 
@@ -93,6 +98,48 @@ void balance_screen_values(FormContext& ctx, DeclarationRecord& rec) {
   rec.set_text("TEMPO_GASTO", time_spent(secs));
   rec.set_number("ESPACO", Decimal(bytes));
   rec.set_number("VALCALC", fee(secs, bytes, ctx.VAL_SEG, ctx.VAL_BYTE, ctx.VAL_MIN));
+}
+
+namespace {
+constexpr int kAreaAssets = 24;    // working copy of table 04
+constexpr int kAreaExpenses = 30;  // working copy of table 10
+}  // namespace
+
+int fill_maintenance_expenses(storage::Tables& tables, const std::string& cpf) {
+  storage::WorkArea& expenses = tables.area(kAreaExpenses);
+  storage::WorkArea& assets = tables.area(kAreaAssets);
+  if (!expenses.used() || !assets.used()) return 0;
+  for (storage::DbfStatus st = expenses.go_top(); st && !expenses.eof(); st = expenses.skip())
+    if (!expenses.deleted()) return 0;
+  std::vector<AssetLine> lines;
+  for (storage::DbfStatus st = assets.go_top(); st && !assets.eof(); st = assets.skip())
+    if (!assets.deleted())
+      lines.push_back({static_cast<int>(assets.get_number("I7_1").to_long()),
+                       static_cast<int>(assets.get_number("I7_5").to_long()), std::string(assets.get_text("I7_2")),
+                       assets.get_number("I7_4")});
+  assets.go_top();
+  auto expense_of = [&tables](int code) {
+    return code_table_text(tables, "CODBENS", std::to_string(code), "DESPBEM").value_or(std::string());
+  };
+  int added = 0;
+  for (const ExpenseRow& row : BUSCA_DESP(lines, expense_of)) {
+    if (!expenses.append_blank()) break;
+    expenses.replace_text("CPF", cpf);
+    expenses.replace_number("CODDESP", Decimal(row.CODDESP));
+    expenses.replace_text("DESCRITEM", row.DESCRITEM);
+    expenses.replace_text("DESCDESP", row.DESCDESP);
+    expenses.replace_number("VALODESP", row.VALODESP);
+    expenses.commit();
+    ++added;
+  }
+  expenses.go_top();
+  return added;
+}
+
+void edit_maintenance_expenses(FormContext& ctx) {
+  if (!ctx.items) return;
+  if (ctx.tables) fill_maintenance_expenses(*ctx.tables, ctx.items->CPF);
+  ctx.items->EDITA(items::catalogue_list(15, {}));
 }
 
 }  // namespace tx::entry

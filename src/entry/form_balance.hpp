@@ -15,12 +15,24 @@
 //                          bytes / 1000 x per_kb + seconds / 60 x per_minute,
 //                          at least the minimum
 //   time_spent(seconds)    "00D01h25m"
+//   fill_maintenance_expenses(tables, cpf)
+//                          an empty maintenance-expenses list (working copy
+//                          of table 10) filled from the assets' working copy
+//                          by BUSCA_DESP, the expense descriptions from the
+//                          asset codes (CODBENS, DESPBEM); the rows added
+//   edit_maintenance_expenses(ctx)
+//                          the maintenance-expenses list (15), filled first
+//                          when it is empty
 #pragma once
 
 #include <string>
 
 #include "base/decimal.hpp"
 #include "entry/declaration_record.hpp"
+
+namespace tx::storage {
+class Tables;
+}
 
 namespace tx::entry {
 
@@ -33,5 +45,7 @@ std::string time_spent(long seconds);
 // balance_values and the time, size and fee lines of the balance screen
 // (TEMPO_GASTO, ESPACO, VALCALC).
 void balance_screen_values(FormContext& ctx, DeclarationRecord& rec);
+int fill_maintenance_expenses(storage::Tables& tables, const std::string& cpf);
+void edit_maintenance_expenses(FormContext& ctx);
 
 }  // namespace tx::entry

@@ -10,6 +10,7 @@
 #include "entry/form_screens.hpp"
 #include "entry/form_spouse.hpp"
 #include "entry/gain_sale_fields.hpp"
+#include "entry/item_checks_property.hpp"
 #include "entry/item_checks_totals.hpp"
 #include "storage/tables.hpp"
 #include "tax/rural_parameters.hpp"
@@ -166,6 +167,7 @@ std::map<std::string, FormCondition, std::less<>> build_conditions() {
     if (!is(r, "TIPODOA", "3")) r.set_text("CIDDOA", "");
     return is(r, "TIPODOA", "3");
   };
+  add_property_conditions(c);
   add_sale_conditions(c);
   return c;
 }
@@ -256,6 +258,7 @@ std::map<std::string, FormCheck, std::less<>> build_checks() {
     return refusal({"Informe com 'S'(Sim) ou 'N'(Não) ou 'A'(Automático)"_cp,
                    "para verificar pendências e conferir a declaração.   "_cp});
   };
+  add_property_checks(c);  // the property form of an estate's asset
   add_sale_checks(c);
   return c;
 }
@@ -339,6 +342,7 @@ std::map<std::string, FormAction, std::less<>> build_actions() {
   };
   // The monthly maintenance costs of the assets, a year of them.
   a["MANUTENCAO"] = [](FormInput& in) {
+    edit_maintenance_expenses(in.ctx);
     in.rec.set_number("DESPNAO", Decimal(12) * column_sum(in.ctx, 30, "VALODESP"));
     balance_screen_values(in.ctx, in.rec);
     return true;

@@ -18,7 +18,7 @@ FormDef balance() {
   f.item = 72;
   f.repeat = true;
   f.on_enter = "CALCULA_BALANCO";
-  f.lists = {{key::kCtrlEnter, 15, "DESPNAO", "MANUTENCAO"}};
+  f.lists = {{key::kCtrlEnter, 0, "DESPNAO", "MANUTENCAO"}};
   // Alt+F1 to Alt+F9: the lines behind the totals numbered (1) to (9).
   for (int n = 1; n <= 9; ++n) f.lists.push_back({key::AltF(n), 0, "", "DETALHE" + std::to_string(n)});
   f.labels = {

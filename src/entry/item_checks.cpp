@@ -4,6 +4,7 @@
 
 #include "base/codepage.hpp"
 #include "base/picture.hpp"
+#include "entry/item_checks_property.hpp"
 #include "items/field_value.hpp"
 #include "items/item_editor.hpp"
 
@@ -170,12 +171,17 @@ ListCheckOut TES_MES(const ListCheckIn& in, const ListLookups&) {
   return out;
 }
 
-ListCheckOut VAL_COD(const ListCheckIn& in, const ListLookups& l) {
+// Where the condition box opens when the cell's row is not known.
+constexpr int kBoxRowUnknown = 10;
+
+ListCheckOut VAL_COD(const ListCheckIn& in, const ListLookups&) {
   ListCheckOut out;
   const int v = int_of(in.value);
   if (in.field == "I2R_05") {
     if (v >= 1 && v <= 6) return out;
-    const int row = l.cursor_row > 18 ? l.cursor_row - 6 : l.cursor_row + 1;
+    // Under the cell, or 6 rows above it near the bottom of the screen.
+    const int cursor = in.cursor_row > 0 ? in.cursor_row : kBoxRowUnknown;
+    const int row = cursor > 18 ? cursor - 6 : cursor + 1;
     out.box = ChoiceBox{{"1 - P.Único/Posseiro"_cp.str(), "2 - Condomino       ", "3 - Parceiro        ",
                          "4 - Arrendatário    "_cp.str(), "5 - Prop.Comum Casal", "6 - Outros          ",
                          "DIGITE UM DOS NROS."},
@@ -204,7 +210,7 @@ ListCheckOut VAL_PART(const ListCheckIn& in, const ListLookups&) {
   return out;
 }
 
-ListCheckOut TES_SIT(const ListCheckIn& in, const ListLookups&) {
+ListCheckOut TES_SIT(const ListCheckIn& in, const ListLookups& l) {
   ListCheckOut out;
   const int v = int_of(in.value);
   if (v < 0 || v > 4) {
@@ -212,7 +218,15 @@ ListCheckOut TES_SIT(const ListCheckIn& in, const ListLookups&) {
                    "2 - Aquisição a vista"_cp.str(), "3 - Alienação a prazo"_cp.str(),
                    "4 - Aquisição a prazo"_cp.str()};
     out.value = Decimal(0);
+    return out;
   }
+  // A sale or a purchase goes into the cash book when the rural months are
+  // kept there: a sale is a receipt, a purchase an expense.
+  if (v == 0 || !l.totals_only || l.totals_only() || !l.ask) return out;
+  static const std::string kinds[] = {"Alienação a vista"_cp.str(), "Aquisição a vista"_cp.str(),
+                                      "Alienação a prazo"_cp.str(), "Aquisição a prazo"_cp.str()};
+  if (l.ask({"Lança essa "_cp.str() + kinds[v - 1] + " no livro caixa?"}))
+    out.cash_book = v == 1 || v == 3 ? 'C' : 'D';
   return out;
 }
 
@@ -377,60 +391,98 @@ RuralAbroadTotals SOMAREC(storage::WorkArea& area) {
   return t;
 }
 
-void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup, ListLookups lookups) {
-  for (const auto& [name, check] : checks()) {
-    registry.add_check(name, [name, check, setup, lookups](items::EditContext& c) {
-      ListCheckIn in;
-      in.list = c.list.code;
-      in.list_name = c.list.name;
-      in.field = c.column ? c.column->field : std::string();
-      in.value = c.value;
-      storage::WorkArea* area = &c.area;
-      in.get = [area](std::string_view f) -> GetValue {
-        if (!items::field_def(*area, f)) return std::string();
-        return items::read_field(*area, f);
-      };
-      ListCheckOut out = check(in, lookups);
-      if (!out.message.empty() && setup.show) setup.show(out.message);
-      if (!out.ok) return false;
-      if (out.value) c.value = *out.value;
-      if (!out.choose.empty() && lookups.choose) {
-        if (auto chosen = lookups.choose(out.choose, text_of(c.value))) {
-          if (std::holds_alternative<Decimal>(c.value)) c.value = number_of(*chosen);
-          else c.value = *chosen;
-        }
-      }
-      if (out.box) {
-        // Without a choice box the choices are shown and the cell stays.
-        if (!lookups.pick) {
-          if (setup.show) setup.show(out.box->lines);
-          return false;
-        }
-        auto key = lookups.pick(*out.box);
-        if (!key) return false;
-        int digit = *key - '0';
-        c.value = Decimal(in.field == "I2R_07" ? 10 + digit : digit);
-      }
-      for (const auto& [field, value] : out.sets) {
-        if (!items::field_def(c.area, field)) continue;
-        c.editor.F_TROCA(field, value);
-        c.refresh_all = true;
-      }
-      if (name == "CALUCRO" && lookups.write) {
-        const RuralAbroadTotals t = SOMAREC(c.area);
-        const char* picture = "@Ez 999,999,999.99";
-        const int top = c.list.window.top, left = c.list.window.left;
-        lookups.write(top + 18, left + 23, TRANSFORM(t.result, picture));
-        lookups.write(top + 18, left + 63, TRANSFORM(t.opc_us, picture));
-        lookups.write(top + 19, left + 63, TRANSFORM(t.opc_rs, picture));
-      }
-      if (out.heir_shares && lookups.heir_shares) {
-        lookups.heir_shares(int_of(in.get("I7_6")));
-        c.refresh_all = true;
-      }
-      return true;
-    });
+namespace {
+
+// The month the rural cash book opens on: the lookups' month, else the
+// current date's month within 2013 (January before it, December after it).
+int cash_book_month(const ItemCheckSetup& setup, const ListLookups& l) {
+  const int month = l.cash_book_month ? l.cash_book_month() : 0;
+  if (month >= 1 && month <= 12) return month;
+  const Date today = setup.today ? setup.today() : Date();
+  if (today.empty() || today.year() > 2013) return 12;
+  return today.year() < 2013 ? 1 : today.month();
+}
+
+// Runs one list check on the cell being left: its box, the value it puts in
+// place of the typed one (or the code chosen from a table or a box), the
+// other fields it stores and what it opens.
+bool run_list_check(const std::string& name, const ListCheck& check, const ItemCheckSetup& setup,
+                    const ListLookups& lookups, items::EditContext& c) {
+  ListCheckIn in;
+  in.list = c.list.code;
+  in.list_name = c.list.name;
+  in.field = c.column ? c.column->field : std::string();
+  in.value = c.value;
+  in.cursor_row = c.row;
+  storage::WorkArea* area = &c.area;
+  in.get = [area](std::string_view f) -> GetValue {
+    if (!items::field_def(*area, f)) return std::string();
+    return items::read_field(*area, f);
+  };
+  ListCheckOut out = check(in, lookups);
+  if (!out.message.empty() && setup.show) setup.show(out.message);
+  if (!out.ok) return false;
+  if (out.value) c.value = *out.value;
+  if (!out.choose.empty() && lookups.choose) {
+    if (auto chosen = lookups.choose(out.choose, text_of(c.value))) {
+      if (std::holds_alternative<Decimal>(c.value)) c.value = number_of(*chosen);
+      else c.value = *chosen;
+    }
   }
+  if (out.box) {
+    // Without a choice box the choices are shown and the cell stays.
+    if (!lookups.pick) {
+      if (setup.show) setup.show(out.box->lines);
+      return false;
+    }
+    auto key = lookups.pick(*out.box);
+    if (!key) return false;
+    int digit = *key - '0';
+    c.value = Decimal(in.field == "I2R_07" ? 10 + digit : digit);
+  }
+  for (const auto& [field, value] : out.sets) {
+    if (!items::field_def(c.area, field)) continue;
+    c.editor.F_TROCA(field, value);
+    c.refresh_all = true;
+  }
+  if (name == "CALUCRO" && lookups.write) {
+    const RuralAbroadTotals t = SOMAREC(c.area);
+    const char* picture = "@Ez 999,999,999.99";
+    const int top = c.list.window.top, left = c.list.window.left;
+    lookups.write(top + 18, left + 23, TRANSFORM(t.result, picture));
+    lookups.write(top + 18, left + 63, TRANSFORM(t.opc_us, picture));
+    lookups.write(top + 19, left + 63, TRANSFORM(t.opc_rs, picture));
+  }
+  if (out.heir_shares) {
+    const int property = int_of(in.get("I7_6"));
+    if (lookups.add_heir_shares) lookups.add_heir_shares(property);
+    if (lookups.heir_shares) lookups.heir_shares(property);
+    c.refresh_all = true;
+  }
+  if (out.cash_book && lookups.cash_book) {
+    lookups.cash_book(cash_book_month(setup, lookups), out.cash_book);
+    c.refresh_all = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup, ListLookups lookups) {
+  for (const auto& [name, check] : checks())
+    registry.add_check(name, [name, check, setup, lookups](items::EditContext& c) {
+      return run_list_check(name, check, setup, lookups, c);
+    });
+  // The code of an estate's asset: its property number and form first, then
+  // the code as in any assets list.
+  registry.add_check("VEJA_IMOV", [setup, lookups](items::EditContext& c) {
+    number_properties(c);
+    if (lookups.property_form) {
+      lookups.property_form(c.area, int_of(c.value));
+      c.refresh_all = true;
+    }
+    return run_list_check("TES_COD", checks().at("TES_COD"), setup, lookups, c);
+  });
 }
 
 }  // namespace tx::entry

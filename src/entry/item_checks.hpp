@@ -19,7 +19,10 @@
 //   VAL_COD    a rural property's kind of exploration (I2R_07) or
 //              condition (I2R_05), chosen from a box when out of range
 //   VAL_PART   a rural property's share, at most 100 %
-//   TES_SIT    a rural asset's situation, 0 to 4
+//   TES_SIT    a rural asset's situation, 0 to 4; a sale or purchase (1 to
+//              4) is offered to the rural cash book when the rural months
+//              are kept in the cash book (SO_TOTAL false): receipts for a
+//              sale, expenses for a purchase, on the cash book's month
 //   VERAA      the kind of accumulated income, S (annual adjustment) or N
 //              (taxed at source), then CALC_RAA
 //   CALC_RAA   the tax I1_20 of accumulated income taxed at source, by its
@@ -28,8 +31,13 @@
 //   CALUCRO    a rural property abroad: RESUS, OPC20US and OPC20RS from its
 //              receipts, expenses and the currency's US$ rate; the list's
 //              totals (SOMAREC) are then written under it
+//   VEJA_IMOV  the code of an asset of a final estate: the assets without a
+//              property number (I7_6) are numbered, then the property form
+//              (real estate, codes 1 to 19: address, registry) or the heirs'
+//              share flag alone; then TES_COD
 //   ANEXHER    an estate asset's heirs' share flag, S or N; S with heirs
-//              registered opens their shares
+//              registered gives the property one share row per heir (when
+//              it has none) and opens its shares
 //   VERUNI     the unit of a property's area, S (m2) or N (ha)
 //   VE_REGIS   whether the property is registered, S or N
 //
@@ -50,6 +58,8 @@
 #include "storage/tables.hpp"
 
 namespace tx::entry {
+
+struct FormContext;
 
 // One row of the declaration's people (dependants, receivers, heirs).
 struct Person {
@@ -73,13 +83,26 @@ struct ListLookups {
   std::function<std::optional<std::string>(const std::string& table, const std::string& typed)> choose;
   std::function<std::vector<Person>()> people;
   std::function<std::optional<char>(const ChoiceBox&)> pick;
-  int cursor_row = 10;  // where a choice box opens relative to
+  // A yes/no question: true for yes.
+  std::function<bool(const std::vector<std::string>&)> ask;
   std::function<Decimal()> dollar_rate;  // NVALDOLAR
   // Writes a text at a row and column of the screen (program rows); the
   // checks place it relative to their list's window.
   std::function<void(int row, int col, const std::string&)> write;
   // The heirs' share list of a property (ANEXHER).
   std::function<void(int property)> heir_shares;
+  // The share rows of a property (table 20) created from the heirs when it
+  // has none; how many were created.
+  std::function<int(int property)> add_heir_shares;
+  // The property form of an estate's asset (VEJA_IMOV), over the asset row
+  // the area stands on, with the code typed.
+  std::function<void(storage::WorkArea& assets, int code)> property_form;
+  // The rural months are typed as totals (SO_TOTAL), not kept in the cash book.
+  std::function<bool()> totals_only;
+  // The month the rural cash book opens on (1 to 12).
+  std::function<int()> cash_book_month;
+  // The rural cash book (list 38) of receipts ('C') or expenses ('D') on a month.
+  std::function<void(int month, char kind)> cash_book;
 };
 
 struct ListCheckIn {
@@ -89,6 +112,7 @@ struct ListCheckIn {
   GetValue value;
   std::function<GetValue(std::string_view)> get;  // the row's other fields
   bool drawing = false;     // the form is being drawn, nothing typed yet
+  int cursor_row = 0;       // program row of the cell (0: not known)
 };
 
 struct ListCheckOut {
@@ -99,6 +123,7 @@ struct ListCheckOut {
   std::optional<ChoiceBox> box;    // choices offered; the key gives the value
   std::vector<std::pair<std::string, GetValue>> sets;  // other fields of the row
   bool heir_shares = false;        // the heirs' shares are to be opened
+  char cash_book = 0;              // the rural cash book to open: 'C' receipts, 'D' expenses
 };
 
 using ListCheck = std::function<ListCheckOut(const ListCheckIn&, const ListLookups&)>;
@@ -120,11 +145,24 @@ void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup,
 // (typed, or the line chosen with the arrows and Enter), none on Esc.
 std::optional<char> pick_choice(screen::Screen& screen, const ChoiceBox& box);
 
+// The people of the working copy of table 3, in its order.
+std::vector<Person> declaration_people(storage::Tables& tables);
+
+// A field of the row of `code` in a code table (CODBENS, CODEPEN, CODDIVI,
+// DESPESA, CODABENS), opened for the lookup when it is not; none when the
+// code is not there.
+std::optional<std::string> code_table_text(storage::Tables& tables, const std::string& table,
+                                           const std::string& code, const std::string& field);
+
 // Lookups over the declaration's tables: the code tables, TABPAIS through
 // `refs`, the people of the working copy of table 3, the year's dollar rate
-// (the record's NVALDOLAR, else the default rate) and texts written on the
-// screen in the panel colour; choice boxes are drawn with pick_choice.
+// (the record's NVALDOLAR, else the default rate), texts written on the
+// screen in the panel colour, yes/no questions in the screen's box, SO_TOTAL
+// of the record and the month of the latest 2013 row of the rural cash book;
+// choice boxes are drawn with pick_choice. With the declaration's form
+// context: the property form, the heirs' shares (created and opened) and
+// the rural cash book, in its item editor.
 ListLookups list_lookups(storage::Tables& tables, screen::Screen& screen, const References* refs,
-                         const DeclarationRecord* record);
+                         const DeclarationRecord* record, FormContext* form = nullptr);
 
 }  // namespace tx::entry

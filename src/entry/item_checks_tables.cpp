@@ -4,6 +4,9 @@
 #include "base/xbase.hpp"
 #include "entry/declara_references.hpp"
 #include "entry/item_checks.hpp"
+#include "entry/item_checks_property.hpp"
+#include "items/item_editor.hpp"
+#include "items/matrix_sheets.hpp"
 #include "tax/rural_parameters.hpp"
 
 namespace tx::entry {
@@ -28,7 +31,8 @@ std::string trimmed(std::string_view s) {
 }
 
 // The code is the table's first field; codes compare as numbers.
-std::optional<std::string> describe_code(storage::Tables& tables, const CodeTable& t, const std::string& code) {
+std::optional<std::string> code_field(storage::Tables& tables, const CodeTable& t, const std::string& code,
+                                      const std::string& field) {
   storage::WorkArea& wa = tables.area(t.number);
   const bool opened = !wa.used();
   if (opened && !tables.ABERTURA(t.number)) return std::nullopt;
@@ -39,7 +43,7 @@ std::optional<std::string> describe_code(storage::Tables& tables, const CodeTabl
       if (wa.deleted()) continue;
       std::string own = trimmed(wa.table().get_text(0));
       if (own == code || (wanted && Decimal::parse(own) == wanted)) {
-        found = trimmed(wa.get_text(t.description));
+        found = trimmed(wa.get_text(field));
         break;
       }
     }
@@ -51,7 +55,45 @@ std::optional<std::string> describe_code(storage::Tables& tables, const CodeTabl
 // The panel a choice box is drawn in while it is open.
 constexpr int kChoicePanel = 9;
 
+constexpr int kAreaRuralCashBook = 39;  // working copy of table 19
+
+// The month of the latest 2013 row of the rural cash book; 0 when none.
+int latest_cash_book_month(storage::Tables& tables) {
+  storage::WorkArea& wa = tables.area(kAreaRuralCashBook);
+  if (!wa.used()) return 0;
+  int month = 0;
+  const std::uint32_t at = wa.recno();
+  for (storage::DbfStatus st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
+    const Date d = wa.get_date("DT_LC");
+    if (!wa.deleted() && !d.empty() && d.year() == 2013) month = std::max(month, d.month());
+  }
+  if (at) wa.go(at);
+  return month;
+}
+
 }  // namespace
+
+std::optional<std::string> code_table_text(storage::Tables& tables, const std::string& table,
+                                           const std::string& code, const std::string& field) {
+  for (const CodeTable& t : kCodeTables)
+    if (table == t.name) return code_field(tables, t, code, field);
+  return std::nullopt;
+}
+
+std::vector<Person> declaration_people(storage::Tables& tables) {
+  std::vector<Person> people;
+  storage::WorkArea& wa = tables.area(23);  // working copy of table 3
+  if (!wa.used()) return people;
+  const std::uint32_t at = wa.recno();
+  for (storage::DbfStatus st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
+    if (wa.deleted()) continue;
+    people.push_back({static_cast<int>(wa.get_number("NRODEPEN").to_long()),
+                      static_cast<int>(wa.get_number("CODIDEPEN").to_long()), trimmed(wa.get_text("NOMEDEPEN")),
+                      trimmed(wa.get_text("CPFDEPEN"))});
+  }
+  if (at) wa.go(at);
+  return people;
+}
 
 std::optional<char> pick_choice(screen::Screen& s, const ChoiceBox& box) {
   const int choices = static_cast<int>(std::min(box.keys.size(), box.lines.size()));
@@ -81,7 +123,7 @@ std::optional<char> pick_choice(screen::Screen& s, const ChoiceBox& box) {
 }
 
 ListLookups list_lookups(storage::Tables& tables, screen::Screen& screen, const References* refs,
-                         const DeclarationRecord* record) {
+                         const DeclarationRecord* record, FormContext* form) {
   ListLookups l;
   l.dollar_rate = [record] {
     Decimal rate = record ? record->number("NVALDOLAR") : Decimal(0);
@@ -101,27 +143,26 @@ ListLookups list_lookups(storage::Tables& tables, screen::Screen& screen, const 
       return row->name;
     }
     for (const CodeTable& t : kCodeTables)
-      if (table == t.name) return describe_code(tables, t, code);
+      if (table == t.name) return code_field(tables, t, code, t.description);
     return std::nullopt;
   };
   l.choose = [&tables, &screen](const std::string& table, const std::string& typed) {
     return choose_reference(screen, tables, table, typed, {});
   };
   l.pick = [&screen](const ChoiceBox& box) { return pick_choice(screen, box); };
-  l.people = [&tables] {
-    std::vector<Person> people;
-    storage::WorkArea& wa = tables.area(23);  // working copy of table 3
-    if (!wa.used()) return people;
-    const std::uint32_t at = wa.recno();
-    for (storage::DbfStatus st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
-      if (wa.deleted()) continue;
-      people.push_back({static_cast<int>(wa.get_number("NRODEPEN").to_long()),
-                        static_cast<int>(wa.get_number("CODIDEPEN").to_long()), trimmed(wa.get_text("NOMEDEPEN")),
-                        trimmed(wa.get_text("CPFDEPEN"))});
-    }
-    if (at) wa.go(at);
-    return people;
+  l.people = [&tables] { return declaration_people(tables); };
+  l.ask = [&screen, form](const std::vector<std::string>& lines) {
+    if (form) return form->ask_yes(lines);
+    return screen.AVISOSN(lines, 2) == screen::AvisoResult(std::string("S"));
   };
+  l.totals_only = [record] { return record && record->logical("SO_TOTAL"); };
+  l.cash_book_month = [&tables] { return latest_cash_book_month(tables); };
+  if (!form || !form->items) return l;
+  items::ItemEditor* items = form->items;
+  l.property_form = [form](storage::WorkArea& assets, int code) { property_form(*form, assets, code); };
+  l.add_heir_shares = [&tables, items](int property) { return add_heir_shares(tables, items->CPF, property); };
+  l.heir_shares = [&tables, items](int property) { open_heir_shares(*items, tables, property); };
+  l.cash_book = [items](int month, char kind) { items::open_rural_cash_book(*items, month, kind); };
   return l;
 }
 

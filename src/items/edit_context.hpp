@@ -6,7 +6,8 @@
 // and the value typed (which it may replace). Returning false keeps the
 // cursor in the cell (`valid`) or refuses the edit (`when`); a check may
 // store fields itself through ItemEditor::F_TROCA and ask for every row to
-// be redrawn (refresh_all).
+// be redrawn (refresh_all). A check that opens a box beside the cell
+// reads the cell's screen row (row).
 //
 // An action is bound to a key by a list's key_actions (or replaces the
 // plain delete); it returns what the editor does next.
@@ -33,6 +34,7 @@ struct EditContext {
   const ColumnDef* column = nullptr;   // null for actions outside a column
   GetValue value;                      // the value being stored
   bool refresh_all = false;
+  int row = 0;                         // program row of the cell being left (0: none)
 };
 
 enum class ActionResult { Stay, Refresh, Leave };

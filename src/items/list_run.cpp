@@ -373,6 +373,7 @@ int ListRun::DOGET(int first_key) {
     Check check = *valid;
     f.valid = [&, check] {
       EditContext ctx{ed_, area_, list_, &col, edited};
+      ctx.row = grid_.data_row(grid_.RowPos());
       bool ok = check(ctx);
       edited = ctx.value;
       refresh_all = refresh_all || ctx.refresh_all;
@@ -437,6 +438,7 @@ void ListRun::take_result(Decimal result) {
   bool refresh_all = false;
   if (const Check* valid = ed_.registry.check(col.valid)) {
     EditContext ctx{ed_, area_, list_, &col, value};
+    ctx.row = grid_.data_row(grid_.RowPos());
     if (!(*valid)(ctx)) {
       grid_.RefreshCurrent();
       return;
