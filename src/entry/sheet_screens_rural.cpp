@@ -45,6 +45,7 @@ class RuralMonths {
     items::Matrix m;
     m.headings = {"Receitas", "Despesas"};
     m.pictures.assign(2, rural::kPictureCelula);
+    draw_panel();
     load(m);
     draw_header();
     items::RuralSheet sheet;
@@ -105,6 +106,13 @@ class RuralMonths {
     }
     recompute();
     load(m);
+  }
+
+  // The panel (rows 2 to 20, columns 20 to 61) is cleared before the
+  // sheet is drawn over it, so nothing of the previous screen shows through.
+  void draw_panel() {
+    s_.screen.console().fill(platform::kScreenTop + 2, 20, platform::kScreenTop + 20, 61, ' ',
+                             static_cast<unsigned char>(s_.screen.colours.COR_TEL1));
   }
 
   void draw_header() {

@@ -157,6 +157,21 @@ TEST(RuralMonthsScreen, TypedMonthsAreKeptAndTotalledTooLargeRefused) {
   EXPECT_EQ(r.rec.number("I4R_01"), D("10000"));
 }
 
+// The months' panel is drawn over a clean background: nothing of the
+// screen left behind it shows between the month names and the cells.
+TEST(RuralMonthsScreen, ThePanelHidesWhatWasOnTheScreenBehindIt) {
+  SheetRig r;
+  r.rec.set_text("TEMRURAL", "S");
+  r.rec.set_text("ATV_BRASIL", "S");
+  r.rec.set_logical("SO_TOTAL", true);
+  r.con->fill(platform::kScreenTop, 0, platform::kScreenTop + 22, platform::kCols - 1, '#', 7);
+  r.run_rural("{Esc}");
+  for (int row = 2; row <= 20; ++row)
+    for (int col = 20; col <= 61; ++col)
+      EXPECT_NE(r.con->get(platform::kScreenTop + row, col).ch, static_cast<std::uint32_t>('#'))
+          << "row " << row << " column " << col;
+}
+
 // Herd: 10 cattle at the start and 5 bought give a final stock of 15; selling
 // 20 would leave it negative - refused with the message, not kept; selling 15
 // leaves 0.
