@@ -154,6 +154,17 @@ TEST_F(ListChecksOverTables, EstateRealEstateIsNumberedAndItsFormStored) {
   EXPECT_TRUE(shown("APARTAMENTO"));
 }
 
+// An asset typed on the new row is created and numbered after the others.
+TEST_F(ListChecksOverTables, NewEstateAssetIsNumbered) {
+  install();
+  asset(1, 31, 4);
+  run(5, estate, "{Down}{Right*4}31{Esc}{Tick}{Esc}{Esc}");
+  ASSERT_EQ(area(24).reccount(), 2u);
+  EXPECT_EQ(number(2, "I7_6"), 5);
+  EXPECT_EQ(number(2, "I7_5"), 31);
+  EXPECT_EQ(text(2, "CPF"), "52998224725");
+}
+
 // A property that stops being registered: the form is drawn again without
 // the registry's fields, and the flag is stored.
 TEST_F(ListChecksOverTables, RegistryFieldsLeaveWithTheRegistry) {
