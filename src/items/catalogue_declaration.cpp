@@ -25,6 +25,12 @@ ColumnDef col(std::string heading, std::string field, std::string picture = kMon
   return c;
 }
 
+// A long description: edited with the whole text shown in a box.
+ColumnDef with_popup(ColumnDef c) {
+  c.description_popup = true;
+  return c;
+}
+
 ListDescriptor base(int code, std::string name, int area, screen::Rect window, int frame = 0) {
   ListDescriptor d;
   d.code = code;
@@ -264,7 +270,7 @@ ListDescriptor assets_upper(int code, std::string name, screen::Rect window, con
   line.sort_key = "I7_0";
   d.columns = {
       item,
-      col("Discriminação, data aquisição ou venda "_cp.str(), "I7_2", "@S73", "DESC_POPUP", 39),
+      with_popup(col("Discriminação, data aquisição ou venda "_cp.str(), "I7_2", "@S73", "DESC_POPUP", 39)),
       col(y.first, "I7_3", "@ez   999,999,999.99", "TOT_BENS"),
       col(y.assets_second, "I7_4", "@ez  999,999,999.99", "TOT_BENS"),
       col("Cod", "I7_5", "@EZ 99", asset_code_check(ctx)),
@@ -295,7 +301,7 @@ ListDescriptor debts_lower(int code, std::string name, screen::Rect window, cons
   heading.resize(39, ' ');
   d.columns = {
       item,
-      col(heading, "I8_2", "@S73", "DESC_POPUP", 39),
+      with_popup(col(heading, "I8_2", "@S73", "DESC_POPUP", 39)),
       col(y.first, "I8_3", "@ez   999,999,999.99", "TOT_DIVIDAS"),
       col(y.debts_second, "I8_4", "@ez   999,999,999.99", "TOT_DIVIDAS"),
       col("Cod.", "I8_5", "@Z 99", "TES_COD"),
@@ -318,7 +324,7 @@ ListDescriptor zoomed_assets(const CatalogueContext& ctx) {
   ColumnDef line = col("Linha", "I7_0", "@Z 9999");
   line.line_number = true;
   d.columns = {
-      col("Discriminação, data da aquis. e venda "_cp.str(), "I7_2", "@S73", "DESC_POPUP"),
+      with_popup(col("Discriminação, data da aquis. e venda "_cp.str(), "I7_2", "@S73", "DESC_POPUP")),
       col("Item", "I7_1", "@z 999"),
       col("Cod", "I7_5", "@ez 99", asset_code_check(ctx)),
       col(y.first, "I7_3", "@Ez 999,999,999.99", "TOT_BENS"),
@@ -348,7 +354,7 @@ ListDescriptor zoomed_debts(const CatalogueContext& ctx) {
   ColumnDef line = col("Linha", "I8_0", "@Z 9999");
   line.line_number = true;
   d.columns = {
-      col("Discriminação"_cp.str(), "I8_2", "@S73", "DESC_POPUP"),
+      with_popup(col("Discriminação"_cp.str(), "I8_2", "@S73", "DESC_POPUP")),
       col("Item", "I8_1", "@z 999"),
       col("Cod.", "I8_5", "@ez 99", "TES_COD"),
       col(y.first, "I8_3", kMoney, "TOT_DIVIDAS"),
@@ -567,7 +573,7 @@ ListDescriptor rural_assets(const CatalogueContext& ctx) {
   line.line_number = true;
   d.columns = {
       col("It.", "ITEM", "@EZ 999"),
-      col("Discriminação, Data de Aquisição e Venda   "_cp.str(), "I8R_1", "@S71", "DESC_POPUP", 53),
+      with_popup(col("Discriminação, Data de Aquisição e Venda   "_cp.str(), "I8R_1", "@S71", "DESC_POPUP", 53)),
       col("Cd", "CODIGO", "@EZ 99", "TES_COD"),
       col("Valor R$  ", "I8R_2", "@Ez 99,999,999.99"),
       ctx.abroad ? col("Pais", "I8R_3", "@S3", "TES_PAIS") : col("St", "I8R_4", "@Z 9", "TES_SIT"),
@@ -590,7 +596,7 @@ ListDescriptor rural_debts(const CatalogueContext& ctx) {
   line.line_number = true;
   d.columns = {
       col("It.", "ITEM", "@EZ 99"),
-      col("DISCRIMINACAO              ", "I9R_1", "@S71", "DESC_POPUP", 42),
+      with_popup(col("DISCRIMINACAO              ", "I9R_1", "@S71", "DESC_POPUP", 42)),
       col(y.first, "I9R_2", "@Ez 999,999,999.99", "TOT_DIV_RURAL"),
       col(y.assets_second, "I9R_3", "@Ez 999,999,999.99", "TOT_DIV_RURAL"),
       line,

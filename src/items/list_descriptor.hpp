@@ -55,6 +55,7 @@ struct ColumnDef {
   bool line_number = false;   // Alt-R renumbers lines (+10); inserts number this column
   bool row_text = false;      // Alt-Up copies this cell into the row clipboard
   bool paste_target = false;  // Alt-Down pastes the clipboard's lines here
+  bool description_popup = false;  // an edit started with Enter shows the whole text in a box
 };
 
 enum class InsertStyle {

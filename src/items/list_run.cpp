@@ -46,6 +46,59 @@ screen::TBColumn make_column(ItemEditor& ed, storage::WorkArea& area, const Colu
   return col;
 }
 
+// The box that shows the whole description while its cell is edited: below
+// the cell, or 11 rows higher when it would pass row 21; eight lines of 64
+// characters hold the field's first 512. Closing it puts back what it covered.
+class DescriptionPopup {
+ public:
+  static constexpr int kWidth = 64, kLines = 8, kLastRow = 21, kRaise = 11;
+
+  DescriptionPopup(platform::Console& con, int cell_row, int cell_col, unsigned char attr) : con_(con), attr_(attr) {
+    top_ = cell_row + 1;
+    if (top_ + kLines + 1 > kLastRow) top_ -= kRaise;
+    top_ = std::max(0, top_);
+    left_ = std::clamp(cell_col - 1, 0, platform::kCols - (kWidth + 2));
+    under_ = con_.save(top_ + platform::kScreenTop, left_, bottom() + platform::kScreenTop, right());
+    draw_frame();
+  }
+  ~DescriptionPopup() {
+    con_.restore(top_ + platform::kScreenTop, left_, bottom() + platform::kScreenTop, right(), under_);
+  }
+  DescriptionPopup(const DescriptionPopup&) = delete;
+  DescriptionPopup& operator=(const DescriptionPopup&) = delete;
+
+  void show(const std::string& text) {
+    for (int i = 0; i < kLines; ++i) {
+      const auto at = static_cast<std::size_t>(i * kWidth);
+      std::string line = at < text.size() ? text.substr(at, kWidth) : std::string();
+      line.resize(kWidth, ' ');
+      con_.put_text(top_ + 1 + i + platform::kScreenTop, left_ + 1, line, attr_);
+    }
+  }
+
+ private:
+  int bottom() const { return top_ + kLines + 1; }
+  int right() const { return left_ + kWidth + 1; }
+  void draw_frame() {
+    const std::string bar = [] {
+      std::string b;
+      for (int i = 0; i < kWidth; ++i) b += "─"_cp.str();
+      return b;
+    }();
+    con_.put_text(top_ + platform::kScreenTop, left_, "┌"_cp.str() + bar + "┐"_cp.str(), attr_);
+    for (int r = top_ + 1; r < bottom(); ++r) {
+      con_.put_text(r + platform::kScreenTop, left_, "│"_cp.str(), attr_);
+      con_.put_text(r + platform::kScreenTop, right(), "│"_cp.str(), attr_);
+    }
+    con_.put_text(bottom() + platform::kScreenTop, left_, "└"_cp.str() + bar + "┘"_cp.str(), attr_);
+  }
+
+  platform::Console& con_;
+  unsigned char attr_;
+  int top_ = 0, left_ = 0;
+  std::vector<platform::Cell> under_;
+};
+
 }  // namespace
 
 ListRun::ListRun(ItemEditor& editor, const ListDescriptor& list, storage::WorkArea& area, screen::Rect grid)
@@ -380,13 +433,26 @@ int ListRun::DOGET(int first_key) {
       return ok;
     };
   }
+  // A long description edited with Enter (or a double click) shows its
+  // whole text in a box while it is typed.
+  std::optional<DescriptionPopup> popup;
+  screen::ReadOptions options;
+  if (col.description_popup && first_key == key::kEnter && def->type == 'C') {
+    popup.emplace(ed_.screen().console(), f.row, f.col,
+                  static_cast<unsigned char>(ed_.screen().colours.COR_HELP));
+    options.shown = [&popup](const screen::FieldEditor& e) {
+      auto v = e.buffer().value();
+      if (const auto* text = v ? std::get_if<std::string>(&*v) : nullptr) popup->show(*text);
+    };
+  }
   std::vector<screen::GetField> fields;
   fields.push_back(std::move(f));
-  screen::FieldEditor editor(ed_.screen().console(), std::move(fields));
+  screen::FieldEditor editor(ed_.screen().console(), std::move(fields), std::move(options));
   for (int k : {key::kUp, key::kDown, key::kPgUp, key::kPgDn})
     editor.bind_key(k, [](screen::FieldEditor&) { return screen::KeyAction::Accept; });
   if (first_key >= 32 && first_key <= 255) ed_.screen().console().push_key(first_key);
   bool accepted = editor.read();
+  popup.reset();
   if (editor.quit()) ed_.LSAI = true;
   if (!accepted) {
     grid_.RefreshCurrent();

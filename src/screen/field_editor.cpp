@@ -162,6 +162,7 @@ void FieldEditor::draw_field(std::size_t i) {
   const bool active = reading_ && static_cast<int>(i) == cur_;
   const std::string text = active ? buf_.display() : GetBuffer::for_field(f, f.value.get()).display();
   con_.put_text(f.row + platform::kScreenTop, f.col, text, active ? f.active_color : f.color);
+  if (active && opt_.shown) opt_.shown(*this);
 }
 
 void FieldEditor::redraw() {

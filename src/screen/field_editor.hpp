@@ -60,6 +60,8 @@ enum class KeyAction {
   Abandon,   // as Esc
 };
 
+class FieldEditor;
+
 struct ReadOptions {
   int valid_mode = 0;            // 0, 1 or 2 (see above)
   bool mouse_or_buttons = false; // the form's window has buttons or takes mouse events
@@ -70,9 +72,12 @@ struct ReadOptions {
   // the form does next (Stay when it took nothing). Its status bar and its
   // buttons work so while the form runs.
   std::function<KeyAction(const platform::Event&)> window;
+  // Called after the active field is drawn: on entering it and after every
+  // key or paste that may have changed its buffer (buffer() holds what is
+  // typed so far), so that the caller can show the value elsewhere too.
+  std::function<void(const FieldEditor&)> shown;
 };
 
-class FieldEditor;
 using KeyHandler = std::function<KeyAction(FieldEditor&)>;
 
 class FieldEditor {
