@@ -263,45 +263,9 @@ FormDef sale_form(int kind) {
 // ------------------------------------------------------- record <-> engine
 
 gain::Ganho sale_of(const DeclarationRecord& rec, storage::Tables* tables) {
-  gain::Ganho g;
-  g.CPF = t(rec, "CPF");
-  g.CPFALIEN = t(rec, "CPFALIEN");
-  g.BEM_NRO = rec.integer("BEM_NRO");
-  g.TIPO_BEM = kind_of(rec);
-  g.NRO_ITEM = rec.integer("NRO_ITEM");
-  g.TIPOPART = rec.integer("TIPOPART");
-  g.DATA_ADQ = rec.date("DATA_ADQ");
-  g.DATA_ALI = rec.date("DATA_ALI");
-  // Texts: a blank flag keeps the engine's default.
-  const std::pair<const char*, std::string gain::Ganho::*> texts[] = {
-      {"NATUOPER", &gain::Ganho::NATUOPER}, {"MAISDE1", &gain::Ganho::MAISDE1},
-      {"CPFNOME", &gain::Ganho::CPFNOME},   {"CPFADQ", &gain::Ganho::CPFADQ},
-      {"NOME_ADQ", &gain::Ganho::NOME_ADQ}, {"ESPC_BEM", &gain::Ganho::ESPC_BEM},
-      {"PARCOMPRA", &gain::Ganho::PARCOMPRA}, {"VEN_PRAZO", &gain::Ganho::VEN_PRAZO},
-      {"VENDAANT", &gain::Ganho::VENDAANT}, {"FOIDIFE", &gain::Ganho::FOIDIFE},
-      {"PEQ_VALOR", &gain::Ganho::PEQ_VALOR}, {"USU_440", &gain::Ganho::USU_440},
-      {"USA_ART31", &gain::Ganho::USA_ART31}, {"SUJREG", &gain::Ganho::SUJREG},
-  };
-  for (const auto& [name, member] : texts)
-    if (!t(rec, name).empty()) g.*member = t(rec, name);
-  const std::pair<const char*, Decimal gain::Ganho::*> values[] = {
-      {"VAL_ALI", &gain::Ganho::VAL_ALI},     {"VAL_CORR", &gain::Ganho::VAL_CORR},
-      {"CUS_ATUAL", &gain::Ganho::CUS_ATUAL}, {"PER_TRI", &gain::Ganho::PER_TRI},
-      {"VAL_ANTE", &gain::Ganho::VAL_ANTE},   {"VAL_DIFE", &gain::Ganho::VAL_DIFE},
-      {"VAL_PARTE", &gain::Ganho::VAL_PARTE}, {"PERART31", &gain::Ganho::PERART31},
-      {"IMPPAGO", &gain::Ganho::IMPPAGO},     {"VAL_RECOL", &gain::Ganho::VAL_RECOL},
-  };
-  for (const auto& [name, member] : values) g.*member = rec.number(name);
-  for (int m = 1; m <= 12; ++m) {
-    gain::MesGanho& mes = g.meses[static_cast<std::size_t>(m - 1)];
-    const std::string mm = month_name(m);
-    mes.REC_MES = rec.number("REC_MES" + mm);
-    mes.VAL_TRI = rec.number("VAL_TRI" + mm);
-    mes.DIA_REC = rec.integer("DIA_REC" + mm);
-    mes.IMP_DEV = rec.number("IMP_DEV" + mm);
-    mes.IMP_PAG = rec.number("IMP_PAG" + mm);
-    mes.IMP_LEI = rec.number("IMP_LEI" + mm);
-  }
+  gain::Ganho g = sale_from({[&](const std::string& n) { return t(rec, n.c_str()); },
+                             [&](const std::string& n) { return rec.number(n); },
+                             [&](const std::string& n) { return rec.date(n); }});
   const long held = rec.number("QTD_SALDO").to_long(), sold = rec.number("QTD_VENDA").to_long();
   if (g.TIPO_BEM == 3 && !is(rec, "GP_LINHAS", "S") && (held > 0 || sold > 0)) {
     // shares keyed on the form: the balance held and the sale are the lines

@@ -91,22 +91,30 @@ DbfStatus write_line(WorkArea& costs, const std::string& cpf, int bem, const gai
 
 }  // namespace
 
-gain::Ganho sale_from_row(const WorkArea& sales) {
+gain::Ganho sale_from(const SaleFields& f) {
   gain::Ganho g;
-  g.BEM_NRO = whole(sales, "BEM_NRO");
-  g.TIPO_BEM = whole(sales, "TIPO_BEM");
-  g.NRO_ITEM = whole(sales, "NRO_ITEM");
-  g.TIPOPART = whole(sales, "TIPOPART");
-  g.DATA_ADQ = sales.get_date("DATA_ADQ");
-  g.DATA_ALI = sales.get_date("DATA_ALI");
-  for (const auto& t : kSaleTexts) g.*t.field = TRIM(std::string(sales.get_text(t.name)));
-  for (const auto& v : kSaleNumbers) g.*v.field = sales.get_number(v.name);
+  const auto whole_of = [&](const std::string& name) { return static_cast<int>(f.number(name).to_long()); };
+  g.BEM_NRO = whole_of("BEM_NRO");
+  g.TIPO_BEM = whole_of("TIPO_BEM");
+  g.NRO_ITEM = whole_of("NRO_ITEM");
+  g.TIPOPART = whole_of("TIPOPART");
+  g.DATA_ADQ = f.date("DATA_ADQ");
+  g.DATA_ALI = f.date("DATA_ALI");
+  for (const auto& t : kSaleTexts)
+    if (std::string v = f.text(t.name); !v.empty()) g.*t.field = std::move(v);
+  for (const auto& v : kSaleNumbers) g.*v.field = f.number(v.name);
   for (int m = 1; m <= 12; ++m) {
     gain::MesGanho& mes = g.meses[static_cast<std::size_t>(m - 1)];
-    for (const auto& v : kMonthNumbers) mes.*v.field = sales.get_number(month_name(v.name, m));
-    mes.DIA_REC = static_cast<int>(sales.get_number(month_name("DIA_REC", m)).to_long());
+    for (const auto& v : kMonthNumbers) mes.*v.field = f.number(month_name(v.name, m));
+    mes.DIA_REC = whole_of(month_name("DIA_REC", m));
   }
   return g;
+}
+
+gain::Ganho sale_from_row(const WorkArea& sales) {
+  return sale_from({[&](const std::string& n) { return TRIM(std::string(sales.get_text(n))); },
+                    [&](const std::string& n) { return sales.get_number(n); },
+                    [&](const std::string& n) { return sales.get_date(n); }});
 }
 
 gain::CustoGanho cost_from_row(const WorkArea& costs) {

@@ -3,8 +3,10 @@
 // 08 rows (area 28) with its BEM_NRO and RVAR_NRO 0, read into and written
 // from the gain engine's Ganho and CustoGanho.
 //
-//   sale_from_row(wa)       the sale the current row of area 27 holds (every
-//                           field, the month fields included; no cost lines)
+//   sale_from(fields)       a sale's own fields (the month fields included; no
+//                           cost lines) read by name through `fields`; a
+//                           blank text keeps the engine's default
+//   sale_from_row(wa)       the same from the current row of area 27
 //   cost_from_row(wa)       the cost line the current row of area 28 holds
 //   find_sale(sales, kind, bem)  the record number of sale `bem` of kind
 //                           `kind` (0: none); the area stands on it
@@ -21,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,12 @@ namespace tx::entry {
 inline constexpr int kGainSalesArea = 27;  // working copy of table 07
 inline constexpr int kGainCostsArea = 28;  // working copy of table 08
 
+struct SaleFields {
+  std::function<std::string(const std::string&)> text;  // trimmed
+  std::function<Decimal(const std::string&)> number;
+  std::function<Date(const std::string&)> date;
+};
+tax::gain::Ganho sale_from(const SaleFields& fields);
 tax::gain::Ganho sale_from_row(const storage::WorkArea& sales);
 tax::gain::CustoGanho cost_from_row(const storage::WorkArea& costs);
 std::uint32_t find_sale(storage::WorkArea& sales, int kind, int bem);
