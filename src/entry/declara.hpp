@@ -76,7 +76,8 @@ struct DeclaraContext {
   std::string ULT_CPF;        // in: the last CPF of this terminal; out: the CPF chosen
   int wait_seconds = 0;       // store waits: 0 until Esc
 
-  CpfCheck cpf;  // check digits (none: 11 digits pass)
+  CpfCheck cpf;   // check digits (none: 11 digits pass)
+  CpfCheck cnpj;  // a company's CNPJ check digits on the forms (none: any passes)
   // The payers' and payees' numbers in the item lists: a CPF or CNPJ told
   // apart by its punctuation, a NIT, and the punctuation a payment code asks
   // for (code 0: by the number of digits). None: any number passes as typed.

@@ -141,6 +141,7 @@ void prepare(DeclaraSession& s) {
   s.form = std::make_unique<FormContext>(c.screen);
   FormContext& f = *s.form;
   f.cpf = c.cpf;
+  f.cnpj = c.cnpj;
   f.today = c.clock.DATE();
   f.recompute = [&s](DeclarationRecord&) { recompute(s); };
   f.folder = t.places.LOCARQ;

@@ -22,6 +22,10 @@ void run_declaration(Program& p, int) {
     IdCheck r = check_cpf(cpf, required);
     return entry::IdVerdict{r.ok, r.message};
   };
+  c.cnpj = [](std::string_view cnpj, bool required) {
+    IdCheck r = check_cgc(cnpj, required);
+    return entry::IdVerdict{r.ok, r.message};
+  };
   c.cpf_cnpj = [](std::string_view id, bool required) {
     IdCheck r = check_cpfcgc(id, required);
     return entry::IdVerdict{r.ok, r.message};
