@@ -139,6 +139,21 @@ TEST_F(DescriptionPopupTest, ACellNearTheBottomOpensTheBoxElevenRowsHigher) {
   EXPECT_FALSE(has(after, top_line));
 }
 
+TEST_F(DescriptionPopupTest, ADoubleClickOnTheDescriptionOpensTheBoxToo) {
+  add_asset(1, text);
+  run(list, "{Alt-Q}{Esc}");
+  int r = 0;
+  std::size_t c = std::string::npos;
+  for (; r < 25 && c == std::string::npos; ++r) c = after[static_cast<std::size_t>(r)].find("BEM100");
+  ASSERT_NE(c, std::string::npos);
+  --r;
+  run(list, "{DoubleClick " + std::to_string(r + platform::kScreenTop) + "," + std::to_string(c + 2) +
+                "}{Enter}{Esc}");
+  ASSERT_EQ(checked.size(), 1u);
+  EXPECT_EQ(checked[0].row, r);
+  EXPECT_EQ(box_line(checked[0].rows, r + 1, 1), text.substr(64, 64));
+}
+
 TEST_F(DescriptionPopupTest, AnEditStartedByATypedCharacterOpensNoBox) {
   add_asset(1, text);
   run(list, "{Right}X{Enter}{Esc}");
