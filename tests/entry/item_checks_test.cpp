@@ -668,8 +668,6 @@ TEST(ListChecks, EveryCheckTheDeclarationListsNameIsRegistered) {
   install_list_checks(ed.registry, {}, {});
   install_column_checks(ed.registry, {}, {});
   install_sale_list_checks(ed.registry, false);
-  // Still to be built: the property form of an estate's asset.
-  const std::set<std::string> not_yet = {"VEJA_IMOV"};
   std::set<std::string> missing;
   for (int final_estate : {0, 1})
     for (int abroad : {0, 1})
@@ -682,12 +680,11 @@ TEST(ListChecks, EveryCheckTheDeclarationListsNameIsRegistered) {
           items::ListDescriptor d = items::declaration_list(code, ctx);
           for (const items::ColumnDef& col : d.columns)
             for (const std::string& name : {col.valid, col.when})
-              if (!name.empty() && !ed.registry.check(name) && !not_yet.count(name)) missing.insert(name);
+              if (!name.empty() && !ed.registry.check(name)) missing.insert(name);
         }
         for (int sub : {41, 42, 45})
           for (const items::ColumnDef& col : items::people_list(sub, ctx).columns)
-            if (!col.valid.empty() && !ed.registry.check(col.valid) && !not_yet.count(col.valid))
-              missing.insert(col.valid);
+            if (!col.valid.empty() && !ed.registry.check(col.valid)) missing.insert(col.valid);
       }
   std::string list;
   for (const std::string& m : missing) list += m + " ";
