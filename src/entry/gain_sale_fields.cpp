@@ -675,6 +675,7 @@ CheckResult GP_CIDADE(FormInput& in) {
   const std::string city = t(in.rec, name.c_str());
   if (city.empty() || !in.ctx.refs) return {};
   const std::string uf = in.field ? t(in.rec, in.field->arg.c_str()) : "";
+  if (!in.ctx.refs->knows_state(uf)) return {};  // nothing to check it against
   if (auto m = in.ctx.refs->municipality(uf, city)) return assigning({{name, ALLTRIM(m->name)}});
   CheckResult r = refusal({"Município não localizado no Estado "_cp.str() + uf + ": " + city});
   r.choose = "TABMUNI";

@@ -243,6 +243,7 @@ void add_property_checks(std::map<std::string, FormCheck, std::less<>>& c) {
     CheckResult r;
     if (!in.ctx.refs) return r;
     const std::string typed = trimmed_text(in.rec, "MUNICIMO");
+    if (!typed.empty() && !in.ctx.refs->knows_state(trimmed_text(in.rec, "UFIMO"))) return r;
     if (!typed.empty())
       if (auto m = in.ctx.refs->municipality(trimmed_text(in.rec, "UFIMO"), typed)) {
         r.sets = {{"MUNICIMO", m->name}, {"CODMIMO", m->code}};

@@ -87,6 +87,11 @@ std::optional<MunicipalityRow> MemoryReferences::municipality(std::string_view u
   return *best;
 }
 
+bool MemoryReferences::knows_state(std::string_view uf) const {
+  return std::any_of(municipalities.begin(), municipalities.end(),
+                     [&](const MunicipalityRow& m) { return t(m.uf) == t(uf); });
+}
+
 std::optional<RefRow> MemoryReferences::country(std::string_view code) const {
   return find_row(countries, [&](const RefRow& r) { return same_code(r.code, code); });
 }
@@ -242,8 +247,10 @@ CheckResult VEESTADO(const References& refs, std::string_view uf, std::string_vi
     r.sets.push_back({"CODEMB", std::string()});
     state = t(uf);
   }
-  // The municipality comes next: a state left with none yet is not looked up.
+  // The municipality comes next: a state left with none yet is not looked up,
+  // and one of a state the table holds no municipality of is kept as typed.
   if (on_state_field && blank(municipio)) return r;
+  if (!blank(municipio) && !refs.knows_state(state)) return r;
   if (!blank(municipio)) {
     if (auto m = refs.municipality(state, municipio)) {
       r.sets.push_back({"MUNICIPIO", m->name});

@@ -98,6 +98,10 @@ class References {
   // first municipality, in name order, whose name begins with `name`.
   virtual std::optional<MunicipalityRow> municipality(std::string_view uf,
                                                       std::string_view name) const = 0;
+  // Whether TABMUNI holds any municipality of the state: where it holds
+  // none (a folder without that table's rows) a typed city cannot be
+  // checked and is kept as typed.
+  virtual bool knows_state(std::string_view uf) const = 0;
   virtual std::optional<RefRow> country(std::string_view code) const = 0;       // TABPAIS
   virtual std::optional<EmbassyRow> embassy(std::string_view code) const = 0;   // TABEMBA
   virtual std::optional<RefRow> nature_by_code(std::string_view code) const = 0;       // CODNATUR
@@ -122,6 +126,7 @@ class MemoryReferences : public References {
   std::optional<std::string> street_type(std::string_view text) const override;
   std::optional<MunicipalityRow> municipality(std::string_view uf,
                                               std::string_view name) const override;
+  bool knows_state(std::string_view uf) const override;
   std::optional<RefRow> country(std::string_view code) const override;
   std::optional<EmbassyRow> embassy(std::string_view code) const override;
   std::optional<RefRow> nature_by_code(std::string_view code) const override;

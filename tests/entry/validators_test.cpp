@@ -191,6 +191,12 @@ TEST(Validators, StateAndMunicipality) {
   EXPECT_FALSE(other.ok);
   EXPECT_EQ(other.choose, "TABMUNI");
   EXPECT_TRUE(other.sets.empty());
+  // A state the table holds no municipality of (a folder without those
+  // rows): the city cannot be checked and is kept as typed.
+  CheckResult unknown = VEESTADO(m, "AC", "RIO BRANCO", false);
+  EXPECT_TRUE(unknown.ok);
+  EXPECT_FALSE(sets(unknown, "MUNICIPIO"));
+  EXPECT_TRUE(unknown.choose.empty());
   // The state left before any municipality is typed.
   CheckResult state_only = VEESTADO(m, "SP", "", true);
   EXPECT_TRUE(state_only.ok);
