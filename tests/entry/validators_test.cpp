@@ -450,8 +450,10 @@ TEST(ValidatorRegistry, ReadsTheRecord) {
   CheckInput state = input("UF", std::string("RJ"), record({{"MUNICIPIO", std::string("RIO")}}));
   state.refs = &m;
   EXPECT_EQ(sets_text(run("VEESTADO", state), "CODMUNI"), "6001");
-  state.refs = nullptr;  // no tables: nothing is found
-  EXPECT_FALSE(run("VEESTADO", state).ok);
+  state.refs = nullptr;  // no tables: nothing to check against, the city is kept as typed
+  CheckResult unchecked = run("VEESTADO", state);
+  EXPECT_TRUE(unchecked.ok);
+  EXPECT_FALSE(sets(unchecked, "CODMUNI"));
 
   CheckInput flag = input("EXTERIOR", std::string("S"), record({}));
   EXPECT_EQ(sets_text(run("CECK_EXTERIOR", flag), "EBRASIL"), "N");
