@@ -114,16 +114,6 @@ ShareKinds share_kinds(int participation) {
   }
 }
 
-std::string share_name(int kind) {
-  switch (kind) {
-    case 1: return "Ação P.Nominativa"_cp.str();
-    case 2: return "Ação O.Nominativa"_cp.str();
-    case 3: return "Quotas";
-    case 4: return "Outras";
-    default: return {};
-  }
-}
-
 }  // namespace
 
 void install_sale_list_checks(items::Registry& reg, bool abroad,
@@ -161,7 +151,7 @@ void install_sale_list_checks(items::Registry& reg, bool abroad,
       if (!k.message.empty()) setup.show(c.editor, k.message);
       return false;
     }
-    if (!c.editor.F_TROCA(c.value) || !c.editor.F_TROCA("LOTE", share_name(share))) return false;
+    if (!c.editor.F_TROCA(c.value) || !c.editor.F_TROCA("LOTE", gain::nome_acao(share))) return false;
     recompute(c, setup, false);
     return true;
   });

@@ -12,25 +12,13 @@ namespace tx::entry {
 
 namespace {
 
-std::string text_of(const GetValue& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  if (const auto* d = std::get_if<Decimal>(&v)) return std::to_string(d->to_long());
-  return {};
-}
-
 std::string trim(std::string s) {
   auto b = s.find_first_not_of(' ');
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-Decimal number_of(const GetValue& v) {
-  if (const auto* d = std::get_if<Decimal>(&v)) return *d;
-  if (const auto* s = std::get_if<std::string>(&v)) return Decimal::parse(*s).value_or(Decimal(0));
-  return Decimal(0);
-}
-
-int int_of(const GetValue& v) { return static_cast<int>(number_of(v).to_long()); }
+int int_of(const GetValue& v) { return static_cast<int>(items::value_number(v).to_long()); }
 
 // The code table of a list's code column.
 std::string code_table(int list) {
@@ -87,7 +75,7 @@ ListCheckOut TES_COD(const ListCheckIn& in, const ListLookups& l) {
 
 ListCheckOut TES_PAIS(const ListCheckIn& in, const ListLookups& l) {
   ListCheckOut out;
-  const std::string v = trim(text_of(in.value));
+  const std::string v = trim(items::value_text(in.value));
   if (in.field == "I7_7") {
     if (v.empty()) return out;
     if (v == "S") {
@@ -203,7 +191,7 @@ ListCheckOut VAL_COD(const ListCheckIn& in, const ListLookups&) {
 
 ListCheckOut VAL_PART(const ListCheckIn& in, const ListLookups&) {
   ListCheckOut out;
-  if (number_of(in.value) > Decimal(100)) {
+  if (items::value_number(in.value) > Decimal(100)) {
     out.ok = false;
     out.message = {"Confira a participação digitada. Não pode ser mais que 100%!"_cp.str()};
   }
@@ -240,11 +228,11 @@ GetValue row_value(const ListCheckIn& in, std::string_view field) {
 // by the monthly base of the months it covers; 0 for the annual adjustment.
 ListCheckOut accumulated_tax(const ListCheckIn& in, bool months_required) {
   ListCheckOut out;
-  if (trim(text_of(row_value(in, "TIPOCR"))) != "N") {
+  if (trim(items::value_text(row_value(in, "TIPOCR"))) != "N") {
     out.sets = {{"I1_20", Decimal(0)}};
     return out;
   }
-  const Decimal months = number_of(row_value(in, "I1_21"));
+  const Decimal months = items::value_number(row_value(in, "I1_21"));
   if (months <= Decimal(0)) {
     if (months_required) {
       out.ok = false;
@@ -266,8 +254,8 @@ ListCheckOut accumulated_tax(const ListCheckIn& in, bool months_required) {
                                           {"3418.59", "0.225", "6923.95"},
                                           {"2563.91", "0.15", "3847.22"},
                                           {"1710.78", "0.075", "1539.70"}};
-  const Decimal net = number_of(row_value(in, "I1_4")) - number_of(row_value(in, "I1_6")) -
-                      number_of(row_value(in, "I1_12"));
+  const Decimal net = items::value_number(row_value(in, "I1_4")) - items::value_number(row_value(in, "I1_6")) -
+                      items::value_number(row_value(in, "I1_12"));
   const Decimal base = net / months;
   Decimal tax(0);
   for (const Bracket& b : kBrackets)
@@ -283,7 +271,7 @@ ListCheckOut CALC_RAA(const ListCheckIn& in, const ListLookups&) { return accumu
 ListCheckOut CALC_RAA_MESES(const ListCheckIn& in, const ListLookups&) { return accumulated_tax(in, true); }
 
 ListCheckOut VERAA(const ListCheckIn& in, const ListLookups&) {
-  const std::string kind = trim(text_of(in.value));
+  const std::string kind = trim(items::value_text(in.value));
   if (kind != "S" && kind != "N") {
     ListCheckOut out;
     out.ok = false;
@@ -299,9 +287,9 @@ ListCheckOut VERAA(const ListCheckIn& in, const ListLookups&) {
 // takes its typed value. A zero rate gives 0 results.
 ListCheckOut CALUCRO(const ListCheckIn& in, const ListLookups& l) {
   ListCheckOut out;
-  const Decimal receipts = number_of(row_value(in, "RECEXT"));
-  const Decimal expenses = number_of(row_value(in, "DESEXT"));
-  const Decimal rate = number_of(row_value(in, "VALUSE"));
+  const Decimal receipts = items::value_number(row_value(in, "RECEXT"));
+  const Decimal expenses = items::value_number(row_value(in, "DESEXT"));
+  const Decimal rate = items::value_number(row_value(in, "VALUSE"));
   Decimal result(0), opc_us(0);
   if (rate != Decimal(0)) {
     result = ((receipts - expenses) / rate).round(2);
@@ -313,7 +301,7 @@ ListCheckOut CALUCRO(const ListCheckIn& in, const ListLookups& l) {
 }
 
 bool s_or_n(const ListCheckIn& in) {
-  const std::string v = trim(text_of(in.value));
+  const std::string v = trim(items::value_text(in.value));
   return v == "S" || v == "N";
 }
 
@@ -325,7 +313,7 @@ ListCheckOut ANEXHER(const ListCheckIn& in, const ListLookups& l) {
     out.message = {"Informe com 'S'(Sim) ou 'N'(Não) para digitar o percentual de cada herdeiro"_cp.str()};
     return out;
   }
-  if (trim(text_of(in.value)) == "N") return out;
+  if (trim(items::value_text(in.value)) == "N") return out;
   bool heirs = false;
   if (l.people)
     for (const Person& p : l.people()) heirs = heirs || p.code == 100;
@@ -338,7 +326,7 @@ ListCheckOut ANEXHER(const ListCheckIn& in, const ListLookups& l) {
 // while the form is first drawn.
 ListCheckOut VERUNI(const ListCheckIn& in, const ListLookups&) {
   ListCheckOut out;
-  if (s_or_n(in) || (in.drawing && trim(text_of(in.value)).empty())) return out;
+  if (s_or_n(in) || (in.drawing && trim(items::value_text(in.value)).empty())) return out;
   out.ok = false;
   out.message = {"Informe com S (sim) se a unidade de medida do imóvel é M2"_cp.str(),
                  "ou N (Não) se a unidade de medida do imóvel é Ha   "_cp.str()};
@@ -414,18 +402,14 @@ bool run_list_check(const std::string& name, const ListCheck& check, const ItemC
   in.field = c.column ? c.column->field : std::string();
   in.value = c.value;
   in.cursor_row = c.row;
-  storage::WorkArea* area = &c.area;
-  in.get = [area](std::string_view f) -> GetValue {
-    if (!items::field_def(*area, f)) return std::string();
-    return items::read_field(*area, f);
-  };
+  in.get = items::row_reader(c.area);
   ListCheckOut out = check(in, lookups);
   if (!out.message.empty() && setup.show) setup.show(out.message);
   if (!out.ok) return false;
   if (out.value) c.value = *out.value;
   if (!out.choose.empty() && lookups.choose) {
-    if (auto chosen = lookups.choose(out.choose, text_of(c.value))) {
-      if (std::holds_alternative<Decimal>(c.value)) c.value = number_of(*chosen);
+    if (auto chosen = lookups.choose(out.choose, items::value_text(c.value))) {
+      if (std::holds_alternative<Decimal>(c.value)) c.value = items::value_number(*chosen);
       else c.value = *chosen;
     }
   }

@@ -17,18 +17,6 @@ namespace tx::entry {
 
 namespace {
 
-std::string text_of(const GetValue& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  if (const auto* d = std::get_if<Decimal>(&v)) return std::to_string(d->to_long());
-  return {};
-}
-
-Decimal number_of(const GetValue& v) {
-  if (const auto* d = std::get_if<Decimal>(&v)) return *d;
-  if (const auto* s = std::get_if<std::string>(&v)) return Decimal::parse(ALLTRIM(*s)).value_or(Decimal(0));
-  return Decimal(0);
-}
-
 std::string digits_of(std::string_view s) {
   std::string d;
   for (char c : s)
@@ -41,7 +29,7 @@ GetValue row_value(const ListCheckIn& in, std::string_view field) {
   return in.get ? in.get(field) : GetValue{};
 }
 
-int row_code(const ListCheckIn& in) { return static_cast<int>(number_of(row_value(in, "I6_3")).to_long()); }
+int row_code(const ListCheckIn& in) { return static_cast<int>(items::value_number(row_value(in, "I6_3")).to_long()); }
 
 ListCheckOut refused(std::vector<std::string> message) {
   ListCheckOut out;
@@ -62,8 +50,8 @@ bool same_as_stored(const ListCheckIn& in) {
   if (!in.get) return false;
   const GetValue stored = in.get(in.field);
   if (std::holds_alternative<Decimal>(in.value) || std::holds_alternative<Decimal>(stored))
-    return number_of(stored) == number_of(in.value);
-  return ALLTRIM(text_of(stored)) == ALLTRIM(text_of(in.value));
+    return items::value_number(stored) == items::value_number(in.value);
+  return ALLTRIM(items::value_text(stored)) == ALLTRIM(items::value_text(in.value));
 }
 
 // ---- store and totals ----------------------------------------------------
@@ -74,7 +62,7 @@ ListCheckOut store(const ColumnCheckIn&, const ColumnLookups&) { return {}; }
 
 // The payer's or payee's CPF / CNPJ, punctuated by `code` (0: by its digits).
 ListCheckOut punctuated_id(const ColumnCheckIn& in, const ColumnLookups& l, int code, const CpfCheck& check) {
-  const std::string typed = text_of(in.value);
+  const std::string typed = items::value_text(in.value);
   if (ALLTRIM(typed).empty()) return {};
   std::string shown = l.punctuate ? l.punctuate(typed, code) : typed;
   ListCheckOut out = verdict(check, shown);
@@ -89,13 +77,13 @@ ListCheckOut CPF_NIT(const ColumnCheckIn& in, const ColumnLookups& l) {
   return punctuated_id(in, l, code, code == 50 ? l.nit : l.cpf_cnpj);
 }
 
-ListCheckOut CPF(const ColumnCheckIn& in, const ColumnLookups& l) { return verdict(l.cpf, text_of(in.value)); }
+ListCheckOut CPF(const ColumnCheckIn& in, const ColumnLookups& l) { return verdict(l.cpf, items::value_text(in.value)); }
 
 // A CPF that must be one of the declaration's dependants (kind 1) or
 // alimony receivers (kind 2): the registered CPF replaces the typed one; a
 // CPF not registered (or a blank one, for dependants) opens their list.
 ListCheckOut registered_person(const ColumnCheckIn& in, const ColumnLookups& l, int kind) {
-  const std::string typed = digits_of(text_of(in.value));
+  const std::string typed = digits_of(items::value_text(in.value));
   if (typed.empty() && kind == 2) return {};
   if (!typed.empty()) {
     ListCheckOut digits = verdict(l.cpf, typed);
@@ -105,7 +93,7 @@ ListCheckOut registered_person(const ColumnCheckIn& in, const ColumnLookups& l, 
         const bool of_kind = kind == 2 ? (p.code == 98 || p.code == 99) : p.code < 98;
         if (of_kind && digits_of(p.cpf) == typed) {
           ListCheckOut out;
-          if (p.cpf != text_of(in.value)) out.value = p.cpf;
+          if (p.cpf != items::value_text(in.value)) out.value = p.cpf;
           return out;
         }
       }
@@ -134,10 +122,10 @@ std::string money(Decimal v) { return ALLTRIM(TRANSFORM(v, "@EZ 999,999.99")); }
 ListCheckOut over_65(const ColumnCheckIn& in, const ColumnLookups& l, bool dependant) {
   ListCheckOut out;
   tax::Limit3Entrada e;
-  e.valor = number_of(in.value);
+  e.valor = items::value_number(in.value);
   e.titular = !dependant;
   const std::string who = dependant ? "dependente" : "contribuinte";
-  const std::string cpf = digits_of(text_of(row_value(in, "I1_8")));
+  const std::string cpf = digits_of(items::value_text(row_value(in, "I1_8")));
   if (dependant) e.nascimento = l.birth_of && !cpf.empty() ? l.birth_of(cpf) : Date();
   else e.nascimento = l.holder_birth ? l.holder_birth() : Date();
   e.CODAT = l.occupation ? ALLTRIM(l.occupation()) : std::string();
@@ -168,7 +156,7 @@ ListCheckOut over_65(const ColumnCheckIn& in, const ColumnLookups& l, bool depen
     }
   }
   if (r.motivo == tax::Limit3Motivo::Excesso) {
-    const Decimal taxable = number_of(row_value(in, "I1_4"));
+    const Decimal taxable = items::value_number(row_value(in, "I1_4"));
     std::vector<std::string> q = {
         "O limite para esse ano é de R$ "_cp.str() + money(r.limite) + " e o excedente",
         "de R$ " + money(r.excesso) + " deve ser " + (taxable > Decimal(0) ? "somado ao" : "lançado no"_cp.str()) +
@@ -189,7 +177,7 @@ ListCheckOut LIM_65(const ColumnCheckIn& in, const ColumnLookups& l) { return ov
 ListCheckOut LIM_65_DEP(const ColumnCheckIn& in, const ColumnLookups& l) { return over_65(in, l, true); }
 
 ListCheckOut MOLESTIA(const ColumnCheckIn& in, const ColumnLookups& l) {
-  const Decimal v = number_of(in.value);
+  const Decimal v = items::value_number(in.value);
   const std::string codat = l.occupation ? ALLTRIM(l.occupation()) : std::string();
   tax::Limit2Saida first = tax::LIMIT2(v, codat, true);
   if (!first.pergunta) return {};
@@ -205,8 +193,8 @@ ListCheckOut MOLESTIA(const ColumnCheckIn& in, const ColumnLookups& l) {
 tax::Pagamento payment_of(const ListCheckIn& in) {
   tax::Pagamento p;
   p.I6_3 = row_code(in);
-  p.I6_4 = number_of(row_value(in, "I6_4"));
-  p.I6_5 = number_of(row_value(in, "I6_5"));
+  p.I6_4 = items::value_number(row_value(in, "I6_4"));
+  p.I6_5 = items::value_number(row_value(in, "I6_5"));
   return p;
 }
 
@@ -227,7 +215,7 @@ ListCheckOut LIM_PAGTO(const ColumnCheckIn& in, const ColumnLookups& l) {
 
 ListCheckOut NAO_DEDUT(const ColumnCheckIn& in, const ColumnLookups&) {
   ListCheckOut out;
-  const tax::NaoDedutivelSaida r = tax::FCONFNDEDU(payment_of(in), number_of(in.value));
+  const tax::NaoDedutivelSaida r = tax::FCONFNDEDU(payment_of(in), items::value_number(in.value));
   if (r.motivo == tax::NaoDedutivel::SoConvenios)
     out.message = {"Valores não dedutíveis só deve ser preenchido para convênios"_cp.str(),
                    "hospitalares ou médicos quando o contribuinte é reembolsado. "_cp.str(),
@@ -235,14 +223,14 @@ ListCheckOut NAO_DEDUT(const ColumnCheckIn& in, const ColumnLookups&) {
                    "os valores ultrapassam o limite permitido"};
   else if (r.motivo == tax::NaoDedutivel::MaiorQuePago)
     out.message = {"O valor não dedutível ou reembolsado"_cp.str(), "não pode ser maior que o valor pago "};
-  if (!(r.valor == number_of(in.value))) out.value = r.valor;
+  if (!(r.valor == items::value_number(in.value))) out.value = r.valor;
   return out;
 }
 
 // ---- required and computed cells -----------------------------------------------
 
 ListCheckOut MES_RAA(const ColumnCheckIn& in, const ColumnLookups&) {
-  const long month = number_of(in.value).to_long();
+  const long month = items::value_number(in.value).to_long();
   if (month >= 1 && month <= 12) return {};
   return refused({"Deve ser informado o mes do recebimento!"});
 }
@@ -264,7 +252,7 @@ ListCheckOut CALCULADO(const ColumnCheckIn& in, const ColumnLookups&) {
 
 // Before the input opens: the row's stored code.
 ListCheckOut TEM_ALIMENT(const ColumnCheckIn& in, const ColumnLookups& l) {
-  const int code = in.get ? static_cast<int>(number_of(in.get("I6_3")).to_long()) : 0;
+  const int code = in.get ? static_cast<int>(items::value_number(in.get("I6_3")).to_long()) : 0;
   if (code < 30 || code > 34) return {};
   if (l.people)
     for (const Person& p : l.people())
@@ -330,7 +318,7 @@ Decimal column_total(storage::WorkArea& area, const std::string& field, const st
   const GetValue own = field == cell ? value
                        : area.used() && !area.eof() && items::field_def(area, field) ? items::read_field(area, field)
                                                                                     : GetValue{};
-  return other_rows_total(area, field, "", "") + number_of(own);
+  return other_rows_total(area, field, "", "") + items::value_number(own);
 }
 
 }  // namespace
@@ -373,10 +361,7 @@ void install_column_checks(items::Registry& registry, const ItemCheckSetup& setu
       in.field = c.column ? c.column->field : std::string();
       in.value = c.value;
       storage::WorkArea* area = &c.area;
-      in.get = [area](std::string_view f) -> GetValue {
-        if (!items::field_def(*area, f)) return std::string();
-        return items::read_field(*area, f);
-      };
+      in.get = items::row_reader(c.area);
       in.others = [area](std::string_view field, std::string_view key, const std::string& value) {
         return other_rows_total(*area, field, key, value);
       };

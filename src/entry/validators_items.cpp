@@ -12,11 +12,7 @@ items::Check item_check(const std::string& name, const ItemCheckSetup& setup) {
     CheckInput in;
     in.field = c.column ? c.column->field : std::string();
     in.value = c.value;
-    storage::WorkArea* area = &c.area;
-    in.get = [area](std::string_view f) -> GetValue {
-      if (!items::field_def(*area, f)) return std::string();
-      return items::read_field(*area, f);
-    };
+    in.get = items::row_reader(c.area);
     in.refs = setup.refs;
     in.cpf = setup.cpf;
     if (setup.today) in.today = setup.today();

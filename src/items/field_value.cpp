@@ -1,6 +1,8 @@
 // Work-area fields as editor values.
 #include "items/field_value.hpp"
 
+#include "base/xbase.hpp"
+
 namespace tx::items {
 
 std::optional<storage::FieldDef> field_def(const storage::WorkArea& area, std::string_view field) {
@@ -52,6 +54,22 @@ bool write_field(storage::WorkArea& area, std::string_view field, const GetValue
       return area.replace_text(field, t).is_ok();
     }
   }
+}
+
+std::function<GetValue(std::string_view)> row_reader(const storage::WorkArea& area) {
+  return [&area](std::string_view f) { return read_field(area, f); };
+}
+
+std::string value_text(const GetValue& v) {
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  if (const auto* d = std::get_if<Decimal>(&v)) return std::to_string(d->to_long());
+  return {};
+}
+
+Decimal value_number(const GetValue& v) {
+  if (const auto* d = std::get_if<Decimal>(&v)) return *d;
+  if (const auto* s = std::get_if<std::string>(&v)) return Decimal::parse(ALLTRIM(*s)).value_or(Decimal(0));
+  return Decimal(0);
 }
 
 }  // namespace tx::items

@@ -2,6 +2,7 @@
 // type, written back with the type checked, and blank values.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +25,12 @@ bool write_field(storage::WorkArea& area, std::string_view field, const GetValue
 GetValue blank_of(char type);
 // Whether a value's kind suits a field type.
 bool kind_fits(const GetValue& v, char type);
+// The current record's fields by name as the checks read a row (a missing
+// field reads as "").
+std::function<GetValue(std::string_view)> row_reader(const storage::WorkArea& area);
+// A value as text (a number as its whole part) and as a number (a text
+// parsed without its blanks; blank or not a number: 0).
+std::string value_text(const GetValue& v);
+Decimal value_number(const GetValue& v);
 
 }  // namespace tx::items

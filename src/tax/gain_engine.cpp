@@ -35,16 +35,6 @@ Decimal custo_anterior(const Ganho& g) {
   return corta((Decimal(1) - g.PER_TRI / cem()) * g.VAL_RECOL);
 }
 
-std::string nome_acao(int tipo) {
-  switch (tipo) {
-    case 1: return "Ação P.Nominativa"_cp.str();
-    case 2: return "Ação O.Nominativa"_cp.str();
-    case 3: return "Quotas";
-    case 4: return "Outras";
-    default: return "";
-  }
-}
-
 void zera_reducoes(Ganho& g) {
   g.REDUCAO = g.FATOR1 = g.FATOR2 = g.FR1 = g.FR2 = Decimal();
   for (auto& c : g.custos) {
@@ -59,6 +49,16 @@ void percentual_tributavel(Ganho& g) {
 }
 
 }  // namespace
+
+std::string nome_acao(int tipo) {
+  switch (tipo) {
+    case 1: return "Ação P.Nominativa"_cp.str();
+    case 2: return "Ação O.Nominativa"_cp.str();
+    case 3: return "Quotas";
+    case 4: return "Outras";
+    default: return "";
+  }
+}
 
 int DIF_MESES(Date later, Date earlier) {
   if (earlier <= kFimContagemAntiga()) earlier = kInicioContagem();

@@ -124,6 +124,10 @@ struct Fatores {
 };
 Fatores CALC_RED(Date aquisicao, Date venda, bool exterior);
 
+// The name of a kind of share (TIPO_ACAO 1 to 4, kept in LOTE); "" for
+// another number.
+std::string nome_acao(int tipo);
+
 // Gives a sale its base cost line when it has none and completes the line's
 // empty date (and the cost of an earlier-year sale bought in payments).
 void COMPLETA_CUSTOS(Ganho& g);
