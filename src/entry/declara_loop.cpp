@@ -14,6 +14,7 @@
 #include "items/item_editor.hpp"
 #include "platform/keys.hpp"
 #include "platform/paths.hpp"
+#include "screen/colour.hpp"
 #include "screen/menu.hpp"
 
 namespace tx::entry {
@@ -283,6 +284,13 @@ void draw_index_bar(DeclaraSession& s) {
                                   static_cast<unsigned char>(c.COR_TEL1));
 }
 
+// The page under the index bar is cleared before a screen is drawn on it, so
+// nothing of the previous screen shows around a smaller one.
+void clear_page(DeclaraSession& s) {
+  s.ctx.screen.console().fill(platform::kScreenTop + 1, 0, platform::kScreenTop + 22, platform::kCols - 1, ' ',
+                              static_cast<unsigned char>(screen::ACHACOR(s.ctx.screen.colours.COR_SAY)));
+}
+
 // The clock in seconds, over midnight by the date.
 std::int64_t clock_seconds(const platform::Clock& c) {
   const platform::Moment m = c.now();
@@ -393,6 +401,7 @@ void GIRO(DeclaraSession& s) {
     if (screen != s.nav.screen) s.nav.item = default_item(screen);
     s.nav.screen = screen;
     draw_index_bar(s);
+    clear_page(s);
     const int key = run_screen(s);
     if (sc.quitting()) {
       s.abandoned = true;

@@ -155,6 +155,16 @@ TEST(Declara, MenuBarKeysThatOpenNoScreen) {
   }
 }
 
+// A screen opens on a clean page: nothing of the identification form is left
+// around the assets list that follows it.
+TEST_F(DeclaraTest, TheNextScreenDoesNotShowThePreviousOne) {
+  register_jose();
+  Sitting s(term, kOpen + "{F6}{Tick}{F5}{Tick}");
+  s.run();
+  EXPECT_NE(s.last_screen().find("Discrimina"), std::string::npos) << s.last_screen();
+  EXPECT_EQ(s.last_screen().find("Embaixada"), std::string::npos) << s.last_screen();
+}
+
 // F2 opens the titular's carnê-leão sheet in its fill mode.
 TEST_F(DeclaraTest, F2OpensTheTitularsCarneLeaoSheet) {
   register_jose();
@@ -209,7 +219,7 @@ TEST_F(DeclaraTest, AltAOnTheRuralMonthsSwitchesTheFillMode) {
     const char* keys;
     const char* mode;
   };
-  for (const Case c : {Case{"", " L. Caixa "}, Case{"{Alt-A}{Tick}", "Só Totais "}}) {
+  for (const Case c : {Case{"", " L. Caixa"}, Case{"{Alt-A}{Tick}", "Só Totais"}}) {
     World w;
     Sitting s(w.term, kRuralNew + "{F12}{Tick}{Tick}{Tab}{Tick}" + c.keys);
     s.run();
