@@ -189,6 +189,14 @@ int run_list(DeclaraSession& s, const std::string& name) {
   return ed.ULTTECLA ? ed.ULTTECLA : key::kEsc;
 }
 
+// Draws a list without running it (the debts under the assets).
+void show_list(DeclaraSession& s, const std::string& name) {
+  items::ItemEditor& ed = *s.items;
+  ed.SO_MOS = false;
+  run_list(s, name);
+  ed.SO_MOS = true;
+}
+
 // Screen 12: the properties of the shown activity. Shift+Tab leaves the
 // list upwards, where this screen has nothing else: the list opens again.
 // Any other key ends the screen.
@@ -214,9 +222,10 @@ int run_screen(DeclaraSession& s) {
       std::string name = list_name(s.nav);
       if (name.empty()) return 0;
       if (name != "assets") return run_list(s, name);
-      // Screen 5: the assets over the debts; Tab goes down to the debts,
-      // Shift+Tab on the debts back up.
+      // Screen 5: the assets over the debts, which are shown while the
+      // assets run; Tab goes down to the debts, Shift+Tab on the debts back up.
       for (;;) {
+        show_list(s, "debts");
         int k = run_list(s, "assets");
         if (k != key::kTab || s.ctx.screen.quitting()) return k;
         k = run_list(s, "debts");

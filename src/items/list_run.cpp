@@ -2,6 +2,7 @@
 #include "items/list_run.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "base/codepage.hpp"
@@ -26,6 +27,26 @@ std::string grid_colours(const screen::ColourScheme& s) {
          s.COR_ESC_CL;
 }
 
+// The width of a column that shows only the first characters of its field.
+int narrow_width(const ColumnDef& c) { return std::max(c.shown_width, static_cast<int>(c.heading.size())); }
+
+// A narrowed column's picture for editing: its scrolling width ("@S73")
+// becomes the column's, so the input scrolls inside the cell.
+std::string edit_picture(const ColumnDef& c) {
+  if (c.shown_width <= 0 || c.picture.empty() || c.picture[0] != '@') return c.picture;
+  const std::size_t end = std::min(c.picture.find(' '), c.picture.size());
+  for (std::size_t i = 1; i < end; ++i) {
+    if (c.picture[i] != 'S' && c.picture[i] != 's') continue;
+    std::size_t j = i + 1;
+    while (j < end && std::isdigit(static_cast<unsigned char>(c.picture[j]))) ++j;
+    if (j == i + 1) return c.picture;
+    const int scroll = std::stoi(c.picture.substr(i + 1, j - i - 1));
+    if (scroll <= narrow_width(c)) return c.picture;
+    return c.picture.substr(0, i + 1) + std::to_string(narrow_width(c)) + c.picture.substr(j);
+  }
+  return c.picture;
+}
+
 screen::TBColumn make_column(ItemEditor& ed, storage::WorkArea& area, const ColumnDef& c) {
   const std::string& shown = c.shown.empty() ? c.field : c.shown;
   screen::TBColumn col = screen::field_column(area, c.heading, shown, c.picture);
@@ -34,6 +55,9 @@ screen::TBColumn make_column(ItemEditor& ed, storage::WorkArea& area, const Colu
     Accessor a = *acc;
     col.Block = [wa, a] { return a(*wa); };
   } else if (c.shown_width > 0) {
+    // The column is as wide as what it shows (or its heading), not as the
+    // field's scrolling picture, so the columns after it stay in view.
+    col.Width = narrow_width(c);
     auto inner = col.Block;
     int n = c.shown_width;
     col.Block = [inner, n]() -> GetValue {
@@ -418,7 +442,7 @@ int ListRun::DOGET(int first_key) {
   f.name = col.field;
   f.value.get = [&] { return edited; };
   f.value.set = [&](const GetValue& v) { edited = v; };
-  f.picture = col.picture;
+  f.picture = edit_picture(col);
   f.width = def->len;
   f.decimals = def->dec;
   f.color = f.active_color = static_cast<unsigned char>(screen::ACHACOR(ed_.screen().colours.COR_GET));

@@ -163,6 +163,11 @@ TEST_F(DeclaraTest, TheNextScreenDoesNotShowThePreviousOne) {
   s.run();
   EXPECT_NE(s.last_screen().find("Discrimina"), std::string::npos) << s.last_screen();
   EXPECT_EQ(s.last_screen().find("Embaixada"), std::string::npos) << s.last_screen();
+  // The debts are shown under the assets while the assets run: two
+  // description headings.
+  const std::string& page = s.last_screen();
+  const std::size_t first = page.find("Discrimina");
+  EXPECT_NE(page.find("Discrimina", first + 1), std::string::npos) << page;
 }
 
 // F2 opens the titular's carnê-leão sheet in its fill mode.

@@ -208,3 +208,22 @@ TEST(DescriptionPopupCatalogue, TheDescriptionColumnsOfAssetsAndDebtsHaveTheBox)
   for (int code : {1, 4, 11, 38})
     for (const auto& c : catalogue_list(code, rural).columns) EXPECT_FALSE(c.description_popup) << code << c.field;
 }
+
+// A column that shows only the first characters of its field is that wide,
+// so the columns after it stay in view, and its input scrolls inside the
+// cell instead of running over them.
+TEST_F(DescriptionPopupTest, TheDescriptionColumnIsAsWideAsWhatItShows) {
+  add_asset(1, text);
+  run(list, "{Right}{Enter}{End}X{Enter}{Alt-Q}{Esc}");
+  ASSERT_EQ(checked.size(), 1u);
+  const std::string heading = "Discriminação, data aquisição ou venda "_cp.str();
+  const std::string bar = "│"_cp.str();
+  std::size_t at = std::string::npos;
+  for (const auto& r : after)
+    if ((at = r.find(heading + bar)) != std::string::npos) break;
+  ASSERT_NE(at, std::string::npos) << "the column is not 39 wide";
+  const std::size_t edge = at + heading.size();  // the separator after the column
+  const Seen& s = checked[0];
+  EXPECT_EQ(s.rows[static_cast<std::size_t>(s.row)].substr(edge, bar.size()), bar) << s.rows[static_cast<std::size_t>(s.row)];
+  EXPECT_EQ(stored(), text + "X");
+}
