@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <utility>
 
+#include "program_run.hpp"
 #include "storage/tables.hpp"
 
 namespace fs = std::filesystem;
@@ -19,24 +20,11 @@ using namespace tx::storage;
 
 namespace {
 
-struct Saida {
-  int status = -1;
-  std::string out;
-};
+using Saida = tx::shell::testing::ProgramRun;
 
 Saida recalcula(const fs::path& dir, const std::string& args) {
-  const char* bin = std::getenv("TX2014_BIN");
-  std::string cmd = "TX2014_HOJE=20/03/2014 DVE2014='" + dir.string() + "' " +
-                    std::string(bin ? bin : TX_BINARY_DIR "/tx2014") + " --recalcula " + args + " 2>&1";
-  Saida r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return tx::shell::testing::run_program("TX2014_HOJE=20/03/2014 DVE2014='" + dir.string() + "' ",
+                                         "--recalcula " + args + " 2>&1");
 }
 
 Decimal D(const char* s) { return *Decimal::parse(s); }

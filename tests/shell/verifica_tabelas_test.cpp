@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "program_run.hpp"
 #include "storage/tables.hpp"
 
 namespace fs = std::filesystem;
@@ -17,23 +18,10 @@ using namespace tx::storage;
 
 namespace {
 
-struct CheckRun {
-  int status = -1;
-  std::string out;
-};
+using CheckRun = tx::shell::testing::ProgramRun;
 
 CheckRun run_check(const fs::path& folder) {
-  const char* bin = std::getenv("TX2014_BIN");
-  std::string cmd = std::string(bin ? bin : TX_BINARY_DIR "/tx2014") + " --verifica-tabelas '" + folder.string() + "'";
-  CheckRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return tx::shell::testing::run_program("", "--verifica-tabelas '" + folder.string() + "'");
 }
 
 std::string slurp(const fs::path& p) {

@@ -8,27 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <random>
 
+#include "dbf_test_util.hpp"
 #include "storage/workarea.hpp"
 
 using namespace tx;
 using namespace tx::storage;
-namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-  fs::path dir;
-  TempDir() {
-    dir = fs::temp_directory_path() / ("tx_stamp_" + std::to_string(::getpid()) + "_" +
-                                       std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-  }
-  ~TempDir() { fs::remove_all(dir); }
-  std::string operator/(const std::string& n) const { return (dir / n).string(); }
-};
 
 const std::vector<FieldDef> kFields = {{"CPF", 'C', 11, 0}, {"NOME", 'C', 20, 0}};
 
@@ -39,8 +26,8 @@ ino_t inode_of(const std::string& path) {
 
 class IndexStampTest : public ::testing::Test {
  protected:
-  TempDir tmp;
-  std::string dbf = tmp / "T.DBF", cdx = tmp / "T.CDX", cdx2 = tmp / "TB.CDX";
+  dbf_testing::DbfScratchDir tmp;
+  std::string dbf = tmp.file("T.DBF"), cdx = tmp.file("T.CDX"), cdx2 = tmp.file("TB.CDX");
 
   void open(WorkArea& wa) {
     ASSERT_TRUE(wa.open(dbf, DbfTable::Mode::Exclusive, "T"));
