@@ -260,11 +260,6 @@ ListCheckOut TEM_ALIMENT(const ColumnCheckIn& in, const ColumnLookups& l) {
   return refused({"Para lançar a pensão precisa antes cadastrar o alimentando"_cp.str()});
 }
 
-ListCheckOut CAIXA_EXT(const ColumnCheckIn&, const ColumnLookups& l) {
-  if (!l.abroad_cash_book || !l.abroad_cash_book()) return {};
-  return refused({"Rendimentos do exterior deve ser preenchido", "no modo individual. Mude com ALT A.       "});
-}
-
 // ---- the table ---------------------------------------------------------------------
 
 // What follows an accepted value: nothing more, the value stored, the
@@ -301,7 +296,6 @@ const std::vector<Row>& rows() {
       {"IR_CALCULADO", IR_CALCULADO, After::Nothing},
       {"CALCULADO", CALCULADO, After::Nothing},
       {"TEM_ALIMENT", TEM_ALIMENT, After::Nothing},
-      {"CAIXA_EXT", CAIXA_EXT, After::Nothing},
   };
   return r;
 }

@@ -34,8 +34,6 @@
 //   CALCULADO      the computed results of a rural property cannot be edited
 //   TEM_ALIMENT    (before the input) an alimony payment (codes 30 to 34)
 //                  needs a registered alimony receiver
-//   CAIXA_EXT      (before the input) the cash book of the abroad column is
-//                  refused: income abroad is typed in the individual mode
 //   DESC_POPUP     a long description: stored as typed
 //
 // install_column_checks puts them into an item editor's registry (and, given
@@ -78,8 +76,6 @@ struct ColumnLookups {
   std::function<void()> recompute;         // the declaration's totals
   // The totals of a list's two value columns, shown on its screen.
   std::function<void(int list, Decimal first, Decimal second)> show_totals;
-  // The cash book being opened is the abroad column's.
-  std::function<bool()> abroad_cash_book;
   // The declaration's forms: with them the income lists' Alt-+ opens the
   // full form of the line (form_fields_income_line.hpp).
   FormContext* form = nullptr;

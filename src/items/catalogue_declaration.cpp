@@ -177,7 +177,6 @@ ListDescriptor list_cash_book_month(const CatalogueContext& ctx) {
       col("Valor em R$==>", "I1_4", "@Ez 9999,999.99"),
       receipts ? col("CPF", "I1_3", "@S14", "CPF_CNPJ") : col("CPF ou CNPJ", "I1_3", "@S18", "CPF_CNPJ"),
   };
-  d.columns.front().when = "CAIXA_EXT";
   d.defaults = {{"I1_1", std::string(receipts ? "F" : "L")}, {"TIPOCR", std::string(receipts ? "C" : "D")}};
   d.defaults_cpf = true;
   return d;

@@ -52,7 +52,6 @@
 //   LIM_PAGTO     donation and deduction limits, store
 //   NAO_DEDUT     non-deductible part, store
 //   DESC_POPUP    the description pop-up of a long description
-//   CAIXA_EXT     the abroad column of the cash book is refused
 // Display accessors: DESC_STATUS (status description of ESTATUS).
 #pragma once
 

@@ -41,7 +41,6 @@ struct Lookups {
   std::vector<std::vector<std::string>> asked;  // the questions, in order
   std::optional<std::string> chosen;            // what the person list gives
   std::vector<int> lists_opened;
-  bool abroad = false;
   std::vector<std::string> ids_checked;  // "cpf:", "cpfcnpj:", "nit:" + the text checked
   std::vector<int> codes;                // the payment codes the punctuation was asked for
   ColumnLookups l;
@@ -81,7 +80,6 @@ struct Lookups {
       answers.erase(answers.begin());
       return a;
     };
-    l.abroad_cash_book = [this] { return abroad; };
   }
 };
 
@@ -302,16 +300,11 @@ TEST(ColumnChecks, RequiredAndComputedCells) {
              // Before the input: an alimony payment needs a receiver.
              {"TEM_ALIMENT", "I6_3", std::string(), {{"I6_3", Decimal(31)}}, false, alimony},
              {"TEM_ALIMENT", "I6_3", std::string(), {{"I6_3", Decimal(10)}}, true},
-             {"CAIXA_EXT", "DT_LC", std::string(), {}, true},
              {"DESC_POPUP", "I7_2", std::string("APARTAMENTO"), {}, true},
          },
          l.l);
   l.people = {{1, 98, "EX", kReceiver}};
-  l.abroad = true;
-  expect({{"TEM_ALIMENT", "I6_3", std::string(), {{"I6_3", Decimal(31)}}, true},
-          {"CAIXA_EXT", "DT_LC", std::string(), {}, false,
-           {"Rendimentos do exterior deve ser preenchido", "no modo individual. Mude com ALT A.       "}}},
-         l.l);
+  expect({{"TEM_ALIMENT", "I6_3", std::string(), {{"I6_3", Decimal(31)}}, true}}, l.l);
 }
 
 // Through the item editor, on the working copies of the income lines and
