@@ -12,6 +12,7 @@
 #include "entry/tax_bridge.hpp"
 #include "platform/clock.hpp"
 #include "platform/paths.hpp"
+#include "platform/temp_folder.hpp"
 #include "shell/config_record.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
@@ -31,20 +32,6 @@ int verifica_tabelas(const std::string& folder) {
 }
 
 namespace {
-
-// A working folder of this run alone, removed at the end: the command never
-// touches a terminal's working copies.
-struct PastaDeTrabalho {
-  std::string path;
-  PastaDeTrabalho() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tx2014-recalcula-XXXXXX").string();
-    if (char* p = ::mkdtemp(tmpl.data())) path = p;
-  }
-  ~PastaDeTrabalho() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
 
 std::string with_backslash(std::string p) {
   if (p.empty() || (p.back() != '\\' && p.back() != '/')) p += '\\';
@@ -180,8 +167,10 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
     std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(data).c_str());
     return 2;
   }
-  PastaDeTrabalho work;
-  if (work.path.empty()) {
+  // A working folder of this run alone: the command never touches a
+  // terminal's working copies.
+  platform::TempFolder work("tx2014-recalcula");
+  if (!work.ok()) {
     std::fprintf(stderr, "tx2014: não foi possível criar a pasta de trabalho\n");
     return 2;
   }
@@ -191,7 +180,7 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   storage::Tables tables(host);
   tables.places.ARQDEF = with_backslash(program);
   tables.places.LOCARQ = with_backslash(data);
-  tables.places.LOCTRAB = with_backslash(work.path);
+  tables.places.LOCTRAB = with_backslash(work.path());
   tables.places.NUSU = "00";
   platform::Clock clock = platform::Clock::from_env();
 
