@@ -116,7 +116,10 @@ void PrintSink::say(int line, int col, Date d, std::string_view picture) {
 
 void PrintSink::pitch(int n) {
   if (n < 0 || n >= static_cast<int>(printer.STRING.size())) return;
-  control(printer.STRING[static_cast<std::size_t>(n)]);
+  std::string s = printer.STRING[static_cast<std::size_t>(n)];
+  // The laser marker stays in the stored string but is never sent.
+  for (std::size_t p; (p = s.find("###")) != std::string::npos;) s.erase(p, 3);
+  control(s);
 }
 
 void PrintSink::control(std::string_view bytes) { emit(bytes); }

@@ -51,7 +51,8 @@
 //   say(line, col, Decimal, picture)        TRANSFORM of a number
 //   say(line, col, Date, picture = "@D")    a date
 //   out(text)                               text at the head
-//   pitch(n)                                MUDAIMP: STRINGn at the head
+//   pitch(n)                                MUDAIMP: STRINGn at the head (a
+//                                           laser marker "###" left out)
 //   control(bytes)                          raw bytes at the head
 //   carriage_return()                       CR: column 0, same line
 //   form_feed()                             EJECT: FF CR, head 0,0, QLIN 0
