@@ -15,6 +15,7 @@
 //                                       terminal, or protected, is skipped
 //                                       and reported; 0 only when every
 //                                       taxpayer was recomputed and saved.
+//   tx2014 --darf ...                   the DARFs of a folder (darf/darf_command.hpp)
 #pragma once
 
 #include <string>
