@@ -2,7 +2,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
-#include "entry/tax_bridge.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 #include "platform/paths.hpp"
 
 namespace tx::darf {

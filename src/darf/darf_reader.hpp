@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "darf/darf_source.hpp"
-#include "entry/declaration_record.hpp"
-#include "entry/declaration_store.hpp"
+#include "entry/store/declaration_record.hpp"
+#include "entry/store/declaration_store.hpp"
 #include "platform/clock.hpp"
 #include "platform/temp_folder.hpp"
 #include "storage/tables.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "entry/tax_bridge.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 
 namespace tx::darf {
 
