@@ -29,7 +29,10 @@ std::vector<Holding> runs_of(const Rows& rows, const char* prefix) {
     std::size_t j = i;
     for (;;) {
       const Row& r = rows[j];
-      h.description += r.text(p + "2");
+      // The records' texts are wide fields: each one's padding is left out
+      // and one blank joins them.
+      const std::string piece = TRIM(r.text(p + "2"));
+      if (!piece.empty()) h.description += (h.description.empty() ? "" : " ") + piece;
       const bool has_value = r.number(p + "3") != Decimal() || r.number(p + "4") != Decimal();
       if (has_value || j + 1 >= rows.size()) break;
       const int next_item = rows[j + 1].integer(p + "1");

@@ -13,6 +13,7 @@
 #include "platform/clock.hpp"
 #include "platform/paths.hpp"
 #include "shell/config_record.hpp"
+#include "shell/print_cli.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
 
@@ -267,6 +268,8 @@ int run_command(const std::vector<std::string>& args) {
     }
     return recalcula(folder, cpfs);
   }
+  if (args[0] == "--imprime") return imprime(args);
+  if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
   return -1;
 }
 
