@@ -15,6 +15,7 @@
 #include "platform/paths.hpp"
 #include "platform/temp_folder.hpp"
 #include "shell/config_record.hpp"
+#include "shell/print_cli.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
 
@@ -258,6 +259,8 @@ int run_command(const std::vector<std::string>& args) {
     }
     return recalcula(folder, cpfs);
   }
+  if (args[0] == "--imprime") return imprime(args);
+  if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
   return -1;
 }
 
