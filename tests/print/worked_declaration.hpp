@@ -13,7 +13,7 @@
 #include <string>
 
 #include "base/xbase.hpp"
-#include "entry/declaration_store.hpp"
+#include "entry/store/declaration_store.hpp"
 #include "storage/host.hpp"
 #include "storage/tables.hpp"
 
