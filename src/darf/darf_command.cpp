@@ -94,8 +94,8 @@ std::optional<std::string> le_pedido(const std::vector<std::string>& args, Pedid
   }
   if (!tipo) return "falta --tipo";
   if (!pagamento) return "falta --pagamento";
-  if (pagamento->dow() == 1) return to_utf8("O dia lançado para pagamento é um Domingo"_cp.str());
-  if (pagamento->dow() == 7) return to_utf8("O dia lançado para pagamento é um Sabado"_cp.str());
+  if (pagamento->dow() == 1) return to_utf8(kPagamentoDomingo);
+  if (pagamento->dow() == 7) return to_utf8(kPagamentoSabado);
   const int maximo = *tipo == kQuota ? 8 : 12;
   if (*tipo == kMultaAtraso && (de || ate)) return "--de e --ate não se aplicam à multa por atraso";
   if (ate && !de) de = 1;

@@ -12,6 +12,8 @@ namespace tx::darf {
 
 const std::string kQuotaNaoExiste = "Essa quota não existe !!"_cp.str();
 const std::string kSemSaldo = "Não há imposto a pagar nessa declaração."_cp.str();
+const std::string kPagamentoDomingo = "O dia lançaado para pagamento é um Domingo"_cp.str();
+const std::string kPagamentoSabado = "O dia lançado para pagamento é um Sabado"_cp.str();
 const std::string kDebitoAutomatico = "Quotas pagas em débito automático."_cp.str();
 
 std::string_view codigo_receita(int tipo) {

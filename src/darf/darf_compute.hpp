@@ -89,5 +89,7 @@ std::string mensagem_sem_valor(int tipo);  // "Não há carnê Leão a pagar nes
 extern const std::string kQuotaNaoExiste;  // "Essa quota não existe !!"
 extern const std::string kSemSaldo;        // no balance to pay
 extern const std::string kDebitoAutomatico;
+extern const std::string kPagamentoDomingo;  // "O dia lançaado para pagamento é um Domingo"
+extern const std::string kPagamentoSabado;   // "O dia lançado para pagamento é um Sabado"
 
 }  // namespace tx::darf

@@ -20,6 +20,7 @@
 #include "print/printer_setup.hpp"
 #include "shell/choice_box.hpp"
 #include "shell/config_record.hpp"
+#include "shell/darf_selection.hpp"
 #include "shell/declara_command.hpp"
 #include "shell/program.hpp"
 
@@ -533,13 +534,58 @@ std::vector<std::string> group_cpfs(const std::string& text) {
   return out;
 }
 
+std::optional<std::string> choose_taxpayer(Program& p) { return choose_one(p); }
+
+bool print_through_route(Program& p, const std::function<bool(print::PrintSink&)>& write, const std::string& cpf) {
+  print::PrinterRecord rec = load_printer(p);
+  std::string error;
+  print::Route route = print::decide_route(rec, work_folder(p), error);
+  if (route.kind == print::RouteKind::None) {
+    p.screen.AVISOSN(error);
+    return false;
+  }
+  if ((route.kind == print::RouteKind::Parallel || route.kind == print::RouteKind::Serial) && !PRONTO(p, route))
+    return false;
+  auto output = print::open_route(route, "TX2014", error);
+  if (!output) {
+    p.screen.AVISOSN(error);
+    return false;
+  }
+  print::PrintSink sink(std::move(output));
+  sink.printer = rec.strings();
+  const bool written = write(sink);
+  if (sink.sheet_used()) sink.form_feed();
+  if (!sink.close()) {
+    p.screen.AVISOSN({"A impressão não foi concluída:"_cp.str(), sink.error()});
+    return false;
+  }
+  if (!written) return false;
+  if (rec.nao_dos()) {
+    print::HandOff h;
+    h.file = route.path;
+    h.work_folder = work_folder(p);
+    h.single = !cpf.empty();
+    h.cpf = cpf;
+    h.MOSTEL = p.g.MOSTEL;
+    h.MOSIMP = p.g.MOSIMP;
+    h.MOSCPF = p.g.MOSCPF;
+    print::IMP_TXT(1, h, program_host(p));
+  } else if (route.kind == print::RouteKind::File) {
+    p.screen.AVISOSN("Impressão gravada no arquivo "_cp.str() + route.name);
+  }
+  return true;
+}
+
 void install_print_commands(Program& program) {
   program.subsystems.printer_setup = [](Program& p) { load_printer(p); };
   program.set_command(45, [](Program& p, int o) {
     if (o == 2) MUDA_PORTA(p);
     else ESC_IMP(p);
   });
-  program.set_command(51, [](Program& p, int) { SELECIONA(p); });
+  program.set_command(51, [](Program& p, int) {
+    if (p.g.QUEIMP == 5) run_darf_selection(p);
+    else SELECIONA(p);
+  });
   program.set_command(52, [](Program& p, int) { reprint(p); });
 }
 

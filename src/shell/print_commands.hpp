@@ -15,14 +15,26 @@
 //   and the start-up's printer step (CRIA_SEQ: the terminal's record,
 //   created with its defaults, into the globals).
 //
+// For reports of their own (the DARFs):
+//   choose_taxpayer(p)    the print's chooser of one CPF (QUECON 1); none
+//                         when the operator gave up
+//   print_through_route(p, write, cpf)  the terminal's print route opened
+//                         (a port's readiness asked), `write` on the sink,
+//                         the output finished and a "NAO DOS" file handed to
+//                         the print program (`cpf` the single taxpayer's,
+//                         empty for many); false when nothing was printed
+//
 // A group is a file ARQDEF + name + ".grp" with one CPF a line; its name is
 // refused unless it is plain (letters, digits, blank, "-", "_").
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "print/print_program.hpp"
+#include "print/print_sink.hpp"
 #include "screen/screen.hpp"
 
 namespace tx::shell {
@@ -30,6 +42,9 @@ namespace tx::shell {
 class Program;
 
 void install_print_commands(Program& program);
+
+std::optional<std::string> choose_taxpayer(Program& p);
+bool print_through_route(Program& p, const std::function<bool(print::PrintSink&)>& write, const std::string& cpf);
 
 // A taxpayer of a folder's register (read only, deleted rows left out).
 struct RegisteredTaxpayer {
