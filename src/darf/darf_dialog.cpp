@@ -140,8 +140,10 @@ bool pessoa(Sessao& z, Escolha& e) {
   o.column = "C";
   for (;;) {
     z.s().MENS(4, "CPF do dependente:", o);
-    const std::string cpf = TRIM(std::get<std::string>(v));
-    if (cpf.empty()) return false;
+    std::string cpf;
+    for (char ch : std::get<std::string>(v))
+      if (ch >= '0' && ch <= '9') cpf += ch;
+    if (cpf.empty() || z.s().quitting()) return false;
     bool cadastrado = false;
     for (const auto& d : f.dependentes) cadastrado = cadastrado || d.cpf == cpf;
     if (!cadastrado) {
