@@ -14,6 +14,7 @@
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
 #include "items/list_selection.hpp"
+#include "platform/beep.hpp"
 
 namespace tx::darf {
 
@@ -32,6 +33,7 @@ struct Sessao {
   Date pagamento;                  // kept from one kind to the next
   int posicao = 1;                 // the menu's entry
   std::optional<int> deslocamento; // NDESLOC, asked once
+  std::optional<bool> pausas;      // continuous forms: alignment pauses, asked once
 
   explicit Sessao(ContextoDarf& ctx)
       : c(ctx), leitor(ctx.tables.host(), ctx.clock, ctx.ARQDEF, ctx.LOCARQ, ctx.espera) {}
@@ -299,6 +301,15 @@ bool imprime(Sessao& z, const std::vector<Darf>& darfs) {
       z.deslocamento = static_cast<int>(std::get<Decimal>(v).to_long());
     }
     o.NDESLOC = *z.deslocamento;
+  }
+  if (o.QUEMOD == 2) {
+    if (!z.pausas)
+      z.pausas = z.sim({"Imprime com pausas para o ajuste do formulário?"_cp.str()});
+    if (*z.pausas)
+      o.pausa = [&z] {
+        platform::BEEP_ERRO(z.s().console());
+        return z.sim({"Pausa p/ um ajuste fino. ", "Tecle Sim para mais pausa"});
+      };
   }
   return z.c.imprime(darfs, o, z.lote ? std::string() : z.cpf);
 }

@@ -35,6 +35,11 @@
 // on the status line. After a single taxpayer's print "Outro tipo de DARF? "
 // offers another kind.
 //
+// Before the first print of a run: on pre-printed paper the vertical offset
+// ("Informe deslocamento vertical: "); on continuous forms whether to pause
+// for the alignment ({"Pausa p/ um ajuste fino. ", "Tecle Sim para mais
+// pausa"} after the period, the CPF, the code and the due date, until "N").
+//
 // Kind 7 edits the due-date table in the window "Data vencimento do DARF"
 // (the eight quota due dates and the year's dollar rate), stored in the
 // settings record under a record lock.
