@@ -478,7 +478,8 @@ void SELECIONA(Program& p) {
     h.MOSTEL = p.g.MOSTEL;
     h.MOSIMP = p.g.MOSIMP;
     h.MOSCPF = p.g.MOSCPF;
-    print::IMP_TXT(1, h, program_host(p));
+    print::ProgramOutcome o = print::IMP_TXT(1, h, program_host(p));
+    if (o.ok && !o.message.empty()) p.screen.AVISOSN(o.message);
   } else if (route.kind == print::RouteKind::File) {
     p.screen.AVISOSN("Impressão gravada no arquivo "_cp.str() + route.name);
   }
@@ -492,7 +493,8 @@ void reprint(Program& p) {
   h.work_folder = work_folder(p);
   h.MOSTEL = p.g.MOSTEL;
   h.MOSIMP = p.g.MOSIMP;
-  print::IMP_TXT(2, h, program_host(p));
+  print::ProgramOutcome o = print::IMP_TXT(2, h, program_host(p));
+  if (o.ok && !o.message.empty()) p.screen.AVISOSN(o.message);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "entry/tax_bridge.hpp"
 #include "print/print_job.hpp"
 #include "print/sheets.hpp"
 #include "worked_declaration.hpp"
