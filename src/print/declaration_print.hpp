@@ -70,6 +70,7 @@ class DeclarationReport {
   std::function<void(const std::string& message)> status;
 
  private:
+  friend struct DeclarationReportProbe;  // tests reach single sections
   // Sections.
   void PAGINA1();
   void PAGINA2();

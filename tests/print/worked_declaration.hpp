@@ -79,8 +79,8 @@ struct PrintOffice {
         {"DDDTEL", "11"},               {"TELEFO", "32221234"},    {"EMAIL", "jose@exemplo.com.br"},
         {"TITULO", "1234567890123"},    {"CODAT", "11"},           {"DESCRAT", "EMPREGADO DE EMPRESA"},
         {"CDPRO", "241"},               {"OCUPACAO", "ADVOGADO"},  {"RETIFICA", "N"},
-        {"NOVOEND", "N"},               {"BANCO", "001"},          {"AGENCIA", "12345"},
-        {"CONTACO", "123456789"},       {"DEBITAUT", "N"},         {"RECIBOANT", "123456789012"},
+        {"NOVOEND", "N"},               {"BANCO", "001"},          {"AGENCIA", "123456"},
+        {"CONTACO", "000001234567809"},       {"DEBITAUT", "N"},         {"RECIBOANT", "123456789012"},
     };
     for (const auto& [k, v] : texts) r.set_text(k, v);
     r.set_date("NASCIMENTO", Date::ymd(1960, 5, 10));
