@@ -4,8 +4,8 @@
 
 #include "base/picture.hpp"
 #include "base/xbase.hpp"
-#include "entry/form_balance.hpp"
-#include "entry/tax_bridge.hpp"
+#include "entry/forms/form_balance.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 #include "print/declaration_layout.hpp"
 #include "print/declaration_print.hpp"
 #include "tax/deductions.hpp"

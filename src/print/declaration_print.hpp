@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/declaration_record.hpp"
+#include "entry/store/declaration_record.hpp"
 #include "print/print_sink.hpp"
 #include "print/report_rows.hpp"
 #include "storage/tables.hpp"

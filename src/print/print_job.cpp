@@ -4,8 +4,8 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
-#include "entry/form_balance.hpp"
-#include "entry/tax_bridge.hpp"
+#include "entry/forms/form_balance.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 #include "platform/paths.hpp"
 
 namespace tx::print {

@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/declaration_store.hpp"
+#include "entry/store/declaration_store.hpp"
 #include "print/declaration_print.hpp"
 #include "print/print_sink.hpp"
 #include "tax/carne_leao.hpp"

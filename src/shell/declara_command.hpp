@@ -9,7 +9,7 @@
 // the print selection's chooser uses it too.
 #pragma once
 
-#include "entry/declara.hpp"
+#include "entry/session/declara.hpp"
 
 namespace tx::shell {
 

@@ -7,7 +7,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
-#include "entry/tax_bridge.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
 #include "items/list_selection.hpp"

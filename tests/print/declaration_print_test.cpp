@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "base/codepage.hpp"
-#include "entry/tax_bridge.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 #include "print/print_job.hpp"
 #include "print/sheets.hpp"
 #include "worked_declaration.hpp"

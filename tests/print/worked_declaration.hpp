@@ -13,8 +13,8 @@
 #include <string>
 
 #include "base/xbase.hpp"
-#include "entry/declaration_store.hpp"
-#include "entry/tax_bridge.hpp"
+#include "entry/store/declaration_store.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 #include "storage/host.hpp"
 #include "storage/tables.hpp"
 
