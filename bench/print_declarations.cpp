@@ -18,6 +18,7 @@
 #include <map>
 
 #include "generated_folder.hpp"
+#include "median_reporter.hpp"
 #include "print/pdf_render.hpp"
 #include "print/print_job.hpp"
 
@@ -87,16 +88,6 @@ void cups_filter(benchmark::State& state) {
   }
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> median;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        median[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
@@ -113,10 +104,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("print/pdf_cupsfilter", cups_filter)
       ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kSecond)->UseRealTime();
   benchmark::Initialize(&argc, argv);
-  MedianReporter rep;
+  tx::bench::MedianReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
-  const double text = rep.median["print/text_1000_declarations"], ours = rep.median["print/pdf_ours"],
-               cups = rep.median["print/pdf_cupsfilter"];
+  const double text = rep.median_function["print/text_1000_declarations"], ours = rep.median_function["print/pdf_ours"],
+               cups = rep.median_function["print/pdf_cupsfilter"];
   std::printf("\nmedian: text print of %d declarations %.2f s (target 5 s); PDF ours %.2f s, CUPS filter %.2f s\n",
               kTaxpayers, text, ours, cups);
   if (ours > 0 && cups > 0) std::printf("ratio ours / CUPS filter = %.2f (target 1.0 or less)\n", ours / cups);

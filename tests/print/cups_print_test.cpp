@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "base/codepage.hpp"
+#include "command_output.hpp"
 #include "print/cups_client.hpp"
 #include "print/print_job.hpp"
 #include "print/print_program.hpp"
@@ -23,16 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
 
 // The first PDF in `folder` whose name starts with `title`, waiting for
 // cups-pdf to finish writing it.
@@ -42,7 +33,7 @@ std::string wait_for_pdf(const std::string& folder, const std::string& title) {
     for (auto& e : fs::directory_iterator(folder, ec)) {
       const std::string name = e.path().filename().string();
       if (name.rfind(title, 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".pdf" &&
-          fs::file_size(e.path(), ec) > 0 && run("pdfinfo '" + e.path().string() + "' 2>/dev/null").find("Pages:") !=
+          fs::file_size(e.path(), ec) > 0 && command_output("pdfinfo '" + e.path().string() + "' 2>/dev/null").find("Pages:") !=
                                                  std::string::npos)
         return e.path().string();
     }
@@ -90,8 +81,8 @@ TEST(CupsPrint, ADeclarationGoesToACupsPdfQueueAndComesOutAsAPdf) {
   EXPECT_GT(r.job, 0);
   const std::string pdf = wait_for_pdf(PrivateCupsd::pdf_folder(), title);
   ASSERT_FALSE(pdf.empty()) << "no PDF from cups-pdf in " << PrivateCupsd::pdf_folder();
-  EXPECT_NE(run("pdfinfo '" + pdf + "'").find("Pages:           6"), std::string::npos)
-      << "one page per sheet: " << run("pdfinfo '" + pdf + "'");
+  EXPECT_NE(command_output("pdfinfo '" + pdf + "'").find("Pages:           6"), std::string::npos)
+      << "one page per sheet: " << command_output("pdfinfo '" + pdf + "'");
   fs::remove(pdf);
 
   // The network route: the raw bytes to the queue, through the spool file.
