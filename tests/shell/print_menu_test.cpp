@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "../print/worked_declaration.hpp"
+#include "print/print_route.hpp"
+#include "shell/print_commands.hpp"
 #include "startup_fixture.hpp"
 
 using namespace tx;
@@ -68,4 +70,12 @@ TEST_F(PrintMenu, ReprintWithoutAFileSaysSo) {
   ASSERT_FALSE(r.commands.empty());
   EXPECT_EQ(r.commands[0].first, 52);
   EXPECT_FALSE(has_file("NAO-DOS.TXT"));
+}
+
+TEST(PrintGroups, AGroupFileIsItsCpfsAndAGroupNameMustBePlain) {
+  EXPECT_EQ(group_cpfs("12345678909\r\n987.654.321-00\n\nlixo\n12345678909\n1234\n"),
+            (std::vector<std::string>{"12345678909", "98765432100"}));
+  for (const char* ok : {"CLIENTES 2014", "grupo_a", "A-1"}) EXPECT_TRUE(print::plain_name(ok, true)) << ok;
+  for (const char* bad : {"../etc/x", "a/b", "a\\b", "", "c:grupo", "nome.grp"})
+    EXPECT_FALSE(print::plain_name(bad, true)) << bad;
 }
