@@ -1,8 +1,6 @@
 #include "darf/darf_command.hpp"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 
 #include "base/codepage.hpp"
@@ -16,35 +14,20 @@
 #include "darf/selic_interest.hpp"
 #include "platform/clock.hpp"
 #include "platform/paths.hpp"
-#include "platform/temp_folder.hpp"
 #include "print/cups_client.hpp"
 #include "print/pdf_render.hpp"
 #include "print/print_sink.hpp"
-#include "print/sheets.hpp"
 
 namespace tx::darf {
 
-namespace {
-
-constexpr const char* kUso =
+const char* const kUsoDarf =
     "uso: tx2014 --darf [--pasta PASTA] --tipo 1|2|3|4|5 [--de N --ate N] --pagamento dd/mm/aaaa\n"
     "                   [--pdf ARQUIVO | --impressora FILA | --texto ARQUIVO] [CPF ...]\n";
 
-enum class Saida { Nenhuma, Texto, Pdf, Impressora };
+namespace {
 
-struct Pedido {
-  std::string pasta;
-  Escolha escolha;
-  Saida saida = Saida::Nenhuma;
-  std::string destino;
-  std::vector<std::string> cpfs;
-};
-
-int uso(const std::string& porque = {}) {
-  if (!porque.empty()) std::fprintf(stderr, "tx2014: %s\n", porque.c_str());
-  std::fputs(kUso, stderr);
-  return 2;
-}
+using Saida = SaidaDarf;
+using Pedido = PedidoDarf;
 
 std::optional<int> numero(const std::string& s) {
   if (s.empty() || s.size() > 2) return std::nullopt;
@@ -54,7 +37,7 @@ std::optional<int> numero(const std::string& s) {
 }
 
 // The command line; an error text (UTF-8) when it is not usable.
-std::optional<std::string> le_pedido(const std::vector<std::string>& args, Pedido& p) {
+std::optional<std::string> le_pedido_(const std::vector<std::string>& args, Pedido& p) {
   std::optional<int> tipo, de, ate;
   std::optional<Date> pagamento;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -124,68 +107,40 @@ std::string linha_darf(const Darf& d) {
          ";" + quantia(d.DF_JURO) + ";" + quantia(d.VAL_JURO) + ";" + quantia(d.VAL_TOTAL);
 }
 
-std::string pasta_do_programa() {
-  const char* dve = std::getenv("DVE2014");
-  if (dve && *dve && platform::is_dir(dve)) return dve;
-  std::error_code ec;
-  return std::filesystem::current_path(ec).string();
-}
 
-// The DARFs on the plain sheet into the chosen output; false with `erro`.
-bool imprime(const std::vector<Darf>& darfs, Saida saida, const std::string& destino, std::string& erro) {
+// The DARFs on the plain sheet into the chosen output: a text file (the one
+// asked for, else one in the run's working folder), then its PDF or that
+// PDF sent to a queue; false with `erro`.
+bool imprime(const std::vector<Darf>& darfs, Saida saida, const std::string& destino, const std::string& trabalho,
+             std::string& erro) {
   if (saida == Saida::Nenhuma || darfs.empty()) return true;
-  print::PrintSink s;
-  print::MemoryOutput* memoria = nullptr;
-  if (saida == Saida::Texto) {
-    auto f = print::FileOutput::create(destino, erro);
-    if (!f) return false;
-    s.open(std::move(f));
-  } else {
-    auto m = std::make_unique<print::MemoryOutput>();
-    memoria = m.get();
-    s.open(std::move(m));
-  }
+  const std::string texto = saida == Saida::Texto ? destino : trabalho + "/DARF.TXT";
+  auto arquivo = print::FileOutput::create(texto, erro);
+  if (!arquivo) return false;
+  print::PrintSink s(std::move(arquivo));
   OpcoesImpressao o;
   o.QUEMOD = 1;
   o.NRO_VIAS = 2;
   FAZ_DARF(s, darfs, o);
-  const std::string bytes = memoria ? memoria->bytes() : std::string();
   if (!s.close()) {
     erro = s.error();
     return false;
   }
   if (saida == Saida::Texto) return true;
-  const auto folhas = print::read_sheets(bytes);
-  if (saida == Saida::Pdf) return print::render_pdf(folhas, destino, "DARF", erro);
-  platform::TempFolder tmp("tx2014-darf-pdf");
-  const std::string pdf = tmp.path() + "/DARF.PDF";
-  if (!tmp.ok() || !print::render_pdf(folhas, pdf, "DARF", erro)) {
-    if (erro.empty()) erro = "Não foi possível criar o arquivo PDF."_cp.str();
-    return false;
-  }
-  return print::send_file(destino, pdf, "DARF", print::kPdfFormat, erro) > 0;
+  if (saida == Saida::Pdf) return print::render_pdf_file(texto, destino, "DARF", erro);
+  const std::string pdf = trabalho + "/DARF.PDF";
+  return print::render_pdf_file(texto, pdf, "DARF", erro) &&
+         print::send_file(destino, pdf, "DARF", print::kPdfFormat, erro) > 0;
 }
 
 }  // namespace
 
-int comando_darf(const std::vector<std::string>& args) {
-  Pedido pedido;
-  if (auto erro = le_pedido(args, pedido)) return uso(*erro);
-  const std::string programa = pasta_do_programa();
-  const std::string pasta = pedido.pasta.empty() ? programa : pedido.pasta;
-  if (!platform::is_dir(pasta)) {
-    std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(pasta).c_str());
-    return 2;
-  }
-  storage::RecordingHost host;
-  host.real_pauses = true;
-  platform::Clock relogio = platform::Clock::from_env();
-  LeitorDarf leitor(host, relogio, programa, pasta, 10);
-  if (!leitor.pronto()) {
-    std::fprintf(stderr, "tx2014: não foi possível criar a pasta de trabalho\n");
-    return 2;
-  }
-  storage::Tables& t = leitor.tabelas();
+std::optional<std::string> le_pedido(const std::vector<std::string>& args, PedidoDarf& p) {
+  return le_pedido_(args, p);
+}
+
+int executa(const PedidoDarf& pedido, storage::Tables& t, platform::Clock& relogio, const std::string& trabalho) {
+  LeitorDarf leitor(t, relogio, 10);
   Parametros par;
   par.hoje = relogio.DATE();
   Decimal dolar;
@@ -200,7 +155,8 @@ int comando_darf(const std::vector<std::string>& args) {
   if (cpfs.empty()) {
     auto todos = leitor.contribuintes(false);
     if (!todos) {
-      std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(pasta).c_str());
+      std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n",
+                   to_utf8(t.places.LOCARQ).c_str());
       return 2;
     }
     cpfs = std::move(*todos);
@@ -245,7 +201,7 @@ int comando_darf(const std::vector<std::string>& args) {
   t.FECHA_TUDO();
   if (selic) std::fprintf(stderr, "tx2014: %s\n", to_utf8(kSelicDesatualizada).c_str());
   std::string erro;
-  const bool impresso = imprime(darfs, pedido.saida, pedido.destino, erro);
+  const bool impresso = imprime(darfs, pedido.saida, pedido.destino, trabalho, erro);
   if (!impresso) std::fprintf(stderr, "tx2014: impressão não concluída: %s\n", to_utf8(erro).c_str());
   std::fflush(stdout);
   std::fprintf(stderr, "%zu DARF(s) de %d contribuinte(s), %d sem valor a pagar, %d com erro\n", darfs.size(),

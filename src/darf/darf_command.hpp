@@ -21,14 +21,37 @@
 // does the stale-SELIC warning. Exit 0, 1 when any taxpayer failed or was
 // skipped or the print failed, 2 for bad usage.
 //
-//   comando_darf(args)   args[0] is "--darf"
+//   PedidoDarf             what the command line asks
+//   le_pedido(args, p)     args[0] is "--darf"; none when usable, else why
+//                          not (UTF-8; empty: only the usage is due)
+//   kUsoDarf               the usage text
+//   executa(p, tabelas, relogio, trabalho)   the run over the command's
+//                          tables (their working folder `trabalho`, a Linux
+//                          path, is the run's own); the exit status
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "darf/darf_compute.hpp"
+#include "platform/clock.hpp"
+#include "storage/tables.hpp"
+
 namespace tx::darf {
 
-int comando_darf(const std::vector<std::string>& args);
+enum class SaidaDarf { Nenhuma, Texto, Pdf, Impressora };
+
+struct PedidoDarf {
+  std::string pasta;  // code page 850, "" for the program folder
+  Escolha escolha;
+  SaidaDarf saida = SaidaDarf::Nenhuma;
+  std::string destino;
+  std::vector<std::string> cpfs;
+};
+
+extern const char* const kUsoDarf;
+std::optional<std::string> le_pedido(const std::vector<std::string>& args, PedidoDarf& p);
+int executa(const PedidoDarf& p, storage::Tables& tabelas, platform::Clock& relogio, const std::string& trabalho);
 
 }  // namespace tx::darf

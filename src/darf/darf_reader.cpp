@@ -68,15 +68,25 @@ FonteDarf fonte_da_declaracao(const entry::DeclarationRecord& rec, const tax::Ca
 
 LeitorDarf::LeitorDarf(storage::StorageHost& host, platform::Clock& clock, const std::string& arqdef,
                        const std::string& locarq, int espera)
-    : trabalho_("tx2014-darf"), tabelas_(host) {
-  tabelas_.places.ARQDEF = com_barra(arqdef);
-  tabelas_.places.LOCARQ = com_barra(locarq);
-  tabelas_.places.LOCTRAB = com_barra(trabalho_.path());
-  tabelas_.places.NUSU = "00";
+    : trabalho_(std::make_unique<platform::TempFolder>("tx2014-darf")),
+      proprias_(std::make_unique<storage::Tables>(host)),
+      tabelas_(proprias_.get()) {
+  tabelas_->places.ARQDEF = com_barra(arqdef);
+  tabelas_->places.LOCARQ = com_barra(locarq);
+  tabelas_->places.LOCTRAB = com_barra(trabalho_->path());
+  tabelas_->places.NUSU = "00";
+  abre_store(clock, espera);
+}
+
+LeitorDarf::LeitorDarf(storage::Tables& tabelas, platform::Clock& clock, int espera) : tabelas_(&tabelas) {
+  abre_store(clock, espera);
+}
+
+void LeitorDarf::abre_store(platform::Clock& clock, int espera) {
   entry::StoreSettings s;
   s.NOMEAG = "DARF";
   s.wait_seconds = espera;
-  store_.emplace(tabelas_, clock, s);
+  store_.emplace(*tabelas_, clock, s);
 }
 
 Carga LeitorDarf::carrega(const std::string& cpf, Date hoje, const std::vector<tax::TaxaSelic>& selic,
@@ -102,16 +112,16 @@ Carga LeitorDarf::carrega(const std::string& cpf, Date hoje, const std::vector<t
   }
   if (dolar > Decimal()) d.rec.set_number("NVALDOLAR", dolar);
   std::string erro;
-  std::optional<tax::Calculo> calc = entry::RECALCULA(d.rec, tabelas_, hoje, selic, erro);
-  if (calc) c.fonte = fonte_da_declaracao(d.rec, *calc, tabelas_);
+  std::optional<tax::Calculo> calc = entry::RECALCULA(d.rec, *tabelas_, hoje, selic, erro);
+  if (calc) c.fonte = fonte_da_declaracao(d.rec, *calc, *tabelas_);
   else c.erro = erro;
   store_->close_working();
   return c;
 }
 
 std::optional<std::vector<std::string>> LeitorDarf::contribuintes(bool so_marcados) {
-  if (!platform::exists(tabelas_.table_path(9) + ".DBF") || !tabelas_.ABERTURA(9)) return std::nullopt;
-  storage::WorkArea& wa = tabelas_.area(9);
+  if (!platform::exists(tabelas_->table_path(9) + ".DBF") || !tabelas_->ABERTURA(9)) return std::nullopt;
+  storage::WorkArea& wa = tabelas_->area(9);
   std::vector<std::string> out;
   wa.set_order(1);
   for (auto st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {

@@ -5,8 +5,11 @@
 // taxpayer is not marked open and nothing is saved), recomputes the
 // declaration and gives what its DARFs are computed from.
 //
-//   LeitorDarf(host, clock, ARQDEF, LOCARQ, espera)   `espera`: seconds a
+//   LeitorDarf(host, clock, ARQDEF, LOCARQ, espera)   tables of its own
+//                     over a working folder of its own; `espera`: seconds a
 //                     table another terminal holds is waited for (0: until Esc)
+//   LeitorDarf(tabelas, clock, espera)   over tables given (a command's,
+//                     whose working folder is already a scratch one)
 //   pronto()          the working folder could be made
 //   carrega(cpf, hoje, selic, dolar)   the taxpayer's DARF source, or why not:
 //                     not in the folder, a load or computation refused.
@@ -21,6 +24,7 @@
 //                     income (27)
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,14 +52,17 @@ class LeitorDarf {
  public:
   LeitorDarf(storage::StorageHost& host, platform::Clock& clock, const std::string& arqdef,
              const std::string& locarq, int espera);
-  bool pronto() const { return trabalho_.ok(); }
+  LeitorDarf(storage::Tables& tabelas, platform::Clock& clock, int espera);
+  bool pronto() const { return !trabalho_ || trabalho_->ok(); }
   Carga carrega(const std::string& cpf, Date hoje, const std::vector<tax::TaxaSelic>& selic, Decimal dolar);
   std::optional<std::vector<std::string>> contribuintes(bool so_marcados);
-  storage::Tables& tabelas() { return tabelas_; }
+  storage::Tables& tabelas() { return *tabelas_; }
 
  private:
-  platform::TempFolder trabalho_;
-  storage::Tables tabelas_;
+  void abre_store(platform::Clock& clock, int espera);
+  std::unique_ptr<platform::TempFolder> trabalho_;
+  std::unique_ptr<storage::Tables> proprias_;
+  storage::Tables* tabelas_ = nullptr;
   std::optional<entry::DeclarationStore> store_;
 };
 

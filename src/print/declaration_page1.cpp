@@ -116,11 +116,13 @@ void DeclarationReport::IDENTIFICA() {
   div2();
 }
 
-void DeclarationReport::estate_block() {
+// The heading of the estate or departure block and the person who answers
+// for it (inventariante or procurador).
+void DeclarationReport::representative(std::string_view title, std::string_view who) {
   normal();
-  line("ESPOLIO");
+  line(title);
   div1();
-  line("INDENTIFICACAO DO INTERESSADO COMO PODERES DE INVENTARIANTE");
+  line(who);
   put(0, "CPF");
   put_text(5, t("CPFINVENT"), "@r 999.999.999-99");
   put(21, "Nome");
@@ -129,6 +131,10 @@ void DeclarationReport::estate_block() {
   put(0, "Endereco");
   put(9, t("ENDINVENT"));
   next();
+}
+
+void DeclarationReport::estate_block() {
+  representative("ESPOLIO", "INDENTIFICACAO DO INTERESSADO COMO PODERES DE INVENTARIANTE");
   if (yes("DECJUDI")) {
     line("INFORMACOES SOBRE A DECISAO JUDICIAL");
     div1();
@@ -173,18 +179,7 @@ void DeclarationReport::estate_block() {
 }
 
 void DeclarationReport::departure_block() {
-  normal();
-  line("SAIDA");
-  div1();
-  line("INDENTIFICACAO DO PROCURADOR");
-  put(0, "CPF");
-  put_text(5, t("CPFINVENT"), "@r 999.999.999-99");
-  put(21, "Nome");
-  put(26, t("NOMINVENT"));
-  next();
-  put(0, "Endereco");
-  put(9, t("ENDINVENT"));
-  next();
+  representative("SAIDA", "INDENTIFICACAO DO PROCURADOR");
   put(0, "Data da caracterizacao da condicao de nao residente");
   put(59, rec_.date("DATASAIDA"), "@D");
   next();
@@ -328,13 +323,7 @@ void DeclarationReport::TRIBUPJ(int kind) {
     for (const Row& r : income_) {
       if (r.trimmed("I1_1") != pass) continue;
       if (!(r.number("I1_4") > Decimal()) && !(titular && !blank(r.text("I1_3")))) continue;
-      put(1, SUBSTR(r.text("I1_2"), 1, 40));
-      put(42, r.text("I1_3"));
-      put(64, r.number("I1_4"), kMoney);
-      put(81, r.number("I1_6"), kMoney);
-      put(102, r.number("I1_5"), kMoney);
-      put(117, r.number("I1_7"), kMoney);
-      next();
+      company_line(r, "I1_7");
       if (!titular) {
         put(10, "CPF do dependente:");
         put_text(31, r.text("I1_8"), kCpf);
@@ -350,17 +339,34 @@ void DeclarationReport::TRIBUPJ(int kind) {
         line(kCompanyTitles);
       }
     }
-    div2();
-    put(0, "TOTAIS");
-    put(64, total, kMoney);
-    put(81, s6, kMoney);
-    put(102, s5, kMoney);
-    put(117, s7, kMoney);
-    next();
-    normal();
-    div1();
-    PULA_PAG(5);
+    company_totals(total, s6, s5, s7);
   }
+}
+
+// An item of the income from companies (or of cumulative income, whose last
+// column is the alimony): source, CNPJ/CPF, income, social security, tax
+// withheld and `last`.
+void DeclarationReport::company_line(const Row& r, std::string_view last) {
+  put(1, SUBSTR(r.text("I1_2"), 1, 40));
+  put(42, r.text("I1_3"));
+  put(64, r.number("I1_4"), kMoney);
+  put(81, r.number("I1_6"), kMoney);
+  put(102, r.number("I1_5"), kMoney);
+  put(117, r.number(last), kMoney);
+  next();
+}
+
+void DeclarationReport::company_totals(Decimal income, Decimal social, Decimal withheld, Decimal last) {
+  div2();
+  put(0, "TOTAIS");
+  put(64, income, kMoney);
+  put(81, social, kMoney);
+  put(102, withheld, kMoney);
+  put(117, last, kMoney);
+  next();
+  normal();
+  div1();
+  PULA_PAG(5);
 }
 
 void DeclarationReport::QUADRO2(const Row* row) {

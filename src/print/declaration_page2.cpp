@@ -37,8 +37,8 @@ void DeclarationReport::PAGINA2() {
   } else if (sink_.QLIN >= 50) {
     next();
   }
-  exempt_section();
-  exclusive_section();
+  income_lines(true);
+  income_lines(false);
   PULA_PAG(7);
   TRIBUPJ(21);
   PULA_PAG(8);
@@ -65,52 +65,39 @@ void DeclarationReport::PAGINA2() {
   if (opt_.QUEPAG == 7) end_sheet();
 }
 
-void DeclarationReport::exempt_section() {
-  auto title = [this] {
-    put(0, kExemptTitle);
-    put(61, kValuesInReais);
-    next();
-    normal();
-    div1();
-  };
-  PULA_PAG(5);
-  title();
-  for (int i = 0; i < 24; ++i) {
-    const IncomeLine& l = kExemptLines[i];
-    put(0, PADR(l.label, 63));
-    put(64, n("I3_" + two(i + 1)), kMoney);
-    next();
-    if (l.detail) TRIBUPJ(l.detail);
-    if (PULA_PAG(4)) title();
-  }
-  put(0, "TOTAL");
-  put(64, n("I13_44"), kMoney);
+// The section title with its "(Valores em Reais)" and divider (also repeated
+// by the detail lists on a new sheet).
+void DeclarationReport::section_title(std::string_view title) {
+  put(0, title);
+  put(61, kValuesInReais);
   next();
   normal();
   div1();
 }
 
-void DeclarationReport::exclusive_section() {
-  auto title = [this] {
-    put(0, kExclusiveTitle);
-    put(61, kValuesInReais);
-    next();
-    normal();
-    div1();
-  };
+// The exempt (I3_nn, labels padded to 63) or the exclusive (I4_nn) lines,
+// each followed by its detail list, and the section's total.
+void DeclarationReport::income_lines(bool exempt) {
+  const std::string_view title = exempt ? kExemptTitle : kExclusiveTitle;
+  const IncomeLine* lines = exempt ? kExemptLines : kExclusiveLines;
+  const int count = exempt ? 24 : 10;
   PULA_PAG(5);
-  title();
-  for (int i = 0; i < 10; ++i) {
-    const IncomeLine& l = kExclusiveLines[i];
-    put(0, l.label);
-    put(64, n("I4_" + two(i + 1)), kMoney);
+  section_title(title);
+  for (int i = 0; i < count; ++i) {
+    const IncomeLine& l = lines[i];
+    put(0, exempt ? PADR(l.label, 63) : std::string(l.label));
+    put(64, n((exempt ? "I3_" : "I4_") + two(i + 1)), kMoney);
     next();
     if (l.detail) TRIBUPJ(l.detail);
-    if (PULA_PAG(4)) title();
+    if (PULA_PAG(4)) section_title(title);
   }
   put(0, "TOTAL");
-  put(64, n("I13_45"), kMoney);
+  put(64, n(exempt ? "I13_44" : "I13_45"), kMoney);
   next();
+  if (exempt) {
+    normal();
+    div1();
+  }
 }
 
 void DeclarationReport::detail_list(int kind) {
@@ -147,11 +134,7 @@ void DeclarationReport::detail_list(int kind) {
         next();
       }
       if (PULA_PAG(3)) {
-        put(0, kind >= 18 ? kExclusiveTitle : kExemptTitle);
-        put(61, kValuesInReais);
-        next();
-        normal();
-        div1();
+        section_title(kind >= 18 ? kExclusiveTitle : kExemptTitle);
         line(titles);
       }
     }
@@ -224,13 +207,7 @@ void DeclarationReport::cumulative_income() {
     Decimal s5, s6, s12;
     for (const Row& r : income_) {
       if (!mine(r) || !(r.number("I1_4") > Decimal())) continue;
-      put(1, SUBSTR(r.text("I1_2"), 1, 40));
-      put(42, r.text("I1_3"));
-      put(64, r.number("I1_4"), kMoney);
-      put(81, r.number("I1_6"), kMoney);
-      put(102, r.number("I1_5"), kMoney);
-      put(117, r.number("I1_12"), kMoney);
-      next();
+      company_line(r, "I1_12");
       if (!titular) {
         put(10, "CPF do dependente:");
         put(31, r.text("I1_8"));
@@ -259,16 +236,7 @@ void DeclarationReport::cumulative_income() {
         line(kCumulativeTitles);
       }
     }
-    div2();
-    put(0, "TOTAIS");
-    put(64, total, kMoney);
-    put(81, s6, kMoney);
-    put(102, s5, kMoney);
-    put(117, s12, kMoney);
-    next();
-    normal();
-    div1();
-    PULA_PAG(5);
+    company_totals(total, s6, s5, s12);
   }
 }
 

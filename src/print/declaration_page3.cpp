@@ -109,18 +109,28 @@ void DeclarationReport::holding_text(const std::string& description, int kind) {
   }
 }
 
-void DeclarationReport::RASCBENS() {
-  Decimal s39, s40;
-  for (const Row& r : assets_) {
-    s39 += r.number("I7_3");
-    s40 += r.number("I7_4");
+void DeclarationReport::RASCBENS() { holdings(true); }
+
+void DeclarationReport::RASCDIV() { holdings(false); }
+
+// The assets (RASCBENS) or the debts (RASCDIV): the same list but for the
+// fields, the titles, the item picture, the code range and the country and
+// property lines, which only the assets have.
+void DeclarationReport::holdings(bool assets) {
+  const Rows& rows = assets ? assets_ : debts_;
+  const char* prefix = assets ? "I7_" : "I8_";
+  const int kind = assets ? 3 : 4;
+  Decimal s12, s13;
+  for (const Row& r : rows) {
+    s12 += r.number(std::string(prefix) + "3");
+    s13 += r.number(std::string(prefix) + "4");
   }
-  rec_.set_number("I13_39", s39);
-  rec_.set_number("I13_40", s40);
+  rec_.set_number(assets ? "I13_39" : "I13_41", s12);
+  rec_.set_number(assets ? "I13_40" : "I13_42", s13);
   subtotal12_ = subtotal13_ = Decimal();
   normal();
-  line("DECLARACAO DE BENS E DIREITOS");
-  if (assets_.empty()) {
+  line(assets ? "DECLARACAO DE BENS E DIREITOS" : "DIVIDAS E ONUS REAIS");
+  if (rows.empty()) {
     condensed();
     div2();
     line("Sem Informacoes");
@@ -131,117 +141,80 @@ void DeclarationReport::RASCBENS() {
   put(0, sink_.LIN_DIV3);
   put(115, "SITUACAO EM");
   next();
-  assets_titles(true);
-  div2();
-  const bool chosen = opt_.QUEPAG == 8 && opt_.CSOPAG == "N";
-  for (const Holding& h : runs_of(assets_, "I7_")) {
+  assets_titles(assets);
+  if (assets) div2();
+  const bool chosen = assets && opt_.QUEPAG == 8 && opt_.CSOPAG == "N";
+  for (const Holding& h : runs_of(rows, prefix)) {
     if (chosen && (h.code < opt_.NDESINI || h.code > opt_.NDESFIM)) continue;
-    put(2, Decimal(h.item), "@EZ 999");
+    put(2, Decimal(h.item), assets ? "@EZ 999" : "@Z 999");
     if (h.code != 0) put(7, Decimal(h.code), "@EZ 99");
-    holding_text(h.description, 3);
+    holding_text(h.description, kind);
     put(102, h.v12, kMoney);
     put(118, h.v13, kMoney);
     next();
-    const Row& last = *h.last;
-    const std::string country = ALLTRIM(last.text("I7_8"));
-    const long country_no = Decimal::parse(country).value_or(Decimal()).to_long();
-    if (country_no > 0) {
-      put(20, country_name ? country_name(country) : std::string());
-      next();
-    } else if (style1()) {
-      put(20, "BRASIL");
-      next();
-    }
-    if (final_estate() && h.code >= 1 && h.code <= 19) {
-      if (sink_.QLIN > 55) CABEC_PAG(3);
-      put(0, "LOGRADOURO");
-      put(11, last.text("ENDEIMO"));
-      put(42, "NRO.");
-      put(47, last.text("NUMIMO"));
-      put(54, "COMPL.");
-      put(61, last.text("COMPIMO"));
-      put(92, "BAIRRO");
-      put(99, last.text("BAIRIMO"));
-      next();
-      put(0, "UF");
-      put(3, last.text("UFIMO"));
-      put(6, "MUNICIPIO");
-      put(16, last.text("MUNICIMO"));
-      put(92, "CEP");
-      put_text(99, last.text("CEPIMO"), "@R 99999-999");
-      next();
-      const bool registered = last.trimmed("REGISTRO") == "S";
-      put(0, "REGISTRADO");
-      put(14, registered ? "Sim" : "Nao");
-      if (registered) {
-        put(18, "MATRICULA");
-        put(28, SUBSTR(last.text("MATRICU"), 1, 20));
-        put(49, "REGISTRO");
-        put(59, SUBSTR(last.text("LIVRORG"), 1, 20));
-        put(80, "AREA");
-        put(85, last.number("AREAIMO"), "@ 999,999.9");
-        put(95, last.trimmed("UNIDADE") == "S" ? "m2" : "ha");
-        put(98, "NOME");
-        put(103, SUBSTR(last.text("CARTORIO"), 1, 20));
-      }
-      next();
-      put(0, "NO CARTORIO?");
-      if (registered) {
-        put(28, SUBSTR(last.text("MATRICU"), 21, 20));
-        put(59, SUBSTR(last.text("LIVRORG"), 21, 20));
-        put(103, SUBSTR(last.text("CARTORIO"), 21, 20));
-      }
-      next();
-    }
+    if (assets) asset_lines(*h.last, h.code);
     div2();
     subtotal12_ += h.v12;
     subtotal13_ += h.v13;
-    if (sink_.QLIN > 57) CABEC_PAG(3);
+    if (sink_.QLIN > 57) CABEC_PAG(kind);
   }
   put(2, "TOTAL ");
-  put(102, s39, kMoney);
-  put(118, s40, kMoney);
+  put(102, s12, kMoney);
+  put(118, s13, kMoney);
   next();
 }
 
-void DeclarationReport::RASCDIV() {
-  Decimal s41, s42;
-  for (const Row& r : debts_) {
-    s41 += r.number("I8_3");
-    s42 += r.number("I8_4");
-  }
-  rec_.set_number("I13_41", s41);
-  rec_.set_number("I13_42", s42);
-  subtotal12_ = subtotal13_ = Decimal();
-  normal();
-  line("DIVIDAS E ONUS REAIS");
-  if (debts_.empty()) {
-    condensed();
-    div2();
-    line("Sem Informacoes");
-    div2();
-    return;
-  }
-  condensed();
-  put(0, sink_.LIN_DIV3);
-  put(115, "SITUACAO EM");
-  next();
-  assets_titles(false);
-  for (const Holding& h : runs_of(debts_, "I8_")) {
-    put(2, Decimal(h.item), "@Z 999");
-    if (h.code != 0) put(7, Decimal(h.code), "@EZ 99");
-    holding_text(h.description, 4);
-    put(102, h.v12, kMoney);
-    put(118, h.v13, kMoney);
+// Under an asset: its country, and for a final estate declaration the
+// property's address and registry.
+void DeclarationReport::asset_lines(const Row& last, int code) {
+  const std::string country = ALLTRIM(last.text("I7_8"));
+  const long country_no = Decimal::parse(country).value_or(Decimal()).to_long();
+  if (country_no > 0) {
+    put(20, country_name ? country_name(country) : std::string());
     next();
-    div2();
-    subtotal12_ += h.v12;
-    subtotal13_ += h.v13;
-    if (sink_.QLIN > 57) CABEC_PAG(4);
+  } else if (style1()) {
+    put(20, "BRASIL");
+    next();
   }
-  put(2, "TOTAL ");
-  put(102, s41, kMoney);
-  put(118, s42, kMoney);
+  if (!final_estate() || code < 1 || code > 19) return;
+  if (sink_.QLIN > 55) CABEC_PAG(3);
+  put(0, "LOGRADOURO");
+  put(11, last.text("ENDEIMO"));
+  put(42, "NRO.");
+  put(47, last.text("NUMIMO"));
+  put(54, "COMPL.");
+  put(61, last.text("COMPIMO"));
+  put(92, "BAIRRO");
+  put(99, last.text("BAIRIMO"));
+  next();
+  put(0, "UF");
+  put(3, last.text("UFIMO"));
+  put(6, "MUNICIPIO");
+  put(16, last.text("MUNICIMO"));
+  put(92, "CEP");
+  put_text(99, last.text("CEPIMO"), "@R 99999-999");
+  next();
+  const bool registered = last.trimmed("REGISTRO") == "S";
+  put(0, "REGISTRADO");
+  put(14, registered ? "Sim" : "Nao");
+  if (registered) {
+    put(18, "MATRICULA");
+    put(28, SUBSTR(last.text("MATRICU"), 1, 20));
+    put(49, "REGISTRO");
+    put(59, SUBSTR(last.text("LIVRORG"), 1, 20));
+    put(80, "AREA");
+    put(85, last.number("AREAIMO"), "@ 999,999.9");
+    put(95, last.trimmed("UNIDADE") == "S" ? "m2" : "ha");
+    put(98, "NOME");
+    put(103, SUBSTR(last.text("CARTORIO"), 1, 20));
+  }
+  next();
+  put(0, "NO CARTORIO?");
+  if (registered) {
+    put(28, SUBSTR(last.text("MATRICU"), 21, 20));
+    put(59, SUBSTR(last.text("LIVRORG"), 21, 20));
+    put(103, SUBSTR(last.text("CARTORIO"), 21, 20));
+  }
   next();
 }
 

@@ -70,6 +70,7 @@ class DeclarationReport {
   std::function<void(const std::string& message)> status;
 
  private:
+  friend struct DeclarationReportProbe;  // tests reach single sections
   // Sections.
   void PAGINA1();
   void PAGINA2();
@@ -80,18 +81,23 @@ class DeclarationReport {
   void IDENTIFICA();
   void estate_block();
   void departure_block();
+  void representative(std::string_view title, std::string_view who);
   void LISTA_DEPEN();
   void TRIBUPJ(int kind);
   void detail_list(int kind);
   void suspended_income();
   void cumulative_income();
   void QUADRO2(const Row* row);
+  void company_line(const Row& r, std::string_view last);
+  void company_totals(Decimal income, Decimal social, Decimal withheld, Decimal last);
   void REL_PAGAMENTO(int first, int last);
-  void exempt_section();
-  void exclusive_section();
+  void income_lines(bool exempt);
+  void section_title(std::string_view title);
   void RASCBENS();
   void RASCDIV();
   void holding_text(const std::string& description, int kind);
+  void holdings(bool assets);
+  void asset_lines(const Row& last, int code);
   void spouse_block();
   void MOSBALAN();
   void refresh_balance();

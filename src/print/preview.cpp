@@ -47,7 +47,8 @@ PreviewResult run_preview(screen::Screen& scr, const std::vector<Sheet>& sheets,
   PreviewState& v = state ? *state : own;
   platform::Console& con = scr.console();
   const int count = std::max<int>(1, static_cast<int>(sheets.size()));
-  auto d = scr.LDLGSHOW(1, 0, 24, 79, title.empty() ? std::string("Visualização da impressão"_cp) : title);
+  auto d = scr.LDLGSHOW(1, 0, 24, 79,
+                        "Visualização da impressão"_cp.str() + (title.empty() ? std::string() : " - " + title));
   int found_sheet = -1, found_line = -1;
   std::string message;
   auto lines_of = [&]() -> int {

@@ -104,6 +104,10 @@ TaxpayerOutcome PrintJob::print(const std::string& typed) {
     store_.close_working();
     return out;
   }
+  // The register keeps the operator who last worked on the declaration;
+  // the print shows that one, not the job's own name.
+  storage::WorkArea& reg = tables_.area(29);
+  if (reg.used() && reg.go_top() && !reg.eof()) d.rec.set_text("NOMEAG", reg.get_text("NOMEAG"));
   if (NVALDOLAR > Decimal()) d.rec.set_number("NVALDOLAR", NVALDOLAR);
   std::string erro;
   if (!entry::RECALCULA(d.rec, tables_, clock_.DATE(), selic, erro) && !erro.empty()) {

@@ -18,6 +18,7 @@
 #include "print/print_program.hpp"
 #include "print/print_route.hpp"
 #include "shell/choice_box.hpp"
+#include "shell/command_folder.hpp"
 #include "shell/config_record.hpp"
 #include "shell/print_commands.hpp"
 #include "storage/host.hpp"
@@ -34,27 +35,9 @@ void usage_imprime() {
                "[--pdf ARQ | --impressora FILA | --texto ARQ] [CPF ...]\n");
 }
 
-std::string slash(std::string p) {
-  if (p.empty() || (p.back() != '\\' && p.back() != '/')) p += '/';
-  return p;
-}
-
 std::string shown_cpf(const std::string& cpf) {
   return cpf.size() == 11 ? TRANSFORM_TEXT(cpf, "@R 999.999.999-99") : cpf;
 }
-
-// A scratch working folder for the command's working copies.
-struct Scratch {
-  std::string path;
-  Scratch() {
-    std::string t = (fs::temp_directory_path() / "tx2014-imprime-XXXXXX").string();
-    if (mkdtemp(t.data())) path = t;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-};
 
 }  // namespace
 
@@ -100,27 +83,12 @@ int imprime(const std::vector<std::string>& args) {
     }
   }
   if (outputs > 1) return usage_imprime(), 2;
-  const char* dve = std::getenv("DVE2014");
-  std::error_code ec;
-  const std::string program = dve && *dve && platform::is_dir(dve) ? dve : fs::current_path(ec).string();
-  const std::string data = folder.empty() ? program : from_utf8(folder);
-  if (!platform::is_dir(data)) {
-    std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(data).c_str());
-    return 2;
-  }
-  Scratch work;
-  if (work.path.empty()) {
-    std::fprintf(stderr, "tx2014: não foi possível criar a pasta de trabalho\n");
-    return 2;
-  }
-  storage::RecordingHost host;
-  host.real_pauses = true;
-  storage::Tables tables(host);
-  tables.places.ARQDEF = slash(program);
-  tables.places.LOCARQ = slash(data);
-  tables.places.LOCTRAB = slash(work.path);
-  tables.places.NUSU = "00";
-  platform::Clock clock = platform::Clock::from_env();
+  CommandFolder place;
+  if (!place.open(from_utf8(folder), "tx2014-imprime")) return 2;
+  storage::Tables& tables = *place.tables;
+  platform::Clock& clock = place.clock;
+  const std::string& data = place.data;
+  const std::string work_path = place.work;
 
   if (cpfs.empty()) {
     if (!platform::resolve(tables.places.LOCARQ + "IMP0914.DBF")) {
@@ -135,7 +103,7 @@ int imprime(const std::vector<std::string>& args) {
   // "NAO-DOS.TXT" in the current folder.
   const bool direct_text = !text.empty() || (pdf.empty() && queue.empty());
   const std::string text_path =
-      !text.empty() ? text : direct_text ? std::string("NAO-DOS.TXT") : work.path + "/IMPRIME.TXT";
+      !text.empty() ? text : direct_text ? std::string("NAO-DOS.TXT") : work_path + "/IMPRIME.TXT";
   std::string error;
   auto file = print::FileOutput::create(text_path, error);
   if (!file) {
@@ -186,7 +154,6 @@ int imprime(const std::vector<std::string>& args) {
       if (!sink.ok()) break;
     }
   }
-  tables.FECHA_TUDO();
   if (!job.finish(error)) {
     std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
     return 1;
@@ -198,7 +165,7 @@ int imprime(const std::vector<std::string>& args) {
     }
   }
   if (!queue.empty() && done > 0) {
-    const std::string tmp = work.path + "/IMPRIME.PDF";
+    const std::string tmp = work_path + "/IMPRIME.PDF";
     int job_id = 0;
     if (print::render_pdf_file(text_path, tmp, "TX2014", error))
       job_id = print::send_file(queue, tmp, "TX2014", print::kPdfFormat, error);

@@ -479,7 +479,8 @@ void SELECIONA(Program& p) {
     h.MOSTEL = p.g.MOSTEL;
     h.MOSIMP = p.g.MOSIMP;
     h.MOSCPF = p.g.MOSCPF;
-    print::IMP_TXT(1, h, program_host(p));
+    print::ProgramOutcome o = print::IMP_TXT(1, h, program_host(p));
+    if (o.ok && !o.message.empty()) p.screen.AVISOSN(o.message);
   } else if (route.kind == print::RouteKind::File) {
     p.screen.AVISOSN("Impressão gravada no arquivo "_cp.str() + route.name);
   }
@@ -493,7 +494,8 @@ void reprint(Program& p) {
   h.work_folder = work_folder(p);
   h.MOSTEL = p.g.MOSTEL;
   h.MOSIMP = p.g.MOSIMP;
-  print::IMP_TXT(2, h, program_host(p));
+  print::ProgramOutcome o = print::IMP_TXT(2, h, program_host(p));
+  if (o.ok && !o.message.empty()) p.screen.AVISOSN(o.message);
 }
 
 }  // namespace
@@ -520,6 +522,33 @@ void print_program_host(screen::Screen& scr, print::ProgramHost& h) {
   };
   h.ask_text = [&scr](const std::string& q, const std::string& preset) { return ask_text(scr, q, preset, 60); };
   h.tell = [&scr](const std::string& m) { scr.AVISOSN(m); };
+}
+
+void month_host(screen::Screen& scr, print::MonthHost& h) {
+  h.choose = [&scr](const std::vector<std::string>& lines, const std::string& title) {
+    return choice_box(scr, lines, title);
+  };
+  h.yes_no = [&scr](const std::string& q) {
+    std::vector<std::string> lines;
+    std::string::size_type from = 0, nl;
+    while ((nl = q.find('\n', from)) != std::string::npos) {
+      lines.push_back(q.substr(from, nl - from));
+      from = nl + 1;
+    }
+    lines.push_back(q.substr(from));
+    auto a = scr.AVISOSN(lines, 2);
+    return std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : std::string();
+  };
+  h.month = [&scr](const std::string& q, int preset) -> std::optional<int> {
+    for (;;) {
+      auto typed = ask_text(scr, q, std::to_string(preset), 2);
+      if (!typed) return std::nullopt;
+      const long m = Decimal::parse(*typed).value_or(Decimal()).to_long();
+      if (m >= 1 && m <= 12) return static_cast<int>(m);
+      scr.AVISOSN("Informe um mês de 1 a 12"_cp.str());
+    }
+  };
+  h.beep = [&scr] { scr.console().tone(800, 2); };
 }
 
 std::vector<std::string> group_cpfs(const std::string& text) {

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "print/month_choice.hpp"
 #include "print/print_program.hpp"
 #include "print/print_sink.hpp"
 #include "screen/screen.hpp"
@@ -56,6 +57,10 @@ std::vector<RegisteredTaxpayer> folder_register(const std::string& folder);
 // The print program's questions on this screen: the choice box, a file
 // name asked in a small window, the messages in a box.
 void print_program_host(screen::Screen& screen, print::ProgramHost& host);
+
+// The questions of the monthly reports and form prints on this screen
+// (ESCOLHE_COMO, AJUS_FIN of print/month_choice.hpp).
+void month_host(screen::Screen& screen, print::MonthHost& host);
 
 // The CPFs of a group file's text (one per line; blanks and other
 // characters around the digits ignored; lines without 11 digits skipped).

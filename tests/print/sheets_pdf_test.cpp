@@ -7,28 +7,16 @@
 #include <filesystem>
 
 #include "base/codepage.hpp"
+#include "command_output.hpp"
 #include "print/pdf_render.hpp"
 #include "print/print_sink.hpp"
 #include "print/sheets.hpp"
 
 using namespace tx;
 using namespace tx::print;
+using tx::print::testing::command_output;
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string run(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
-
-}  // namespace
 
 TEST(Sheets, PitchOverprintAndControlBytes) {
   const std::string bytes =
@@ -73,7 +61,7 @@ TEST(Sheets, FormFeedsMakeSheetsAndTheLastEmptyOneIsDropped) {
 }
 
 TEST(PdfRender, PdftotextGivesBackTheSheetsOnePagePerSheet) {
-  if (run("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext (poppler-utils) not installed";
+  if (command_output("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext (poppler-utils) not installed";
   fs::path dir = fs::temp_directory_path() / ("tx_pdf_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   PrintSink sink(std::make_unique<MemoryOutput>());
@@ -98,7 +86,7 @@ TEST(PdfRender, PdftotextGivesBackTheSheetsOnePagePerSheet) {
   const std::string pdf = (dir / "out.pdf").string();
   std::string err;
   ASSERT_TRUE(render_pdf(read_sheets(bytes), pdf, "Teste", err)) << err;
-  const std::string text = run("pdftotext -layout '" + pdf + "' -");
+  const std::string text = command_output("pdftotext -layout '" + pdf + "' -");
   EXPECT_NE(text.find("Nome: JOSÉ DA SILVA"), std::string::npos) << text;
   EXPECT_NE(text.find("IMPOSTO DE RENDA - PESSOA FISICA"), std::string::npos) << text;
   EXPECT_NE(text.find(wide), std::string::npos) << "132 condensed columns fit the page:\n" << text;

@@ -14,6 +14,7 @@
 
 #include "base/xbase.hpp"
 #include "entry/store/declaration_store.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 #include "storage/host.hpp"
 #include "storage/tables.hpp"
 
@@ -78,8 +79,8 @@ struct PrintOffice {
         {"DDDTEL", "11"},               {"TELEFO", "32221234"},    {"EMAIL", "jose@exemplo.com.br"},
         {"TITULO", "1234567890123"},    {"CODAT", "11"},           {"DESCRAT", "EMPREGADO DE EMPRESA"},
         {"CDPRO", "241"},               {"OCUPACAO", "ADVOGADO"},  {"RETIFICA", "N"},
-        {"NOVOEND", "N"},               {"BANCO", "001"},          {"AGENCIA", "12345"},
-        {"CONTACO", "123456789"},       {"DEBITAUT", "N"},         {"RECIBOANT", "123456789012"},
+        {"NOVOEND", "N"},               {"BANCO", "001"},          {"AGENCIA", "123456"},
+        {"CONTACO", "000001234567809"},       {"DEBITAUT", "N"},         {"RECIBOANT", "123456789012"},
     };
     for (const auto& [k, v] : texts) r.set_text(k, v);
     r.set_date("NASCIMENTO", Date::ymd(1960, 5, 10));
@@ -107,11 +108,15 @@ struct PrintOffice {
             {"I7_3", "30000.00"}, {"I7_4", "0"}});
     row(5, {{"I8_0", "1"}, {"I8_1", "1"}, {"I8_5", "11"}, {"I8_2", "FINANCIAMENTO IMOBILIARIO BANCO Y"},
             {"I8_3", "50000.00"}, {"I8_4", "40000.00"}});
-    // The titular's carnê-leão row is the record's.
-    r.set_number("I2_101", Decimal::val("1000.00"));
-    r.set_number("I2_102", Decimal::val("1000.00"));
-    r.set_number("I2_103", Decimal::val("1500.00"));
+    // Income from individuals month by month, and a cash-book expense.
+    row(2, {{"I1_1", "F"}, {"I1_2", "CONSULTAS PARTICULARES"}, {"I1_11", "S"}, {"I1_4", "3500.00"},
+            {"I1_401", "1000.00"}, {"I1_402", "1000.00"}, {"I1_403", "1500.00"}});
+    row(2, {{"I1_1", "L"}, {"I1_2", "ALUGUEL DO CONSULTORIO"}, {"I1_11", "S"}, {"I1_4", "200.00"},
+            {"I1_401", "200.00"}});
     if (more) more(r);
+    // The screens recompute before every save.
+    std::string error;
+    ASSERT_TRUE(entry::RECALCULA(r, tables, clock.DATE(), {}, error)) << error;
     entry::StoreResult res = store.SALVATUDO(d, true);
     ASSERT_TRUE(res) << res.message;
   }
