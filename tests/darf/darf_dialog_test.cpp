@@ -4,110 +4,18 @@
 // stale-SELIC warning.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <random>
-
 #include "base/codepage.hpp"
 #include "darf/darf_compute.hpp"
 #include "darf/darf_dialog.hpp"
 #include "darf/darf_settings.hpp"
 #include "platform/console_headless.hpp"
-#include "storage/dbf_table.hpp"
-#include "storage/tables.hpp"
-
-namespace fs = std::filesystem;
+#include "darf_folder.hpp"
 
 namespace tx::darf {
 namespace {
 
-Decimal V(const char* s) { return *Decimal::parse(s); }
-
-// The folder (program and data folder at once):
-//   111.444.777-35 (A): company income 60000 (withheld 5000, social security
-//     4000), a domestic employer's 500 and 3000 from individuals in January
-//     2013 (carnê-leão 3000 x 0.15 - 320.60 = 129.40, not paid): 1108.69 to
-//     pay in 8 quotas of 138.58.
-//   529.982.247-25 (B): company income 60000; 3000 from individuals in March
-//     (less the dependant's 171.97: 103.60); a dependant, MARIA
-//     (123.456.789-09), with 3000 from individuals in January (129.40).
-// SELIC register January 2013 - June 2014:
-//   2013: 0.60 0.49 0.55 0.61 0.60 0.61 0.72 0.71 0.71 0.81 0.72 0.79
-//   2014: 0.85 0.79 0.77 0.82 0.87 0.82
-struct Escritorio {
-  fs::path dir = fs::temp_directory_path() /
-                 ("tx_darfdlg_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
-  storage::RecordingHost host;
-  storage::Tables t{host};
-
-  template <class F>
-  void add(int n, F&& fill) {
-    t.SELECT(n);
-    ASSERT_TRUE(t.ADD_REC(1));
-    fill(t.area(n));
-  }
-  void item(const char* cpf, const char* tipo, const char* titular, const char* dependente, const char* valor,
-            int mes, const char* retido, const char* inss) {
-    add(2, [&](storage::WorkArea& wa) {
-      wa.replace_text("CPF", cpf);
-      wa.replace_text("I1_1", tipo);
-      wa.replace_text("I1_11", titular);
-      wa.replace_text("I1_8", dependente);
-      wa.replace_number("I1_4", V(valor));
-      if (mes) wa.replace_number(std::string("I1_4") + (mes < 10 ? "0" : "") + std::to_string(mes), V(valor));
-      wa.replace_number("I1_5", V(retido));
-      wa.replace_number("I1_6", V(inss));
-    });
-  }
-
-  Escritorio() {
-    fs::create_directories(dir / "trab");
-    t.places.ARQDEF = t.places.LOCARQ = dir.string() + "/";
-    t.places.LOCTRAB = (dir / "trab").string() + "/";
-    t.places.NUSU = "01";
-    EXPECT_TRUE(storage::DbfTable::create((dir / "UFIRM.DBF").string(),
-                                          {{"ANOMES", 'C', 6, 0}, {"TJM", 'N', 6, 2}}));
-    for (int n : {1, 2, 3, 6, 9, 43, 51}) EXPECT_TRUE(t.ABERTURA(n)) << n;
-    for (const char* cpf : {"11144477735", "52998224725"}) {
-      add(9, [&](storage::WorkArea& wa) {
-        wa.replace_text("CPF", cpf);
-        wa.replace_text("NOMECONTR", std::string("CONTRIBUINTE ") + cpf);
-        wa.replace_text("USAPADRAO", "N");
-        wa.replace_text("TELEFO", "987654321");
-      });
-      add(1, [&](storage::WorkArea& wa) {
-        wa.replace_text("CPF", cpf);
-        wa.replace_number("CAL_AUTO", Decimal(1));
-      });
-      item(cpf, "J", "S", "", "60000", 0, "5000", "4000");
-    }
-    item("11144477735", "F", "S", "", "3000", 1, "0", "0");
-    add(6, [](storage::WorkArea& wa) {
-      wa.replace_text("CPF", "11144477735");
-      wa.replace_number("I6_3", Decimal(50));
-      wa.replace_number("I6_4", V("500"));
-    });
-    item("52998224725", "F", "S", "", "3000", 3, "0", "0");
-    item("52998224725", "F", "N", "12345678909", "3000", 1, "0", "0");
-    add(3, [](storage::WorkArea& wa) {
-      wa.replace_text("CPF", "52998224725");
-      wa.replace_text("NOMEDEPEN", "MARIA");
-      wa.replace_number("CODIDEPEN", Decimal(21));
-      wa.replace_text("CPFDEPEN", "12345678909");
-      wa.replace_date("DATADEPEN", Date::ymd(2000, 1, 1));
-    });
-    const char* taxas[] = {"0.60", "0.49", "0.55", "0.61", "0.60", "0.61", "0.72", "0.71", "0.71",
-                           "0.81", "0.72", "0.79", "0.85", "0.79", "0.77", "0.82", "0.87", "0.82"};
-    for (int i = 0; i < 18; ++i)
-      add(51, [&](storage::WorkArea& wa) {
-        wa.replace_text("ANOMES", std::to_string((2013 + i / 12) * 100 + i % 12 + 1));
-        wa.replace_number("TJM", V(taxas[i]));
-      });
-    t.FECHA_TUDO();
-  }
-  ~Escritorio() { fs::remove_all(dir); }
-};
+using testing::PastaDarf;
+using testing::V;
 
 // The script with two ticks after every key: the program drops what was
 // typed ahead whenever a box closes and again when the next one opens, as
@@ -129,7 +37,7 @@ std::string com_pausas(std::string_view script) {
 
 // One run of the dialog over a script; what reached the print.
 struct Rodada {
-  Escritorio& e;
+  PastaDarf& e;
   std::unique_ptr<platform::HeadlessConsole> con;
   screen::Screen screen;
   platform::Clock relogio;
@@ -137,7 +45,7 @@ struct Rodada {
   std::vector<std::vector<Darf>> impressos;
   std::vector<OpcoesImpressao> opcoes;
 
-  Rodada(Escritorio& esc, std::string_view script, const char* cpf, int quecon = 1, Date hoje = Date::ymd(2014, 7, 15))
+  Rodada(PastaDarf& esc, std::string_view script, const char* cpf, int quecon = 1, Date hoje = Date::ymd(2014, 7, 15))
       : e(esc), con(platform::make_headless_console(com_pausas(script))), screen(*con), ctx(screen, esc.t, relogio) {
     EXPECT_EQ(con->script_error(), "");
     relogio.fix_date(hoje);
@@ -158,7 +66,7 @@ struct Rodada {
 };
 
 TEST(DarfDialog, OneQuotaOfTheTaxpayer) {
-  Escritorio e;
+  PastaDarf e;
   // "Só uma Quota", quota 3; the window offers the payment date 31/07/2014
   // (the last business day of July); PgDn, "Sim" to confirm, no other kind.
   Rodada r(e, "{Enter}3{PgDn}{Enter}n", "11144477735");
@@ -183,7 +91,7 @@ TEST(DarfDialog, OneQuotaOfTheTaxpayer) {
 }
 
 TEST(DarfDialog, AQuotaTheDeclarationHasNotIsAskedAgain) {
-  Escritorio e;
+  PastaDarf e;
   Rodada r(e, "{Enter}9", "11144477735");
   r.roda();
   EXPECT_TRUE(r.impressos.empty());
@@ -201,7 +109,7 @@ TEST(DarfDialog, PaymentDatesOnAWeekendOrBeforeTheFirstBusinessDayAreRefused) {
       // is Monday 02/06.
       {"{Enter}2{Enter}31052014", "O dia p/ pagamento deve ser maior ou igual a 02/06/2014"},
   };
-  Escritorio e;
+  PastaDarf e;
   for (const auto& c : casos) {
     Rodada r(e, c.script, "11144477735");
     r.roda();
@@ -219,7 +127,7 @@ TEST(DarfDialog, PaymentDatesOnAWeekendOrBeforeTheFirstBusinessDayAreRefused) {
 }
 
 TEST(DarfDialog, SeveralQuotasInAdvanceWithoutInterest) {
-  Escritorio e;
+  PastaDarf e;
   // "Várias Quotas" 2 to 4, not printing interest on future dates, paid
   // 30/05/2014: quota 2 is due that day, 3 and 4 later.
   Rodada r(e, "{Down}{Enter}24n{Enter}{Ctrl-Y}30052014{Enter}n", "11144477735");
@@ -235,7 +143,7 @@ TEST(DarfDialog, SeveralQuotasInAdvanceWithoutInterest) {
 }
 
 TEST(DarfDialog, CarneLeaoOfTheDependant) {
-  Escritorio e;
+  PastaDarf e;
   // "Só um Mês" of the carnê-leão; both the holder and the dependant have
   // monthly tax: "Não" for the dependant, whose CPF is offered; January.
   Rodada r(e, "{Down*2}{Enter}n{Enter}01{PgDn}{Enter}n", "52998224725");
@@ -256,14 +164,14 @@ TEST(DarfDialog, CarneLeaoOfTheDependant) {
 }
 
 TEST(DarfDialog, AMonthWithoutTaxIsAskedAgain) {
-  Escritorio e;
+  PastaDarf e;
   Rodada r(e, "{Down*2}{Enter}02", "11144477735");
   r.roda();
   EXPECT_NE(r.onde_parou().find("Não há carnê Leão a pagar nesse mês."), std::string::npos) << r.onde_parou();
 }
 
 TEST(DarfDialog, StaleSelicIsToldOnTheStatusLine) {
-  Escritorio e;
+  PastaDarf e;
   // Today 15/09/2014: the register should have August's rate by now.
   Rodada r(e, "{Enter}3", "11144477735", 1, Date::ymd(2014, 9, 15));
   r.roda();
@@ -272,7 +180,7 @@ TEST(DarfDialog, StaleSelicIsToldOnTheStatusLine) {
 }
 
 TEST(DarfDialog, TheDueDateTableIsStored) {
-  Escritorio e;
+  PastaDarf e;
   // "Altera data Darf": the second quota's date becomes 02/06/2014.
   Rodada r(e, "{End}{Up}{Enter}{Enter}02062014{PgDn}{Esc}", "11144477735");
   r.roda();
@@ -284,7 +192,7 @@ TEST(DarfDialog, TheDueDateTableIsStored) {
 }
 
 TEST(DarfDialog, TheFreeDarf) {
-  Escritorio e;
+  PastaDarf e;
   // "Darf Qualquer": period 30/06/2014, code 1234, due and paid on
   // 31/07/2014, 1 000.00, interest 2.5 %, one text line.
   Rodada r(e,
@@ -303,7 +211,7 @@ TEST(DarfDialog, TheFreeDarf) {
 }
 
 TEST(DarfDialog, BatchOverEveryTaxpayerOfTheFolder) {
-  Escritorio e;
+  PastaDarf e;
   // All taxpayers: carnê-leão, months 1 to 12, paid 31/07/2014: A's
   // January, B's March and the dependant's January. Then the summary.
   Rodada r(e, "{Down*3}{Enter}0112{PgDn}{Enter}{Enter}", "", 3);

@@ -5,13 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <unistd.h>
 
+#include "../darf/darf_folder.hpp"
 #include "program_run.hpp"
-#include "shell/reference_data.hpp"
-#include "storage/tables.hpp"
 
 namespace fs = std::filesystem;
 using namespace tx;
@@ -19,85 +17,9 @@ using namespace tx::storage;
 
 namespace {
 
-Decimal D(const char* s) { return *Decimal::parse(s); }
-
-// The folder (also the program folder):
-//   111.444.777-35: company income 60000 (withheld 5000, social security
-//     4000), a domestic employer's 500, and 3000 from individuals in January
-//     2013 whose carnê-leão, 3000 x 0.15 - 320.60 = 129.40, was not paid.
-//     Tax due 6738.09; 1108.69 to pay in 8 quotas of 138.58.
-//   529.982.247-25: company income only (no carnê-leão).
-//   123.456.789-09: open on terminal 03.
-// The SELIC register (table 51) goes from January 2013 to June 2014:
-//   2013: 0.60 0.49 0.55 0.61 0.60 0.61 0.72 0.71 0.71 0.81 0.72 0.79
-//   2014: 0.85 0.79 0.77 0.82 0.87 0.82
-// Today is 15/07/2014: June's rate is the last one due, so the register is
-// up to date.
-struct Pasta {
-  fs::path dir = fs::temp_directory_path() /
-                 ("tx_darf_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
-  RecordingHost host;
-  Tables t{host};
-
-  template <class F>
-  void add(int table, F&& fill) {
-    t.SELECT(table);
-    ASSERT_TRUE(t.ADD_REC(1));
-    fill(t.area(table));
-  }
-
-  Pasta() {
-    fs::create_directories(dir);
-    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
-    t.places.NUSU = "01";
-    // The register as the installation delivers it, from its data file.
-    {
-      fs::create_directories(dir / "ref");
-      std::ofstream csv(dir / "ref" / "UFIRM.csv");
-      csv << "ANOMES C 6;TJM N 6,2;SIMB_MOED C 4\n";
-      const char* taxas[] = {"0.60", "0.49", "0.55", "0.61", "0.60", "0.61", "0.72", "0.71", "0.71",
-                             "0.81", "0.72", "0.79", "0.85", "0.79", "0.77", "0.82", "0.87", "0.82"};
-      for (int i = 0; i < 18; ++i) csv << (2013 + i / 12) * 100 + i % 12 + 1 << ";" << taxas[i] << ";R$\n";
-    }
-    EXPECT_EQ(tx::shell::install_reference_tables(t.places.ARQDEF, (dir / "ref").string()),
-              std::vector<std::string>{"UFIRM"});
-    for (int n : {1, 2, 6, 9}) EXPECT_TRUE(t.ABERTURA(n));
-    for (auto [cpf, nusuat] : {std::pair{"11144477735", ""}, {"52998224725", ""}, {"12345678909", "03"}}) {
-      add(9, [&](WorkArea& wa) {
-        wa.replace_text("CPF", cpf);
-        wa.replace_text("NOMECONTR", std::string("CONTRIBUINTE ") + cpf);
-        wa.replace_text("USAPADRAO", "N");
-        wa.replace_text("NUSUAT", nusuat);
-      });
-      add(1, [&](WorkArea& wa) {
-        wa.replace_text("CPF", cpf);
-        wa.replace_number("CAL_AUTO", Decimal(1));
-      });
-      add(2, [&](WorkArea& wa) {
-        wa.replace_text("CPF", cpf);
-        wa.replace_text("I1_1", "J");
-        wa.replace_text("I1_11", "S");
-        wa.replace_number("I1_4", D("60000"));
-        wa.replace_number("I1_5", D("5000"));
-        wa.replace_number("I1_6", D("4000"));
-      });
-    }
-    add(2, [](WorkArea& wa) {
-      wa.replace_text("CPF", "11144477735");
-      wa.replace_text("I1_1", "F");
-      wa.replace_text("I1_11", "S");
-      wa.replace_number("I1_4", D("3000"));
-      wa.replace_number("I1_401", D("3000"));
-    });
-    add(6, [](WorkArea& wa) {
-      wa.replace_text("CPF", "11144477735");
-      wa.replace_number("I6_3", Decimal(50));
-      wa.replace_number("I6_4", D("500"));
-    });
-    t.FECHA_TUDO();
-  }
-  ~Pasta() { fs::remove_all(dir); }
-
+// The folder of the DARF tests (tests/darf/darf_folder.hpp); today is
+// 15/07/2014, so the register, up to June, is up to date.
+struct Pasta : tx::darf::testing::PastaDarf {
   tx::shell::testing::ProgramRun darf(const std::string& args, const std::string& erro = "2>/dev/null") const {
     return tx::shell::testing::run_program("TX2014_HOJE=15/07/2014 DVE2014='" + dir.string() + "' ",
                                            "--darf " + args + " " + erro);
@@ -132,19 +54,31 @@ TEST(DarfCommand, QuotasPaidLateAndOnTime) {
 
 TEST(DarfCommand, CarneLeaoOfTheFolderAndWhoHasNone) {
   Pasta p;
-  // January 2013's 129.40, due 28/02/2013, paid 30/06/2014: 20 %, 25.88;
-  // interest 1 + March 2013 .. May 2014 (6.83 + 4.10) = 11.93 %, 15.437 ->
-  // 15.43; total 170.71. The second taxpayer has no carnê-leão; the third
-  // is open on terminal 03 and is not read.
+  // Paid 30/06/2014:
+  //  A's January 129.40, due 28/02/2013: 20 %, 25.88; interest 1 + March
+  //    2013 .. May 2014 (6.83 + 4.10) = 11.93 %, 15.437 -> 15.43; 170.71
+  //  B's March 103.60, due 30/04/2013: 20 %, 20.72; interest 1 + May 2013 ..
+  //    May 2014 (5.67 + 4.10) = 10.77 %, 11.157 -> 11.15; 135.47
+  //  B's dependant's January as A's, with the dependant's CPF
+  //  C is open on terminal 03 and is not read.
   auto r = p.darf("--tipo 2 --pagamento 30/06/2014", "2>&1");
   EXPECT_EQ(r.status, 1) << r.out;
   const auto l = linhas(r.out);
   auto tem = [&](const std::string& s) { return std::find(l.begin(), l.end(), s) != l.end(); };
   EXPECT_TRUE(tem("111.444.777-35;0190;31/01/2013;28/02/2013;30/06/2014;129,40;20,00;25,88;11,93;15,43;170,71"))
       << r.out;
-  EXPECT_TRUE(tem("529.982.247-25;sem DARF;Não há carnê Leão a pagar nesse mês.")) << r.out;
-  EXPECT_TRUE(tem("tx2014: 12345678909: declaração aberta no terminal 03, não emitida")) << r.out;
-  EXPECT_TRUE(tem("1 DARF(s) de 1 contribuinte(s), 1 sem valor a pagar, 1 com erro")) << r.out;
+  EXPECT_TRUE(tem("529.982.247-25;0190;29/03/2013;30/04/2013;30/06/2014;103,60;20,00;20,72;10,77;11,15;135,47"))
+      << r.out;
+  EXPECT_TRUE(tem("123.456.789-09;0190;31/01/2013;28/02/2013;30/06/2014;129,40;20,00;25,88;11,93;15,43;170,71"))
+      << r.out;
+  EXPECT_TRUE(tem("tx2014: 39053344705: declaração aberta no terminal 03, não emitida")) << r.out;
+  EXPECT_TRUE(tem("3 DARF(s) de 2 contribuinte(s), 0 sem valor a pagar, 1 com erro")) << r.out;
+
+  // Nothing of variable income: named with the reason, and that is no
+  // failure.
+  r = p.darf("--tipo 4 --pagamento 30/06/2014 11144477735");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "111.444.777-35;sem DARF;Não há Imposto do Ganho em Renda Variável a pagar nesse mês.\n");
 }
 
 TEST(DarfCommand, LateDeliveryFineAndCpfsNotInTheFolder) {
