@@ -16,19 +16,19 @@ namespace {
 
 // A value of the layouts: record names added or subtracted ("I13_03+I13_49",
 // "-ISENTNAO").
-Decimal value_of(const entry::DeclarationRecord& rec, std::string_view spec) {
+Decimal value_of(const entry::DeclarationRecord& rec, std::string_view formula) {
   Decimal v;
   int sign = 1;
   std::size_t i = 0;
-  while (i < spec.size()) {
-    if (spec[i] == '+' || spec[i] == '-') {
-      sign = spec[i] == '-' ? -1 : 1;
+  while (i < formula.size()) {
+    if (formula[i] == '+' || formula[i] == '-') {
+      sign = formula[i] == '-' ? -1 : 1;
       ++i;
       continue;
     }
-    std::size_t j = spec.find_first_of("+-", i);
-    if (j == std::string_view::npos) j = spec.size();
-    const Decimal x = rec.number(spec.substr(i, j - i));
+    std::size_t j = formula.find_first_of("+-", i);
+    if (j == std::string_view::npos) j = formula.size();
+    const Decimal x = rec.number(formula.substr(i, j - i));
     v = sign > 0 ? v + x : v - x;
     i = j;
   }

@@ -11,9 +11,23 @@ namespace {
 constexpr std::size_t kBuffer = 1 << 16;
 }
 
+std::string error_text(int err) {
+  switch (err) {
+    case ENOENT: return "não existe"_cp.str();
+    case EACCES:
+    case EPERM: return "sem permissão"_cp.str();
+    case ENOSPC: return "disco cheio";
+    case EBUSY: return "em uso";
+    case EROFS: return "somente leitura";
+    case ENXIO:
+    case ENODEV: return "dispositivo ausente";
+    case EIO: return "erro de gravação no dispositivo"_cp.str();
+    default: return from_utf8(std::strerror(err));
+  }
+}
+
 std::string io_error(std::string_view what, const std::string& path, int err) {
-  return "Não foi possível "_cp.str() + std::string(what) + " " + from_utf8(path) + ": " +
-         from_utf8(std::strerror(err));
+  return "Não foi possível "_cp.str() + std::string(what) + " " + from_utf8(path) + ": " + error_text(err);
 }
 
 bool MemoryOutput::write(std::string_view bytes) {

@@ -63,7 +63,9 @@ class FileOutput : public Output {
   std::string buffer_;
 };
 
-// "Não foi possível <what> <path>: <reason of errno>" in code page 850.
+// "Não foi possível <what> <path>: <reason>" in code page 850; the reason
+// of an errno in Portuguese (error_text).
 std::string io_error(std::string_view what, const std::string& path, int err);
+std::string error_text(int err);
 
 }  // namespace tx::print

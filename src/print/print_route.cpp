@@ -178,7 +178,7 @@ std::unique_ptr<Output> open_route(const Route& route, const std::string& title,
     case RouteKind::Serial: {
       int fd = open_device(route.path);
       if (fd < 0) {
-        error = kPortOff + " (" + route.name + ": " + from_utf8(std::strerror(errno)) + ")";
+        error = kPortOff + " (" + route.name + ": " + error_text(errno) + ")";
         return nullptr;
       }
       if (route.kind == RouteKind::Serial && !serial_raw(fd)) {
