@@ -106,6 +106,7 @@ std::vector<PickDef> build() {
                                   {{"M->CDPRO", "CDPRO"}, {"M->OCUPACAO", "OCUPACAO"}});
   occupations.digit_order = 1;
   occupations.letter_order = 2;
+  occupations.rect = {8, 1, 21, 78};  // the name's 69 columns beside the code
   t.push_back(occupations);
 
   PickDef dependants = code_list("dependants", {"M->CPFDEPEN"}, 23,
