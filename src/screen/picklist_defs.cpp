@@ -62,6 +62,12 @@ PickDef code_list(std::string_view name, std::vector<std::string_view> fields, i
   d.columns = std::move(columns);
   d.puts = std::move(puts);
   d.order = order;
+  // A list whose columns do not fit the usual window (a code beside a long
+  // name: payments, occupations) gets the screen's width, so the name is in
+  // view without panning.
+  int width = 0;
+  for (const auto& c : d.columns) width += (c.width > 0 ? c.width : 10) + 1;
+  if (width - 1 > d.rect.right - d.rect.left + 1) d.rect = {8, 1, 21, 78};
   return d;
 }
 
@@ -106,7 +112,6 @@ std::vector<PickDef> build() {
                                   {{"M->CDPRO", "CDPRO"}, {"M->OCUPACAO", "OCUPACAO"}});
   occupations.digit_order = 1;
   occupations.letter_order = 2;
-  occupations.rect = {8, 1, 21, 78};  // the name's 69 columns beside the code
   t.push_back(occupations);
 
   PickDef dependants = code_list("dependants", {"M->CPFDEPEN"}, 23,

@@ -80,9 +80,10 @@ constexpr OfficeRow kOffice[] = {
     {62, "CONTAS", false, M::Shared, kDelivered, "CDCONTA", {}, {}, {}, {}},
     {63, "FOLHAPG", false, M::Caller, kCreated, "CPF", {}, {}, {}, {}},
     // Municipalities by state and name (the lookups and the lists of one
-    // state), and by the shorter name a register field keeps of a long one.
-    {64, "TABMUNI", false, M::Shared, kDelivered, "SIGLAUF+UPPER(NOMEMUNI)", "SIGLAUF+UPPER(ABREV)", "TABMUNIB", {},
-     {}},
+    // state), by the shorter name a register field keeps of a long one, and
+    // by the name without accents.
+    {64, "TABMUNI", false, M::Shared, kDelivered, "SIGLAUF+UPPER(NOMEMUNI)", "SIGLAUF+UPPER(ABREV)", "TABMUNIB",
+     "SIGLAUF+BUSCA", "TABMUNIC"},
     {65, "TABLOGR", false, M::Shared, kDelivered, "upper(nomelogra)", {}, {}, {}, {}},
     {66, "STATUS", false, M::CallerDefaultShared, kDelivered, "cod", {}, {}, {}, {}},
     {67, "BOLETO", false, M::CallerDefaultShared, kCreated, "NOSSONRO", {}, {}, {}, {}},

@@ -87,7 +87,7 @@ TEST(PickListGrid, ReferenceListIsClosedAfterwards) {
 // The municipality table as delivered: state lines, the municipalities of
 // each state, the shorter form of a name too wide for the register.
 const std::vector<storage::FieldDef> kTownFields = {
-    {"NOMEMUNI", 'C', 40}, {"NROMUNI", 'C', 4}, {"SIGLAUF", 'C', 2}, {"ABREV", 'C', 30}};
+    {"NOMEMUNI", 'C', 40}, {"NROMUNI", 'C', 4}, {"SIGLAUF", 'C', 2}, {"ABREV", 'C', 30}, {"BUSCA", 'C', 40}};
 const std::vector<std::vector<std::string>> kTowns = {
     {"EXTERIOR", "9707", "", ""},
     {"MG - MINAS GERAIS", "", "MG", ""},          {"BELO HORIZONTE", "4123", "MG", ""},

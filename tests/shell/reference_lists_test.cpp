@@ -149,7 +149,7 @@ TEST(ReferenceLists, NamesWiderThanTheRegisterComeWithTheirStoredForm) {
   } cases[] = {{"TABMUNI", 30, 2}, {"TABLOGR", 11, 45}};
   for (const Case& c : cases) {
     ReferenceTable t = data_file(c.table);
-    const std::size_t name = 0, abrev = t.fields.size() - 1;
+    const std::size_t name = 0, abrev = t.fields.size() - (std::string(c.table) == "TABMUNI" ? 2 : 1);
     ASSERT_EQ(t.fields[abrev].name, "ABREV");
     std::size_t wider = 0;
     std::set<std::string> stored;
@@ -164,7 +164,7 @@ TEST(ReferenceLists, NamesWiderThanTheRegisterComeWithTheirStoredForm) {
   }
   ReferenceTable towns = data_file("TABMUNI");
   for (const auto& r : towns.records)
-    if (r[0] == from_utf8("VILA BELA DA SANTÍSSIMA TRINDADE")) EXPECT_EQ(r.back(), from_utf8("VILA BELA DA STMA. TRINDADE"));
+    if (r[0] == from_utf8("VILA BELA DA SANTÍSSIMA TRINDADE")) EXPECT_EQ(r[4], from_utf8("VILA BELA DA STMA. TRINDADE"));
 }
 
 // Every value fits its field as the data file declares it (nothing is cut

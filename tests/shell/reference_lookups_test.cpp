@@ -36,6 +36,9 @@ TEST_F(ReferenceLookupsTest, MunicipalitiesByStateAndName) {
   } cases[] = {
       {"SP", "SÃO PAULO", "SÃO PAULO", "7107"},
       {"SP", "são paulo", "SÃO PAULO", "7107"},            // typed in small letters
+      {"SP", "SAO PAULO", "SÃO PAULO", "7107"},            // typed without the accents
+      {"SP", "sao jose dos c", "SÃO JOSÉ DOS CAMPOS", "7099"},
+      {"PI", "SAO FRANCISCO DE ASSIS", "S. FRANCISCO DE ASSIS DO PIAUÍ", "0380"},
       {"SP", "SÃO JOSÉ DOS C", "SÃO JOSÉ DOS CAMPOS", "7099"},
       {"PR", "FOZ", "FOZ DO IGUAÇU", "7563"},
       {"MG", "SEM-PEIXE", "SEM-PEIXE", "0734"},

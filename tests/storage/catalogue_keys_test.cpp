@@ -85,7 +85,7 @@ TEST(CatalogueKeys, KeysAsWritten) {
       {55, {"NUMBAN", "NOMEBAN"}},
       {58, {"CDPRO", "upper(OCUPACAO)"}},
       {59, {"CODAT", "UPPER(DESCRAT)"}},
-      {64, {"SIGLAUF+UPPER(NOMEMUNI)", "SIGLAUF+UPPER(ABREV)"}},
+      {64, {"SIGLAUF+UPPER(NOMEMUNI)", "SIGLAUF+UPPER(ABREV)", "SIGLAUF+BUSCA"}},
       {65, {"upper(nomelogra)"}},
       {66, {"cod"}},
       {67, {"NOSSONRO"}},

@@ -1,5 +1,6 @@
 #include "entry/forms/declara_references.hpp"
 
+#include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "platform/paths.hpp"
 #include "screen/picklist.hpp"
@@ -71,6 +72,17 @@ bool state_line(const std::string& name) { return name.size() > 3 && name[2] == 
 // A state as the municipalities' key begins: two characters, blank abroad.
 std::string state_key(std::string_view uf) { return PADR(ALLTRIM(uf), 2); }
 
+// A name in capitals without its accents, as the municipalities' BUSCA
+// holds it ("SÃO JOÃO" -> "SAO JOAO").
+std::string without_accents(std::string_view name) {
+  static const std::string accented = "ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑ"_cp.str();
+  static const std::string plain = "AAAAAEEEEIIIIOOOOOUUUUCN";
+  std::string out = UPPER(std::string(name));
+  for (char& c : out)
+    if (auto at = accented.find(c); at != std::string::npos) c = plain[at];
+  return out;
+}
+
 }  // namespace
 
 TableReferences::TableReferences(storage::Tables& t) : tables_(&t) {
@@ -135,7 +147,8 @@ std::optional<MunicipalityRow> TableReferences::town(std::string_view uf, std::s
 std::optional<MunicipalityRow> TableReferences::municipality(std::string_view uf, std::string_view name) const {
   if (ALLTRIM(name).empty()) return std::nullopt;
   if (auto m = town(uf, name, 1)) return m;
-  return town(uf, name, 2);  // the shorter form a register keeps of a long name
+  if (auto m = town(uf, name, 2)) return m;  // the shorter form a register keeps of a long name
+  return town(uf, without_accents(name), 3);  // typed without the accents
 }
 
 bool TableReferences::knows_state(std::string_view uf) const { return town(uf, "", 1).has_value(); }

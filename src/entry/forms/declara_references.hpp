@@ -13,7 +13,8 @@
 //                (TABMUNI, 64: 5,570 of them) are sought at each lookup
 //                through the table's index by state and name (then by state
 //                and ABREV, the shorter form a register keeps of a long
-//                name), never read whole; the state lines ("SP - SÃO PAULO")
+//                name, and by BUSCA, the name without accents, for a name
+//                typed without them), never read whole; the state lines ("SP - SÃO PAULO")
 //                are not municipalities, the rows of a blank state are the
 //                places abroad.
 //   choose_reference(screen, tables, table, typed, put, scope)  the list of

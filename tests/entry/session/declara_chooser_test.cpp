@@ -216,7 +216,8 @@ TEST(DeclaraForms, LookupsAndListsOverTheReferenceTables) {
   Office office;
   Terminal term{office, "01"};
   reference_table(office, "TABMUNI",
-                  {{"NOMEMUNI", 'C', 40}, {"NROMUNI", 'C', 4}, {"SIGLAUF", 'C', 2}, {"ABREV", 'C', 30}},
+                  {{"NOMEMUNI", 'C', 40}, {"NROMUNI", 'C', 4}, {"SIGLAUF", 'C', 2}, {"ABREV", 'C', 30},
+                   {"BUSCA", 'C', 40}},
                   {{"EXTERIOR", "9707", "", ""},
                    {"MT - MATO GROSSO", "", "MT", ""},
                    {"VILA BELA DA SANTISSIMA TRINDADE", "9109", "MT", "VILA BELA DA STMA. TRINDADE"},
