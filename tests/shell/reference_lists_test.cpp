@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/xbase.hpp"
+#include "reference_rows.hpp"
 #include "shell/reference_data.hpp"
 #include "startup_fixture.hpp"
 #include "storage/catalogue.hpp"
@@ -21,22 +22,6 @@ ReferenceTable data_file(const std::string& name) {
   std::string error;
   EXPECT_TRUE(read_reference_file(text, t, &error)) << name << ": " << error;
   return t;
-}
-
-// Every row of an installed table: code -> name (codes trimmed, numbers
-// without leading zeros).
-std::multimap<std::string, std::string> rows(storage::Tables& t, int n, const char* code, const char* name) {
-  std::multimap<std::string, std::string> out;
-  if (!t.ABERTURA(n)) return out;
-  auto& wa = t.area(n);
-  wa.set_order(0);
-  for (wa.go_top(); !wa.eof(); wa.skip()) {
-    std::string c = wa.trimmed(code);
-    if (wa.table().field(wa.table().field_index(code)).type == 'N') c = ALLTRIM(STR(wa.get_number(code), 10, 0));
-    out.emplace(c, wa.trimmed(name));
-  }
-  wa.close();
-  return out;
 }
 
 class ReferenceListsTest : public StartupTest {
@@ -94,7 +79,7 @@ TEST_F(ReferenceListsTest, EachListHasItsRowsAndTheCodesTheRulesName) {
   };
   with_tables("00", [&](storage::Tables& t) {
     for (const Case& c : cases) {
-      auto all = rows(t, c.table, c.code_field, c.name_field);
+      auto all = table_rows(t, c.table, c.code_field, c.name_field);
       EXPECT_EQ(all.size(), c.count) << "table " << c.table;
       for (const Named& n : c.named) {
         auto range = all.equal_range(from_utf8(n.code));

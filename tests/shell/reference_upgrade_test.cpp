@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/xbase.hpp"
+#include "reference_rows.hpp"
 #include "shell/reference_data.hpp"
 #include "startup_fixture.hpp"
 
@@ -56,18 +57,10 @@ class ReferenceUpgradeTest : public StartupTest {
     wa.close();
   }
 
-  // code -> the other field's text, of every row.
+  // code -> the other field's text, of every row (the UTF-8 text).
   std::map<std::string, std::string> rows(storage::Tables& t, int n, const char* code, const char* other) {
     std::map<std::string, std::string> out;
-    EXPECT_TRUE(t.ABERTURA(n));
-    auto& wa = t.area(n);
-    wa.set_order(0);
-    for (wa.go_top(); !wa.eof(); wa.skip()) {
-      std::string c = wa.trimmed(code);
-      if (wa.table().field(wa.table().field_index(code)).type == 'N') c = ALLTRIM(STR(wa.get_number(code), 10, 0));
-      out[c] = to_utf8(wa.trimmed(other));
-    }
-    wa.close();
+    for (const auto& [c, text] : table_rows(t, n, code, other)) out[c] = to_utf8(text);
     return out;
   }
 };
