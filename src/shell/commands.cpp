@@ -8,6 +8,7 @@
 #include "base/codepage.hpp"
 #include "base/picture.hpp"
 #include "base/xbase.hpp"
+#include "check/confere_command.hpp"
 #include "entry/declaration_store.hpp"
 #include "entry/tax_bridge.hpp"
 #include "platform/clock.hpp"
@@ -252,6 +253,7 @@ int run_command(const std::vector<std::string>& args) {
     }
     return verifica_tabelas(args.size() == 2 ? from_utf8(args[1]) : std::string("."));
   }
+  if (args[0] == "--confere") return check::confere_command(args);
   if (args[0] == "--recalcula") {
     std::string folder;
     std::vector<std::string> cpfs;

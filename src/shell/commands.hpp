@@ -15,6 +15,9 @@
 //                                       terminal, or protected, is skipped
 //                                       and reported; 0 only when every
 //                                       taxpayer was recomputed and saved.
+//   tx2014 --confere [--pasta PASTA] [CPF ...]
+//                                       the declaration check of the
+//                                       taxpayers (check/confere_command.hpp)
 #pragma once
 
 #include <string>

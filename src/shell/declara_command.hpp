@@ -10,5 +10,7 @@ namespace tx::shell {
 class Program;
 
 void run_declaration(Program& p, int option);
+// Command 13 ("&Conferência"): the declaration check of a chosen taxpayer.
+void run_check(Program& p, int option);
 
 }  // namespace tx::shell
