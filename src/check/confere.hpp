@@ -35,8 +35,8 @@
 
 #include "check/catalogue.hpp"
 #include "check/engine.hpp"
-#include "entry/declara.hpp"
-#include "entry/declaration_notes.hpp"
+#include "entry/session/declara.hpp"
+#include "entry/store/declaration_notes.hpp"
 
 namespace tx::check {
 

@@ -35,7 +35,7 @@
 
 #include "base/date.hpp"
 #include "base/decimal.hpp"
-#include "entry/declaration_record.hpp"
+#include "entry/store/declaration_record.hpp"
 #include "screen/get_field.hpp"
 #include "storage/tables.hpp"
 

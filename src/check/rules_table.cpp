@@ -5,7 +5,7 @@
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "check/rule_tests.hpp"
-#include "entry/tax_bridge_parts.hpp"
+#include "entry/tax_bridge/tax_bridge_parts.hpp"
 #include "items/field_value.hpp"
 #include "tax/rural_parameters.hpp"
 

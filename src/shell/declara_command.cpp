@@ -3,7 +3,7 @@
 #include "base/xbase.hpp"
 #include "check/confere.hpp"
 #include "check/jump.hpp"
-#include "entry/declara.hpp"
+#include "entry/session/declara.hpp"
 #include "shell/config_record.hpp"
 #include "shell/folders.hpp"
 #include "shell/identifiers.hpp"

@@ -15,7 +15,7 @@
 #include "base/xbase.hpp"
 #include "check/catalogue.hpp"
 #include "check/engine.hpp"
-#include "entry/declaration_tables.hpp"
+#include "entry/store/declaration_tables.hpp"
 
 namespace tx::check::testing {
 

@@ -5,7 +5,7 @@
 
 #include "check/confere.hpp"
 #include "check_rig.hpp"
-#include "entry/declaration_notes.hpp"
+#include "entry/store/declaration_notes.hpp"
 #include "storage/dbf_table.hpp"
 
 namespace tx::check {
