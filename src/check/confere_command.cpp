@@ -84,27 +84,25 @@ struct Run {
       if (c >= '0' && c <= '9') cpf += c;
     if (cpf.size() != 11) return not_checked(typed, "CPF inválido");
     const entry::MasterInfo info = store.find(cpf);
-    const std::string who = shown_cpf(cpf) + "  ";
-    if (!info.found) return not_checked(who, "contribuinte não encontrado na pasta");
-    if (!info.NUSUAT.empty())
-      return not_checked(who + to_utf8(info.NOMECONTR), "declaração aberta no terminal " + info.NUSUAT);
+    if (!info.found) return not_checked(shown_cpf(cpf), "contribuinte não encontrado na pasta");
+    const std::string who = shown_cpf(cpf) + "  " + to_utf8(info.NOMECONTR);
+    if (!info.NUSUAT.empty()) return not_checked(who, "declaração aberta no terminal " + info.NUSUAT);
     entry::OpenDeclaration d;
     d.cpf = cpf;
     entry::StoreResult r = store.INIC_VAR(d, entry::Source::Existing, false);
     if (!r) {
       store.close_working();
-      return not_checked(who + to_utf8(info.NOMECONTR), one_line(r.message));
+      return not_checked(who, one_line(r.message));
     }
     if (dollar > Decimal()) d.rec.set_number("NVALDOLAR", dollar);
     const CheckOutcome out = check_loaded(d.rec, tables, today, selic, catalogue);
     if (out.error.empty())
       r = entry::replace_folder_findings(store, cpf, finding_rows(out.notes), separator_row());
     store.close_working();
-    if (!out.error.empty()) return not_checked(who + to_utf8(info.NOMECONTR), one_line(out.error));
-    if (!r) return not_checked(who + to_utf8(info.NOMECONTR), "pendências não gravadas: " + one_line(r.message));
+    if (!out.error.empty()) return not_checked(who, one_line(out.error));
+    if (!r) return not_checked(who, "pendências não gravadas: " + one_line(r.message));
     const Counters& c = out.counters;
-    std::printf("%s%s  erros: %d  perigos: %d  atenções: %d\n", who.c_str(), to_utf8(info.NOMECONTR).c_str(),
-                c.errors, c.dangers, c.attentions);
+    std::printf("%s  erros: %d  perigos: %d  atenções: %d\n", who.c_str(), c.errors, c.dangers, c.attentions);
     for (const Note& n : out.notes)
       std::printf("  %02d  %-7s  %s  pág. %d\n", n.code, to_utf8(grade_name(n.grade)).c_str(),
                   to_utf8(TRIM(n.text)).c_str(), n.page);
