@@ -72,16 +72,8 @@ void show_notes(entry::DeclaraSession& s, const std::vector<entry::NoteRow>& not
   wa.go_top();
   items::CatalogueContext cc;
   cc.notes_from = 1;
-  items::ListDescriptor d = items::catalogue_list(kNotes, cc);
-  d.caps = items::Capabilities{};
-  d.caps.append = false;
-  d.caps.remove = false;
-  d.caps.cell_clipboard = false;
-  d.caps.declaration_keys = false;
-  for (items::ColumnDef& c : d.columns) {
-    if (c.shown.empty()) c.shown = c.field;
-    c.field.clear();
-  }
+  const items::ListDescriptor d =
+      items::read_only(items::catalogue_list(kNotes, cc), "Pendências da declaração - ESC sai"_cp);
   items::ItemEditor ed(s.ctx.screen, [&t](int n) { return &t.area(n); });
   ed.CPF = s.decl.cpf;
   ed.EDITA(d);

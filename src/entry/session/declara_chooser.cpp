@@ -9,6 +9,8 @@
 #include "entry/forms/declara_references.hpp"
 #include "entry/forms/form_run.hpp"
 #include "entry/forms/form_spouse.hpp"
+#include "items/catalogue_lists.hpp"
+#include "items/item_editor.hpp"
 #include "platform/keys.hpp"
 #include "platform/temp_folder.hpp"
 #include "screen/field_editor.hpp"
@@ -97,6 +99,13 @@ void show_taxpayer(DeclaraSession& s, screen::PickList& pick, const std::string&
   } else if (!notes) {
     pick.MOS_DETAL();
   } else {
+    // The notes in the notes list, to be read.
+    pick.hooks.pending = [&s](storage::Tables& tables) {
+      items::ItemEditor ed(s.ctx.screen, [&tables](int n) { return &tables.area(n); });
+      items::CatalogueContext cc;
+      cc.notes_from = 2;
+      ed.EDITA(items::read_only(items::catalogue_list(kWorkingNotes - 20, cc), "Pendências - ESC sai"_cp));
+    };
     platform::TempFolder work("tx2014-pendencias");
     const std::string keep = t.places.LOCTRAB;
     if (!work.path().empty()) t.places.LOCTRAB = work.path() + "/";
