@@ -216,3 +216,46 @@ TEST(NoteTarget, ScreenAndPartOfAFinding) {
 
 }  // namespace
 }  // namespace tx::check
+
+namespace tx::check {
+namespace {
+
+// The chooser's F6 and F11 on the CPF in the prompt: the taxpayer's details,
+// and his notes read from the folder in the notes list - gathered in a
+// folder of their own, so this terminal's working notes stay as they are.
+TEST(Chooser, DetailsAndNotesOfTheTaxpayerInThePrompt) {
+  Office o;
+  Terminal term(o, "01");
+  save(term, kCpf, {{11, kOwnNote}, {11, {{"OBSERV", "Falta o email"}, {"CODERR", "83"}, {"PAGINA", "7"}}}});
+  ASSERT_TRUE(entry::detail::open_working(term.t, 11, true));
+  entry::testing::add_row(term.t, 11, {{"CPF", "11144477735"}, {"OBSERV", "NOTA NAO SALVA"}});
+  term.t.FECHA_PROV();
+
+  Sitting notes(term, "{Alt-I}" + kCpf.substr(0, 10) + "{F11}");
+  notes.ctx.ULT_CPF = kCpf;
+  notes.run();
+  EXPECT_NE(notes.last_screen().find("LIGAR PARA O CLIENTE"), std::string::npos) << notes.last_screen();
+  EXPECT_NE(notes.last_screen().find("Falta o email"), std::string::npos) << notes.last_screen();
+  storage::DbfTable left;
+  ASSERT_TRUE(left.open((o.root / "TRAB" / (storage::table_file_name(31, 1) + ".DBF")).string(),
+                        storage::DbfTable::Mode::Shared));
+  std::vector<std::string> kept;
+  for (std::uint32_t n = 1; n <= left.record_count(); ++n)
+    if (left.go(n) && !left.deleted()) kept.push_back(TRIM(std::string(left.get_text("OBSERV"))));
+  EXPECT_EQ(kept, std::vector<std::string>{"NOTA NAO SALVA"});
+
+  Sitting details(term, "{Alt-I}" + kCpf.substr(0, 10) + "{F6}");
+  details.ctx.ULT_CPF = kCpf;
+  details.run();
+  EXPECT_NE(details.last_screen().find("CPF do cônjuge:"), std::string::npos) << details.last_screen();
+  EXPECT_NE(details.last_screen().find("Nome: FULANO DE TAL"), std::string::npos) << details.last_screen();
+
+  Sitting unknown(term, "{Alt-I}9876543210{F6}");
+  unknown.ctx.ULT_CPF = kCpf;
+  unknown.run();
+  EXPECT_NE(unknown.last_screen().find("Contribuinte não cadastrado na pasta atual."), std::string::npos)
+      << unknown.last_screen();
+}
+
+}  // namespace
+}  // namespace tx::check
