@@ -1,26 +1,20 @@
 #include "check/confere_command.hpp"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "check/confere.hpp"
 #include "entry/store/declaration_notes.hpp"
-#include "entry/store/declaration_store.hpp"
+#include "entry/store/folder_batch.hpp"
 #include "entry/tax_bridge/tax_bridge.hpp"
-#include "platform/clock.hpp"
 #include "platform/paths.hpp"
-#include "platform/temp_folder.hpp"
 #include "storage/tables.hpp"
 
 namespace tx::check {
 
 namespace {
 
-constexpr int kRegister = 9;
 constexpr int kSettings = 43;
 constexpr int kSelicTable = 51;
 
@@ -29,35 +23,8 @@ int usage() {
   return 2;
 }
 
-std::string with_backslash(std::string p) {
-  if (p.empty() || (p.back() != '\\' && p.back() != '/')) p += '\\';
-  return p;
-}
-
-std::string shown_cpf(const std::string& cpf) {
-  if (cpf.size() != 11) return cpf;
-  return cpf.substr(0, 3) + "." + cpf.substr(3, 3) + "." + cpf.substr(6, 3) + "-" + cpf.substr(9, 2);
-}
-
-std::string one_line(std::string cp850) {
-  for (char& c : cp850)
-    if (c == '\n') c = ' ';
-  return to_utf8(cp850);
-}
-
-// Every CPF of the folder's register, in CPF order; none without a register.
-std::optional<std::vector<std::string>> folder_cpfs(storage::Tables& t) {
-  if (!platform::exists(t.table_path(kRegister) + ".DBF") || !t.ABERTURA(kRegister)) return std::nullopt;
-  storage::WorkArea& wa = t.area(kRegister);
-  std::vector<std::string> out;
-  wa.set_order(1);
-  for (auto st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
-    std::string cpf = TRIM(wa.get_text("CPF"));
-    if (!cpf.empty() && (out.empty() || out.back() != cpf)) out.push_back(cpf);
-  }
-  wa.close();
-  return out;
-}
+using entry::one_line;
+using entry::punctuated;
 
 // A table of the program folder read once, when it is there.
 template <class Fn>
@@ -84,8 +51,8 @@ struct Run {
       if (c >= '0' && c <= '9') cpf += c;
     if (cpf.size() != 11) return not_checked(typed, "CPF inválido");
     const entry::MasterInfo info = store.find(cpf);
-    if (!info.found) return not_checked(shown_cpf(cpf), "contribuinte não encontrado na pasta");
-    const std::string who = shown_cpf(cpf) + "  " + to_utf8(info.NOMECONTR);
+    if (!info.found) return not_checked(punctuated(cpf), "contribuinte não encontrado na pasta");
+    const std::string who = punctuated(cpf) + "  " + to_utf8(info.NOMECONTR);
     if (!info.NUSUAT.empty()) return not_checked(who, "declaração aberta no terminal " + info.NUSUAT);
     entry::OpenDeclaration d;
     d.cpf = cpf;
@@ -126,58 +93,32 @@ int confere_command(const std::vector<std::string>& args) {
     else if (!args[i].empty() && args[i][0] != '-') cpfs.push_back(args[i]);
     else return usage();
   }
-  const char* dve = std::getenv("DVE2014");
-  std::error_code ec;
-  const std::string program =
-      dve && *dve && platform::is_dir(dve) ? dve : std::filesystem::current_path(ec).string();
-  const std::string data = folder.empty() ? program : folder;
-  if (!platform::is_dir(data)) {
-    std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(data).c_str());
+  entry::FolderBatch batch(folder, "CONFERE");
+  if (!batch.error().empty()) {
+    std::fprintf(stderr, "tx2014: %s\n", to_utf8(batch.error()).c_str());
     return 2;
   }
-  platform::TempFolder work("tx2014-confere");
-  if (work.path().empty()) {
-    std::fprintf(stderr, "tx2014: não foi possível criar a pasta de trabalho\n");
+  storage::Tables& tables = batch.tables();
+  auto wanted = batch.taxpayers(cpfs);
+  if (!wanted) {
+    std::fprintf(stderr, "tx2014: %s\n", to_utf8(batch.error()).c_str());
     return 2;
-  }
-  storage::RecordingHost host;
-  host.real_pauses = true;
-  storage::Tables tables(host);
-  tables.places.ARQDEF = with_backslash(program);
-  tables.places.LOCARQ = with_backslash(data);
-  tables.places.LOCTRAB = with_backslash(work.path());
-  tables.places.NUSU = "00";
-  platform::Clock clock = platform::Clock::from_env();
-  entry::StoreSettings settings;
-  settings.NOMEAG = "CONFERE";
-  settings.wait_seconds = 10;
-  entry::DeclarationStore store(tables, clock, settings);
-
-  std::vector<std::string> wanted = cpfs;
-  if (wanted.empty()) {
-    auto all = folder_cpfs(tables);
-    if (!all) {
-      std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
-      return 2;
-    }
-    wanted = std::move(*all);
   }
   const Catalogue catalogue = office_catalogue(tables);
-  Run run{tables, store, catalogue, clock.DATE(), {}, {}};
+  Run run{tables, batch.store(), catalogue, batch.clock().DATE(), {}, {}};
   with_office_table(tables, kSelicTable, [&run](storage::WorkArea& wa) { run.selic = entry::taxas_selic(wa); });
   with_office_table(tables, kSettings, [&run](storage::WorkArea& wa) {
     if (wa.go_top() && !wa.eof()) run.dollar = wa.get_number("VAL_DOLAR");
   });
 
   int clean = 0, with_findings = 0, not_checked = 0;
-  for (const std::string& cpf : wanted) {
+  for (const std::string& cpf : *wanted) {
     switch (run.one(cpf)) {
       case Outcome::Clean: ++clean; break;
       case Outcome::Findings: ++with_findings; break;
       case Outcome::NotChecked: ++not_checked; break;
     }
   }
-  tables.FECHA_TUDO();
   std::printf("%d declaração(ões) OK, %d com pendências, %d não conferida(s)\n", clean, with_findings, not_checked);
   return run.any_error || not_checked > 0 ? 1 : 0;
 }

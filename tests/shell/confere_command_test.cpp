@@ -13,6 +13,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
+#include "command_folder.hpp"
 #include "program_run.hpp"
 #include "storage/tables.hpp"
 
@@ -22,8 +23,6 @@ using namespace tx::storage;
 
 namespace {
 
-using Fields = std::function<void(WorkArea&)>;
-
 // A folder with three taxpayers, each with the registration data complete
 // and a company income of 50,000.00:
 //   111.444.777-35  nothing to find
@@ -31,17 +30,7 @@ using Fields = std::function<void(WorkArea&)>;
 //                   e-mail (attention); a note of the operator and a
 //                   finding of an earlier check
 //   123.456.789-09  the same payment, open on terminal 03; its notes
-struct Folder {
-  fs::path dir = fs::temp_directory_path() /
-                 ("tx_confere_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
-  RecordingHost host;
-  Tables t{host};
-
-  void add(int table, const Fields& fill) {
-    t.SELECT(table);
-    ASSERT_TRUE(t.ADD_REC(1));
-    fill(t.area(table));
-  }
+struct Folder : tx::shell::testing::CommandFolder {
   void note(const char* cpf, const char* text, int code) {
     add(11, [=](WorkArea& wa) {
       wa.replace_text("CPF", cpf);
@@ -50,10 +39,7 @@ struct Folder {
     });
   }
 
-  Folder() {
-    fs::create_directories(dir);
-    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
-    t.places.NUSU = "01";
+  Folder() : CommandFolder("tx_confere_") {
     for (int n : {1, 2, 6, 9, 11}) EXPECT_TRUE(t.ABERTURA(n));
     struct Taxpayer {
       const char* cpf;
@@ -104,7 +90,6 @@ struct Folder {
     note("12345678909", "PENDENCIA DO C", 81);
     t.FECHA_TUDO();
   }
-  ~Folder() { fs::remove_all(dir); }
 
   tx::shell::testing::ProgramRun confere(const std::string& args) {
     return tx::shell::testing::run_program("TX2014_HOJE=15/04/2014 DVE2014='" + dir.string() + "' ",

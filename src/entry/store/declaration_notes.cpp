@@ -87,15 +87,7 @@ StoreResult replace_folder_findings(DeclarationStore& store, const std::string& 
   if (!r) return r;
   detail::Waiter waiter(t.host(), store.settings().wait_seconds);
   TaxpayerLock lock(t.places.LOCARQ, key);
-  r = waiter.wait([&]() -> DbfStatus {
-    switch (lock.try_lock()) {
-      case platform::LockResult::Acquired: return {};
-      case platform::LockResult::Busy:
-        return DbfStatus::fail(DbfCode::Busy, "Contribuinte em uso por outro terminal"_cp);
-      default:
-        return DbfStatus::fail(DbfCode::IoError, "Não foi possível reservar o contribuinte: "_cp + lock.error());
-    }
-  });
+  r = waiter.wait([&] { return detail::taxpayer_attempt(lock); });
   if (!r) return r;
 
   WorkArea wa(kNotes);
