@@ -1,18 +1,21 @@
 #include "shell/commands.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "base/codepage.hpp"
 #include "base/picture.hpp"
 #include "base/xbase.hpp"
-#include "check/confere_command.hpp"
 #include "entry/store/declaration_store.hpp"
-#include "entry/store/folder_batch.hpp"
 #include "entry/tax_bridge/tax_bridge.hpp"
 #include "platform/clock.hpp"
 #include "platform/paths.hpp"
+#include "shell/command_folder.hpp"
 #include "shell/config_record.hpp"
+#include "shell/confere_command.hpp"
+#include "shell/print_cli.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
 
@@ -34,9 +37,6 @@ namespace {
 
 std::string valor(Decimal v) { return ALLTRIM(TRANSFORM(ROUND(v, 2), "@E 999,999,999.99")); }
 
-using entry::one_line;
-using entry::punctuated;
-
 enum class Desfecho { Recalculado, Ignorado, Falhou };
 
 struct Recalculo {
@@ -51,7 +51,7 @@ struct Recalculo {
     std::string cpf;
     for (char c : typed)
       if (c >= '0' && c <= '9') cpf += c;
-    linha = punctuated(cpf) + "  ";
+    linha = punctuated_cpf(cpf) + "  ";
     if (cpf.size() != 11) {
       linha = typed + "  erro: CPF inválido";
       return Desfecho::Falhou;
@@ -128,13 +128,15 @@ struct Recalculo {
 }  // namespace
 
 int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
-  entry::FolderBatch batch(folder, "RECALCULA");
-  if (!batch.error().empty()) {
-    std::fprintf(stderr, "tx2014: %s\n", to_utf8(batch.error()).c_str());
-    return 2;
-  }
-  storage::Tables& tables = batch.tables();
-  platform::Clock& clock = batch.clock();
+  CommandFolder place;
+  if (!place.open(folder, "tx2014-recalcula")) return 2;
+  storage::Tables& tables = *place.tables;
+  platform::Clock& clock = place.clock;
+  const std::string& data = place.data;
+
+  entry::StoreSettings settings;
+  settings.NOMEAG = "RECALCULA";
+  settings.wait_seconds = 10;
   int statrava = 0;
   Decimal dolar;
   if (platform::exists(tables.table_path(kSettingsTable) + ".DBF")) {
@@ -144,8 +146,8 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
       dolar = g.NVALDOLAR;
     }
   }
-  entry::DeclarationStore& store = batch.store();
-  store.settings().STATRAVA = statrava;
+  settings.STATRAVA = statrava;
+  entry::DeclarationStore store(tables, clock, settings);
 
   std::vector<tax::TaxaSelic> selic;
   if (platform::exists(tables.table_path(51) + ".DBF") && tables.ABERTURA(51)) {
@@ -153,15 +155,19 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
     tables.area(51).close();
   }
 
-  auto wanted = batch.taxpayers(cpfs);
-  if (!wanted) {
-    std::fprintf(stderr, "tx2014: %s\n", to_utf8(batch.error()).c_str());
-    return 2;
+  std::vector<std::string> wanted = cpfs;
+  if (wanted.empty()) {
+    auto all = register_cpfs(tables);
+    if (!all) {
+      std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
+      return 2;
+    }
+    wanted = std::move(*all);
   }
 
   Recalculo run{store, tables, clock.DATE(), std::move(selic), statrava, dolar};
   int done = 0, skipped = 0, failed = 0;
-  for (const auto& cpf : *wanted) {
+  for (const auto& cpf : wanted) {
     std::string linha;
     switch (run.um(cpf, linha)) {
       case Desfecho::Recalculado: ++done; break;
@@ -170,6 +176,7 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
     }
     std::puts(linha.c_str());
   }
+  tables.FECHA_TUDO();
   std::printf("%d contribuinte(s) recalculado(s), %d não recalculado(s), %d com erro\n", done, skipped,
               failed);
   return skipped + failed == 0 ? 0 : 1;
@@ -184,7 +191,7 @@ int run_command(const std::vector<std::string>& args) {
     }
     return verifica_tabelas(args.size() == 2 ? from_utf8(args[1]) : std::string("."));
   }
-  if (args[0] == "--confere") return check::confere_command(args);
+  if (args[0] == "--confere") return confere_command(args);
   if (args[0] == "--recalcula") {
     std::string folder;
     std::vector<std::string> cpfs;
@@ -200,6 +207,8 @@ int run_command(const std::vector<std::string>& args) {
     }
     return recalcula(folder, cpfs);
   }
+  if (args[0] == "--imprime") return imprime(args);
+  if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
   return -1;
 }
 

@@ -17,7 +17,7 @@
 //                                       taxpayer was recomputed and saved.
 //   tx2014 --confere [--pasta PASTA] [CPF ...]
 //                                       the declaration check of the
-//                                       taxpayers (check/confere_command.hpp)
+//                                       taxpayers (confere_command.hpp)
 #pragma once
 
 #include <string>

@@ -11,12 +11,8 @@
 
 namespace tx::shell {
 
-namespace {
-
-// What the program gives the chooser and the declaration.
-entry::DeclaraContext declara_context(Program& p, int command) {
-  entry::DeclaraContext c(p.screen, p.tables, p.clock_);
-  c.OPCAO_1 = command;
+void declaration_context(Program& p, entry::DeclaraContext& c) {
+  c.OPCAO_1 = 11;
   c.NUSU = p.g.NUSU;
   c.TEMP_SAL = p.g.TEMP_SAL;
   c.STATRAVA = p.g.STATRAVA;
@@ -56,8 +52,9 @@ entry::DeclaraContext declara_context(Program& p, int command) {
     if (!t) return std::nullopt;
     return entry::DeclaraContext::NoteTarget{t->screen, t->item};
   };
-  return c;
 }
+
+namespace {
 
 // The last CPF chosen into the terminal's configuration record.
 void keep_last_cpf(Program& p, const entry::DeclaraContext& c) {
@@ -72,13 +69,16 @@ void keep_last_cpf(Program& p, const entry::DeclaraContext& c) {
 }  // namespace
 
 void run_declaration(Program& p, int) {
-  entry::DeclaraContext c = declara_context(p, 11);
+  entry::DeclaraContext c(p.screen, p.tables, p.clock_);
+  declaration_context(p, c);
   entry::DECLARA(c);
   keep_last_cpf(p, c);
 }
 
 void run_check(Program& p, int) {
-  entry::DeclaraContext c = declara_context(p, 13);
+  entry::DeclaraContext c(p.screen, p.tables, p.clock_);
+  declaration_context(p, c);
+  c.OPCAO_1 = 13;
   check::office_check(c);
   keep_last_cpf(p, c);
 }

@@ -13,7 +13,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
-#include "command_folder.hpp"
+#include "folder_rig.hpp"
 #include "program_run.hpp"
 #include "storage/tables.hpp"
 
@@ -30,7 +30,7 @@ namespace {
 //                   e-mail (attention); a note of the operator and a
 //                   finding of an earlier check
 //   123.456.789-09  the same payment, open on terminal 03; its notes
-struct Folder : tx::shell::testing::CommandFolder {
+struct Folder : tx::shell::testing::FolderRig {
   void note(const char* cpf, const char* text, int code) {
     add(11, [=](WorkArea& wa) {
       wa.replace_text("CPF", cpf);
@@ -39,7 +39,7 @@ struct Folder : tx::shell::testing::CommandFolder {
     });
   }
 
-  Folder() : CommandFolder("tx_confere_") {
+  Folder() : FolderRig("tx_confere_") {
     for (int n : {1, 2, 6, 9, 11}) EXPECT_TRUE(t.ABERTURA(n));
     struct Taxpayer {
       const char* cpf;

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <utility>
 
-#include "command_folder.hpp"
+#include "folder_rig.hpp"
 #include "program_run.hpp"
 #include "storage/tables.hpp"
 
@@ -53,8 +53,8 @@ using Fields = std::function<void(WorkArea&)>;
 //     quota although 4 were chosen. Simplified on the same table: 32000 x
 //     0.275 - 4743.455 = 4056.545 -> 4056.55.
 // Every declaration starts with stale totals that the command replaces.
-struct Folder : tx::shell::testing::CommandFolder {
-  Folder() : CommandFolder("tx_recalc_") {
+struct Folder : tx::shell::testing::FolderRig {
+  Folder() : FolderRig("tx_recalc_") {
     for (int n : {1, 2, 3, 6, 9}) EXPECT_TRUE(t.ABERTURA(n));
     struct Taxpayer { const char* cpf; const char* model; const char* nusuat; };
     for (Taxpayer p : {Taxpayer{"11144477735", "N", ""}, Taxpayer{"52998224725", "S", ""},

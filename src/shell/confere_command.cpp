@@ -1,4 +1,4 @@
-#include "check/confere_command.hpp"
+#include "shell/confere_command.hpp"
 
 #include <cstdio>
 
@@ -6,14 +6,20 @@
 #include "base/xbase.hpp"
 #include "check/confere.hpp"
 #include "entry/store/declaration_notes.hpp"
-#include "entry/store/folder_batch.hpp"
+#include "entry/store/declaration_store.hpp"
 #include "entry/tax_bridge/tax_bridge.hpp"
 #include "platform/paths.hpp"
+#include "shell/command_folder.hpp"
 #include "storage/tables.hpp"
 
-namespace tx::check {
+namespace tx::shell {
 
 namespace {
+
+using check::Catalogue;
+using check::CheckOutcome;
+using check::Counters;
+using check::Note;
 
 constexpr int kSettings = 43;
 constexpr int kSelicTable = 51;
@@ -22,9 +28,6 @@ int usage() {
   std::fprintf(stderr, "uso: tx2014 --confere [--pasta PASTA] [CPF ...]\n");
   return 2;
 }
-
-using entry::one_line;
-using entry::punctuated;
 
 // A table of the program folder read once, when it is there.
 template <class Fn>
@@ -51,8 +54,8 @@ struct Run {
       if (c >= '0' && c <= '9') cpf += c;
     if (cpf.size() != 11) return not_checked(typed, "CPF inválido");
     const entry::MasterInfo info = store.find(cpf);
-    if (!info.found) return not_checked(punctuated(cpf), "contribuinte não encontrado na pasta");
-    const std::string who = punctuated(cpf) + "  " + to_utf8(info.NOMECONTR);
+    if (!info.found) return not_checked(punctuated_cpf(cpf), "contribuinte não encontrado na pasta");
+    const std::string who = punctuated_cpf(cpf) + "  " + to_utf8(info.NOMECONTR);
     if (!info.NUSUAT.empty()) return not_checked(who, "declaração aberta no terminal " + info.NUSUAT);
     entry::OpenDeclaration d;
     d.cpf = cpf;
@@ -62,16 +65,16 @@ struct Run {
       return not_checked(who, one_line(r.message));
     }
     if (dollar > Decimal()) d.rec.set_number("NVALDOLAR", dollar);
-    const CheckOutcome out = check_loaded(d.rec, tables, today, selic, catalogue);
+    const CheckOutcome out = check::check_loaded(d.rec, tables, today, selic, catalogue);
     if (out.error.empty())
-      r = entry::replace_folder_findings(store, cpf, finding_rows(out.notes), separator_row());
+      r = entry::replace_folder_findings(store, cpf, check::finding_rows(out.notes), check::separator_row());
     store.close_working();
     if (!out.error.empty()) return not_checked(who, one_line(out.error));
     if (!r) return not_checked(who, "pendências não gravadas: " + one_line(r.message));
     const Counters& c = out.counters;
     std::printf("%s  erros: %d  perigos: %d  atenções: %d\n", who.c_str(), c.errors, c.dangers, c.attentions);
     for (const Note& n : out.notes)
-      std::printf("  %02d  %-7s  %s  pág. %d\n", n.code, to_utf8(grade_name(n.grade)).c_str(),
+      std::printf("  %02d  %-7s  %s  pág. %d\n", n.code, to_utf8(check::grade_name(n.grade)).c_str(),
                   to_utf8(TRIM(n.text)).c_str(), n.page);
     if (c.errors > 0) any_error = true;
     return c.total() == 0 ? Outcome::Clean : Outcome::Findings;
@@ -93,26 +96,31 @@ int confere_command(const std::vector<std::string>& args) {
     else if (!args[i].empty() && args[i][0] != '-') cpfs.push_back(args[i]);
     else return usage();
   }
-  entry::FolderBatch batch(folder, "CONFERE");
-  if (!batch.error().empty()) {
-    std::fprintf(stderr, "tx2014: %s\n", to_utf8(batch.error()).c_str());
-    return 2;
+  CommandFolder place;
+  if (!place.open(folder, "tx2014-confere")) return 2;
+  storage::Tables& tables = *place.tables;
+  entry::StoreSettings settings;
+  settings.NOMEAG = "CONFERE";
+  settings.wait_seconds = 10;
+  entry::DeclarationStore store(tables, place.clock, settings);
+  std::vector<std::string> wanted = cpfs;
+  if (wanted.empty()) {
+    auto all = register_cpfs(tables);
+    if (!all) {
+      std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(place.data).c_str());
+      return 2;
+    }
+    wanted = std::move(*all);
   }
-  storage::Tables& tables = batch.tables();
-  auto wanted = batch.taxpayers(cpfs);
-  if (!wanted) {
-    std::fprintf(stderr, "tx2014: %s\n", to_utf8(batch.error()).c_str());
-    return 2;
-  }
-  const Catalogue catalogue = office_catalogue(tables);
-  Run run{tables, batch.store(), catalogue, batch.clock().DATE(), {}, {}};
+  const Catalogue catalogue = check::office_catalogue(tables);
+  Run run{tables, store, catalogue, place.clock.DATE(), {}, {}};
   with_office_table(tables, kSelicTable, [&run](storage::WorkArea& wa) { run.selic = entry::taxas_selic(wa); });
   with_office_table(tables, kSettings, [&run](storage::WorkArea& wa) {
     if (wa.go_top() && !wa.eof()) run.dollar = wa.get_number("VAL_DOLAR");
   });
 
   int clean = 0, with_findings = 0, not_checked = 0;
-  for (const std::string& cpf : *wanted) {
+  for (const std::string& cpf : wanted) {
     switch (run.one(cpf)) {
       case Outcome::Clean: ++clean; break;
       case Outcome::Findings: ++with_findings; break;
@@ -123,4 +131,4 @@ int confere_command(const std::vector<std::string>& args) {
   return run.any_error || not_checked > 0 ? 1 : 0;
 }
 
-}  // namespace tx::check
+}  // namespace tx::shell

@@ -15,21 +15,21 @@
 
 namespace tx::shell::testing {
 
-struct CommandFolder {
+struct FolderRig {
   using Fields = std::function<void(storage::WorkArea&)>;
 
   std::filesystem::path dir;
   storage::RecordingHost host;
   storage::Tables t{host};
 
-  explicit CommandFolder(const std::string& prefix)
+  explicit FolderRig(const std::string& prefix)
       : dir(std::filesystem::temp_directory_path() /
             (prefix + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()))) {
     std::filesystem::create_directories(dir);
     t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
     t.places.NUSU = "01";
   }
-  ~CommandFolder() { std::filesystem::remove_all(dir); }
+  ~FolderRig() { std::filesystem::remove_all(dir); }
 
   void add(int table, const Fields& fill) {
     t.SELECT(table);

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-namespace tx::check {
+namespace tx::shell {
 
 // `args` from "--confere" on (the arguments as given, UTF-8).
 int confere_command(const std::vector<std::string>& args);
 
-}  // namespace tx::check
+}  // namespace tx::shell
