@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/codepage.hpp"
+#include "base/xbase.hpp"
 #include "platform/paths.hpp"
 
 namespace tx::shell {
@@ -47,6 +48,31 @@ CommandFolder::~CommandFolder() {
   tables.reset();
   std::error_code ec;
   if (!work.empty()) std::filesystem::remove_all(work, ec);
+}
+
+std::optional<std::vector<std::string>> register_cpfs(storage::Tables& t) {
+  if (!platform::exists(t.table_path(9) + ".DBF")) return std::nullopt;
+  if (!t.ABERTURA(9)) return std::nullopt;
+  storage::WorkArea& wa = t.area(9);
+  std::vector<std::string> out;
+  wa.set_order(1);
+  for (auto st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
+    std::string cpf = TRIM(wa.get_text("CPF"));
+    if (!cpf.empty() && (out.empty() || out.back() != cpf)) out.push_back(cpf);
+  }
+  wa.close();
+  return out;
+}
+
+std::string punctuated_cpf(const std::string& cpf) {
+  if (cpf.size() != 11) return cpf;
+  return cpf.substr(0, 3) + "." + cpf.substr(3, 3) + "." + cpf.substr(6, 3) + "-" + cpf.substr(9, 2);
+}
+
+std::string one_line(std::string cp850) {
+  for (char& c : cp850)
+    if (c == '\n') c = ' ';
+  return to_utf8(cp850);
 }
 
 }  // namespace tx::shell

@@ -6,10 +6,18 @@
 //   CommandFolder f;
 //   if (!f.open(folder_named, "tx2014-recalcula")) return 2;  // told on stderr
 //   f.tables ... f.clock ...
+//
+// And what such commands print and go through:
+//   register_cpfs(tables)  every CPF of the data folder's register, in CPF
+//                          order; none when the folder has no register
+//   punctuated_cpf(cpf)    "999.999.999-99" (another text as it is)
+//   one_line(cp850)        a message of the store on one line, UTF-8
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.hpp"
 #include "storage/host.hpp"
@@ -28,5 +36,9 @@ struct CommandFolder {
   bool open(const std::string& folder, const std::string& scratch_prefix);
   ~CommandFolder();
 };
+
+std::optional<std::vector<std::string>> register_cpfs(storage::Tables& t);
+std::string punctuated_cpf(const std::string& cpf);
+std::string one_line(std::string cp850);
 
 }  // namespace tx::shell

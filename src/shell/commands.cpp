@@ -15,6 +15,7 @@
 #include "shell/command_folder.hpp"
 #include "shell/config_record.hpp"
 #include "shell/darf_cli.hpp"
+#include "shell/confere_command.hpp"
 #include "shell/print_cli.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
@@ -37,34 +38,6 @@ namespace {
 
 std::string valor(Decimal v) { return ALLTRIM(TRANSFORM(ROUND(v, 2), "@E 999,999,999.99")); }
 
-std::string cpf_mostrado(const std::string& cpf) {
-  if (cpf.size() != 11) return cpf;
-  return cpf.substr(0, 3) + "." + cpf.substr(3, 3) + "." + cpf.substr(6, 3) + "-" + cpf.substr(9, 2);
-}
-
-// The operator's text of the store on one line.
-std::string uma_linha(std::string cp850) {
-  for (char& c : cp850)
-    if (c == '\n') c = ' ';
-  return to_utf8(cp850);
-}
-
-// Every CPF of the folder's register, in CPF order; none when the folder
-// has no register.
-std::optional<std::vector<std::string>> cpfs_da_pasta(storage::Tables& t) {
-  if (!platform::exists(t.table_path(9) + ".DBF")) return std::nullopt;
-  if (!t.ABERTURA(9)) return std::nullopt;
-  storage::WorkArea& wa = t.area(9);
-  std::vector<std::string> out;
-  wa.set_order(1);
-  for (auto st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
-    std::string cpf = TRIM(wa.get_text("CPF"));
-    if (!cpf.empty() && (out.empty() || out.back() != cpf)) out.push_back(cpf);
-  }
-  wa.close();
-  return out;
-}
-
 enum class Desfecho { Recalculado, Ignorado, Falhou };
 
 struct Recalculo {
@@ -79,7 +52,7 @@ struct Recalculo {
     std::string cpf;
     for (char c : typed)
       if (c >= '0' && c <= '9') cpf += c;
-    linha = cpf_mostrado(cpf) + "  ";
+    linha = punctuated_cpf(cpf) + "  ";
     if (cpf.size() != 11) {
       linha = typed + "  erro: CPF inválido";
       return Desfecho::Falhou;
@@ -97,7 +70,7 @@ struct Recalculo {
     d.cpf = cpf;
     entry::StoreResult r = store.INIC_VAR(d, entry::Source::Existing, false);
     if (!r) {
-      linha += "erro: " + uma_linha(r.message);
+      linha += "erro: " + one_line(r.message);
       store.close_working();
       return Desfecho::Falhou;
     }
@@ -109,7 +82,7 @@ struct Recalculo {
     std::string erro;
     std::optional<tax::Calculo> c = entry::RECALCULA(d.rec, tables, hoje, selic, erro);
     if (!c) {
-      linha += "erro: " + uma_linha(erro);
+      linha += "erro: " + one_line(erro);
       store.discard(d);
       return Desfecho::Falhou;
     }
@@ -122,7 +95,7 @@ struct Recalculo {
     }
     r = store.SALVATUDO(d, true);
     if (!r) {
-      linha += (r.code == entry::StoreCode::Protected ? "não recalculado: " : "erro: ") + uma_linha(r.message);
+      linha += (r.code == entry::StoreCode::Protected ? "não recalculado: " : "erro: ") + one_line(r.message);
       store.discard(d);
       return r.code == entry::StoreCode::Protected ? Desfecho::Ignorado : Desfecho::Falhou;
     }
@@ -185,7 +158,7 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
 
   std::vector<std::string> wanted = cpfs;
   if (wanted.empty()) {
-    auto all = cpfs_da_pasta(tables);
+    auto all = register_cpfs(tables);
     if (!all) {
       std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
       return 2;
@@ -219,6 +192,7 @@ int run_command(const std::vector<std::string>& args) {
     }
     return verifica_tabelas(args.size() == 2 ? from_utf8(args[1]) : std::string("."));
   }
+  if (args[0] == "--confere") return confere_command(args);
   if (args[0] == "--recalcula") {
     std::string folder;
     std::vector<std::string> cpfs;

@@ -16,6 +16,9 @@
 //                                       and reported; 0 only when every
 //                                       taxpayer was recomputed and saved.
 //   tx2014 --darf ...                   the DARFs of a folder (darf/darf_command.hpp)
+//   tx2014 --confere [--pasta PASTA] [CPF ...]
+//                                       the declaration check of the
+//                                       taxpayers (confere_command.hpp)
 #pragma once
 
 #include <string>

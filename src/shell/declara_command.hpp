@@ -17,5 +17,7 @@ class Program;
 
 void declaration_context(Program& p, entry::DeclaraContext& c);
 void run_declaration(Program& p, int option);
+// Command 13 ("&Conferência"): the declaration check of a chosen taxpayer.
+void run_check(Program& p, int option);
 
 }  // namespace tx::shell

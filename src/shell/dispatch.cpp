@@ -36,6 +36,8 @@ void Program::install_commands() {
   install_office_tools(*this);
   // The declaration of a taxpayer (Alt-I).
   set_command(11, [](Program& p, int o) { run_declaration(p, o); });
+  // The declaration check of a taxpayer.
+  set_command(13, [](Program& p, int o) { run_check(p, o); });
   // Leaving.
   set_command(18, [](Program& p, int) { p.ROTSAIDA(18); });
   set_command(91, [](Program& p, int) { p.ROTSAIDA(91); });

@@ -101,8 +101,9 @@ struct FormContext {
     std::string city, cnpj;
   };
   std::function<std::optional<Fund>(const std::string& state, const std::string& city)> choose_fund;
-  // The declaration check (screen 10 "S", or every visit with CCONFERE "A").
-  std::function<void()> check_declaration;
+  // The declaration check: mode 2 (the balance's "S") or 3 (silently: the
+  // notes screen opening, the balance with CCONFERE "A").
+  std::function<void(int mode)> check_declaration;
   std::string CCONFERE;                // "A": the check runs whenever the balance opens
   Decimal VAL_SEG{4}, VAL_BYTE{3}, VAL_MIN{120};  // the fee settings
   std::function<long()> seconds_spent;  // VETEMPO

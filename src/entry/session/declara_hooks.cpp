@@ -22,6 +22,9 @@ void install_form_hooks(DeclaraSession& s, FormContext& f) {
   f.choose_fund = [&sc, &t](const std::string& state, const std::string& city) {
     return choose_fund(sc, t, state, city);
   };
+  f.check_declaration = [&s](int mode) {
+    if (s.ctx.check) s.ctx.check(s, mode);
+  };
   f.switch_rural = [&s](const std::string& from, const std::string& to) {
     StoreResult r = s.store.switch_rural(s.decl, from, to);
     if (!r && r.code != StoreCode::Cancelled && !r.message.empty()) s.ctx.screen.AVISOSN(std::vector<std::string>{r.message});

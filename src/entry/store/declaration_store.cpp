@@ -77,15 +77,7 @@ class StoreWork {
   StoreResult wait(const std::function<DbfStatus()>& f) { return waiter_.wait(f); }
 
   StoreResult lock(TaxpayerLock& lk) {
-    return wait([&]() -> DbfStatus {
-      switch (lk.try_lock()) {
-        case platform::LockResult::Acquired: return {};
-        case platform::LockResult::Busy:
-          return DbfStatus::fail(DbfCode::Busy, "Contribuinte em uso por outro terminal"_cp);
-        default:
-          return DbfStatus::fail(DbfCode::IoError, "Não foi possível reservar o contribuinte: "_cp + lk.error());
-      }
-    });
+    return wait([&] { return detail::taxpayer_attempt(lk); });
   }
 
   StoreResult open_master(WorkArea& m) {
