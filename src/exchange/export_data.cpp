@@ -66,13 +66,15 @@ const std::vector<Row>& ExportData::of(int area) const {
 }
 
 std::string ExportData::country_name(std::string_view code) const {
-  auto it = countries.find(ALLTRIM(code));
-  return it == countries.end() ? std::string() : it->second;
+  if (!refs) return {};
+  auto it = refs->countries.find(ALLTRIM(code));
+  return it == refs->countries.end() ? std::string() : it->second;
 }
 
 std::string ExportData::municipality_code(std::string_view name, std::string_view uf) const {
-  auto it = municipalities.find(UPPER(ALLTRIM(name)) + UPPER(ALLTRIM(uf)));
-  return it == municipalities.end() ? std::string() : it->second;
+  if (!refs) return {};
+  auto it = refs->municipalities.find(UPPER(ALLTRIM(name)) + UPPER(ALLTRIM(uf)));
+  return it == refs->municipalities.end() ? std::string() : it->second;
 }
 
 }  // namespace tx::exchange

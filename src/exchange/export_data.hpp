@@ -14,8 +14,8 @@
 //                  24 assets, 25 debts, 26 payments, 27 capital gains and
 //                  variable income, 28 their details, 32 monthly income,
 //                  34 savings, 40 heirs' shares); the two rural sides; the
-//                  countries (code -> name) and municipalities (upper-case
-//                  name + state -> code) of the reference tables; the moment
+//                  reference tables: countries (code -> name) and
+//                  municipalities (upper-case name + state -> code); the moment
 //                  of the export (today, "hh:mm:ss")
 //   ExportData::of(n)   the rows of area n (none when absent)
 #pragma once
@@ -60,12 +60,17 @@ struct RuralSide {
   std::vector<Row> properties, assets, debts;
 };
 
+// The reference tables the file looks names up in, built once for a run.
+struct ExportReferences {
+  std::map<std::string, std::string> countries;       // "105" -> "Brasil"
+  std::map<std::string, std::string> municipalities;  // "SAO PAULO" + "SP" -> "7107"
+};
+
 struct ExportData {
   entry::DeclarationRecord rec;
   std::map<int, std::vector<Row>> rows;
   RuralSide brasil, exterior;
-  std::map<std::string, std::string> countries;       // "105" -> "Brasil"
-  std::map<std::string, std::string> municipalities;  // "SAO PAULO" + "SP" -> "7107"
+  const ExportReferences* refs = nullptr;  // none: no name is found
   Date today;
   std::string time = "00:00:00";
 
