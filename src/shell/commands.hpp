@@ -15,6 +15,8 @@
 //                                       terminal, or protected, is skipped
 //                                       and reported; 0 only when every
 //                                       taxpayer was recomputed and saved.
+//   tx2014 --exporta ... / --repara-indice ...   the export to the
+//                                       official program (export_command.hpp)
 #pragma once
 
 #include <string>

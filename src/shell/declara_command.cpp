@@ -3,6 +3,7 @@
 #include "base/xbase.hpp"
 #include "entry/declara.hpp"
 #include "shell/config_record.hpp"
+#include "shell/export_command.hpp"
 #include "shell/folders.hpp"
 #include "shell/identifiers.hpp"
 #include "shell/program.hpp"
@@ -11,6 +12,18 @@ namespace tx::shell {
 
 void run_declaration(Program& p, int) {
   entry::DeclaraContext c(p.screen, p.tables, p.clock_);
+  declara_context(p, c);
+  c.after_final_save = [&p](const std::string& cpf, int status) { export_on_leaving(p, cpf, status); };
+  entry::DECLARA(c);
+  if (!p.running()) return;
+  if (c.ULT_CPF != TRIM(p.g.ULT_CPF) && !c.ULT_CPF.empty()) {
+    p.g.ULT_CPF = PADR(c.ULT_CPF, 11);
+    write_config(p.tables, p.g, {"ULT_CPF"});
+  }
+  p.draw_background();
+}
+
+void declara_context(Program& p, entry::DeclaraContext& c) {
   c.OPCAO_1 = 11;
   c.NUSU = p.g.NUSU;
   c.TEMP_SAL = p.g.TEMP_SAL;
@@ -45,13 +58,6 @@ void run_declaration(Program& p, int) {
     std::string value = cpf;
     return f.BUSCA_OUTRO(value, "M->CPF", 1, 1);
   };
-  entry::DECLARA(c);
-  if (!p.running()) return;
-  if (c.ULT_CPF != TRIM(p.g.ULT_CPF) && !c.ULT_CPF.empty()) {
-    p.g.ULT_CPF = PADR(c.ULT_CPF, 11);
-    write_config(p.tables, p.g, {"ULT_CPF"});
-  }
-  p.draw_background();
 }
 
 }  // namespace tx::shell
