@@ -151,6 +151,86 @@ ExportData rich() {
   return d;
 }
 
+// The estate: a final declaration with heirs, their shares in an asset, an
+// asset abroad, the administrator and the notary deed; the simplified model.
+ExportData estate() {
+  ExportData d = blank_declaration("12345678909", Date::ymd(2014, 4, 15));
+  d.refs = &refs();
+  set(d.rec, {{"NOMECONTR", "ESPÓLIO DE JOÃO SILVA"}, {"TIPOEND", "Rua"}, {"ENDERECO", "DO INVENTARIO"},
+              {"NUMERO", "1"}, {"BAIRRO", "CENTRO"}, {"CEP", "01001000"}, {"CODMUNI", "7107"},
+              {"MUNICIPIO", "SAO PAULO"}, {"UF", "SP"}, {"NASCIMENTO", "01/01/1940"}, {"CDPRO", "999"},
+              {"CODAT", "81"}, {"DECFINAL", "S"}, {"ANOOBITO", "2013"}, {"CPFCONJU", "98765432100"},
+              {"I13_1C", "1000"}, {"CPFINVENT", "11144477735"}, {"NOMINVENT", "INVENTARIANTE FULANO"},
+              {"ENDINVENT", "RUA DO INVENTARIO 1"}, {"COMARCA", "SAO PAULO"}, {"VARACIVIL", "1"},
+              {"NROPROCES", "0001234-56.2013"}, {"UFPROCES", "SP"}, {"DATAPARTI", "01/10/2013"},
+              {"DATADECIS", "01/11/2013"}, {"DECJUDI", "S"}, {"MORTE2", "N"}, {"CPFCOMPA", "98765432100"},
+              {"NOMCOMPA", "VIUVA SILVA"}, {"CNPJCARTO", "12345678000190"}, {"LIVRCARTO", "12"},
+              {"FOLHCARTO", "34"}, {"MUNICARTO", "SÃO PAULO"}, {"NOMECARTO", "1º CARTÓRIO DE NOTAS"},
+              {"DATALAVRA", "05/11/2013"}, {"USAPADRAO", "S"}, {"SALDO", "0"}, {"I4_01", "2500"},
+              {"I13_01", "30000"}, {"I13_08", "30000"}, {"I13_19", "6000"}, {"I13_20", "24000"},
+              {"I13_21", "1000"}, {"I13_23", "1000"}, {"I13_27", "1000"}, {"I13_35", "1000"},
+              {"I13_39", "201000"}, {"I13_40", "201000"}, {"I13_45", "2500"}});
+  d.rows[kIncome] = {row(2, {{"I1_1", "J"}, {"I1_2", "APOSENTADORIA INSS"}, {"I1_3", "29.979.036/0001-40"},
+                             {"I1_4", "30000"}, {"I1_5", "1000"}, {"I1_7", "2500"}, {"I1_11", "S"}})};
+  d.rows[kDependants] = {
+      row(3, {{"NOMEDEPEN", "HERDEIRO UM"}, {"CODIDEPEN", "100"}, {"CPFHERDE", "111.444.777-35"}}),
+      row(3, {{"NOMEDEPEN", "HERDEIRA DOIS"}, {"CODIDEPEN", "100"}, {"CPFHERDE", "529.982.247-25"}}),
+  };
+  d.rows[kHeirShares] = {
+      row(20, {{"REFEREN", "10"}, {"NOMEDEPEN", "HERDEIRO UM"}, {"CPFHERDE", "111.444.777-35"}, {"PERCENT", "50"}}),
+      row(20, {{"REFEREN", "10"}, {"NOMEDEPEN", "HERDEIRA DOIS"}, {"CPFHERDE", "529.982.247-25"}, {"PERCENT", "50"}}),
+  };
+  d.rows[kAssets] = {
+      row(4, {{"I7_0", "10"}, {"I7_1", "1"}, {"I7_2", "CASA"}, {"I7_3", "200000"}, {"I7_4", "200000"},
+              {"I7_5", "11"}, {"I7_6", "10"}, {"REGISTRO", "S"}, {"UNIDADE", "S"}}),
+      row(4, {{"I7_0", "20"}, {"I7_1", "2"}, {"I7_2", "CONTA NO EXTERIOR"}, {"I7_3", "1000"}, {"I7_4", "1000"},
+              {"I7_5", "62"}, {"I7_6", "20"}, {"I7_7", "S"}, {"I7_8", "249"}}),
+  };
+  return d;
+}
+
+// The departure: an address abroad with an attorney in Brazil, the period
+// of residence, a car sold at once and quotas sold in instalments.
+ExportData departure() {
+  ExportData d = blank_declaration("98765432100", Date::ymd(2014, 4, 15));
+  d.refs = &refs();
+  set(d.rec, {{"NOMECONTR", "CARLOS EMIGRANTE"}, {"EXTERIOR", "S"}, {"EBRASIL", "N"}, {"TIPOEND", "Street"},
+              {"ENDERECO", "5TH AVENUE"}, {"NUMERO", "100"}, {"COMPLEM", "APT 2B"}, {"BAIRRO", "MANHATTAN"},
+              {"CEP", "10001"}, {"MUNICIPIO", "NEW YORK"}, {"CODPAIS", "249"}, {"CODEMB", "123"},
+              {"DDDTEL", "1"}, {"TELEFO", "212555000"}, {"PROCBRASIL", "11144477735"},
+              {"NASCIMENTO", "15/03/1980"}, {"CDPRO", "301"}, {"CODAT", "11"}, {"DECSAIDA", "S"},
+              {"DATASAIDA", "30/06/2013"}, {"DATADECIS", "01/01/2013"}, {"CPFINVENT", "11144477735"},
+              {"NOMINVENT", "PROCURADOR SILVA"}, {"ENDINVENT", "AV PAULISTA 1000"}, {"USAPADRAO", "N"},
+              {"BANCO", "001"}, {"AGENCIA", "112233"}, {"CONTACO", "55555"}, {"DEBITAUT", "N"},
+              {"QTD_QUOTA", "1"}, {"SALDO", "10"}, {"I4_02", "500"}, {"I13_08", "40000"}, {"I13_20", "40000"},
+              {"I13_21", "5000"}, {"I13_23", "5000"}, {"I13_27", "4000"}, {"I13_35", "4000"},
+              {"I13_36", "1000"}, {"I13_37", "1000"}, {"I13_45", "500"}, {"I13_46", "750"}});
+  d.rows[kGains] = {
+      row(7, {{"BEM_NRO", "1"}, {"TIPO_BEM", "2"}, {"CPFALIEN", "98765432100"}, {"ESPC_BEM", "AUTOMÓVEL SEDAN"},
+              {"VAL_ALI", "60000"}, {"CUS_ATUAL", "50000"}, {"VAL_TRIBU", "10000"}, {"VEN_PRAZO", "N"},
+              {"PEQ_VALOR", "N"}, {"VENDAANT", "N"}, {"SUJREG", "N"}, {"NATUOPER", "Venda"},
+              {"VAL_IMPOSV", "1500"}, {"IMPPAGO", "1500"}, {"IMP_PAG03", "1500"}, {"VAL_TRI03", "10000"},
+              {"REC_MES03", "60000"}, {"DIA_REC03", "20"}, {"DATA_ALI", "20/03/2013"}, {"DATA_ADQ", "01/06/2010"},
+              {"CPFADQ", "123.456.789-09"}, {"NOME_ADQ", "COMPRADOR & FILHOS"}, {"MAISDE1", "N"},
+              {"GAN_TRIV", "10000"}}),
+      row(7, {{"BEM_NRO", "2"}, {"TIPO_BEM", "3"}, {"CPFALIEN", "98765432100"},
+              {"ESPC_BEM", "QUOTAS DA EMPRESA XYZ LTDA"}, {"TIPOPART", "2"}, {"CGC_SOCIE", "12345678000195"},
+              {"CID_SOCIE", "CAMPINAS"}, {"EST_SOCIE", "SP"}, {"VAL_ALI", "100000"}, {"CUS_ATUAL", "80000"},
+              {"VAL_RECOL", "40000"}, {"VEN_PRAZO", "S"}, {"PEQ_VALOR", "N"}, {"VENDAANT", "N"},
+              {"VAL_IMPOSP", "1200"}, {"PER_TRI", "20"}, {"REC_MES06", "20000"}, {"REC_MES12", "20000"},
+              {"VAL_TRI06", "4000"}, {"VAL_TRI12", "4000"}, {"IMP_DEV06", "600"}, {"IMP_DEV12", "600"},
+              {"IMP_PAG06", "600"}, {"IMP_PAG12", "600"}, {"IMP_LEI06", "10"}, {"DIA_REC06", "10"},
+              {"DIA_REC12", "5"}, {"DATA_ALI", "10/06/2013"}, {"DATA_ADQ", "01/01/2005"},
+              {"CPFADQ", "11.222.333/0001-81"}, {"NOME_ADQ", "HOLDING ABC"}, {"VAL_DIFE", "60000"}}),
+  };
+  d.rows[kGainDetails] = {
+      row(8, {{"BEM_NRO", "2"}, {"RVAR_NRO", "1"}, {"TIPO_OPER", "1"}, {"MOV_ACAO", "1000"}, {"CM_PONDER", "80"}}),
+      row(8, {{"BEM_NRO", "2"}, {"RVAR_NRO", "2"}, {"TIPO_OPER", "3"}, {"TIPO_ACAO", "2"}, {"MOV_ACAO", "1000"},
+              {"CM_PONDER", "80"}}),
+  };
+  return d;
+}
+
 std::string expected(const std::string& name) {
   std::string text = slurp(fs::path(TX_SOURCE_DIR) / "tests/exchange/expected" / (name + ".xml"));
   const std::size_t first = text.find('\n');
@@ -181,6 +261,13 @@ TEST(WorkedDeclarations, RichOne) {
   DeclarationFile f = declaration_file(rich());
   ASSERT_EQ(f.warnings.size(), 1u) << "the payment without a code";
   EXPECT_EQ(f.warnings[0][0], "ATENÇÃO! Código em branco (0) nos Pagamentos Efetuados!"_cp.str());
+}
+
+TEST(WorkedDeclarations, Estate) { check("estate", estate()); }
+
+TEST(WorkedDeclarations, Departure) {
+  check("departure", departure());
+  EXPECT_TRUE(declaration_file(departure()).warnings.empty());
 }
 
 }  // namespace
