@@ -2,7 +2,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
-#include "entry/tax_bridge.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 #include "exchange/declaration_file.hpp"
 #include "exchange/export_load.hpp"
 #include "exchange/index_repair.hpp"

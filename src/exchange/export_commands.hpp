@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/declara.hpp"
+#include "entry/session/declara.hpp"
 #include "exchange/export_run.hpp"
 #include "platform/clock.hpp"
 #include "screen/screen.hpp"

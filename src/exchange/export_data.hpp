@@ -28,7 +28,7 @@
 
 #include "base/date.hpp"
 #include "base/decimal.hpp"
-#include "entry/declaration_record.hpp"
+#include "entry/store/declaration_record.hpp"
 
 namespace tx::storage {
 class WorkArea;

@@ -4,9 +4,9 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
-#include "entry/declara_references.hpp"
-#include "entry/tax_bridge.hpp"
-#include "entry/tax_bridge_parts.hpp"
+#include "entry/forms/declara_references.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
+#include "entry/tax_bridge/tax_bridge_parts.hpp"
 #include "storage/workarea.hpp"
 
 namespace tx::exchange {

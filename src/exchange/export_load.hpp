@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/declaration_store.hpp"
+#include "entry/store/declaration_store.hpp"
 #include "exchange/export_data.hpp"
 #include "platform/clock.hpp"
 #include "tax/balanco.hpp"

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/declaration_store.hpp"
+#include "entry/store/declaration_store.hpp"
 #include "exchange/export_data.hpp"
 #include "exchange/official_files.hpp"
 #include "storage/host.hpp"

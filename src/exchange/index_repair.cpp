@@ -13,7 +13,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
-#include "entry/declaration_record.hpp"
+#include "entry/store/declaration_record.hpp"
 #include "exchange/declaration_file.hpp"
 #include "exchange/official_index.hpp"
 #include "exchange/values.hpp"

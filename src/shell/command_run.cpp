@@ -6,7 +6,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
-#include "entry/tax_bridge.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 #include "platform/paths.hpp"
 #include "shell/config_record.hpp"
 

@@ -4,8 +4,8 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
-#include "entry/declara.hpp"
-#include "entry/declara_references.hpp"
+#include "entry/session/declara.hpp"
+#include "entry/forms/declara_references.hpp"
 #include "exchange/declaration_file.hpp"
 #include "exchange/export_commands.hpp"
 #include "exchange/export_load.hpp"
