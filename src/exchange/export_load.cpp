@@ -77,8 +77,10 @@ entry::StoreResult snapshot(entry::DeclarationStore& store, entry::OpenDeclarati
     RuralSide& there = abroad ? out.brasil : out.exterior;
     Row main = main_from_record(out.rec, t.area(35));
     rural_side(t, here, &main);
-    // The other place, read through the store (nothing of it is saved).
-    entry::StoreResult r = store.switch_rural(d, "", abroad ? "S" : "N");
+    // The other place, read through the store (nothing of it is saved); the
+    // switch works on a copy, so the declaration's record stays as it was.
+    entry::OpenDeclaration other = d;
+    entry::StoreResult r = store.switch_rural(other, "", abroad ? "S" : "N");
     if (!r) return r;
     rural_side(t, there, nullptr);
   }
