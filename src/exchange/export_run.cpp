@@ -9,7 +9,7 @@
 namespace tx::exchange {
 
 FileResult deliver(const std::string& folder, const std::string& cpf, const std::string& xml,
-                   const std::string& moment, storage::StorageHost& host) {
+                   const std::string& moment, storage::StorageHost& host, std::vector<IndexEntry>* index_queue) {
   // The file first; the index lists it only once it is whole in its place.
   FileResult f = DISQUETE(folder, cpf, xml);
   if (!f.ok) return f;
@@ -19,6 +19,10 @@ FileResult deliver(const std::string& folder, const std::string& cpf, const std:
   if (at != std::string::npos) {
     const std::size_t end = xml.find("/>", at);
     entry = "<item" + xml.substr(at + 19, end + 2 - (at + 19));
+  }
+  if (index_queue) {
+    index_queue->push_back({cpf_mask(cpf), entry});
+    return {};
   }
   IndexResult i = update_index(folder, cpf, entry, moment, host);
   return {i.ok, i.message};
@@ -61,7 +65,7 @@ ExportOutcome PREPARA(ExportUi& ui, const ExportSettings& s, entry::DeclarationS
   }
 
   // DISQUETE and the index.
-  FileResult done = deliver(s.LOCIRPF, cpf, file.xml, moment_text(data.today, data.time), ui.host());
+  FileResult done = deliver(s.LOCIRPF, cpf, file.xml, moment_text(data.today, data.time), ui.host(), s.index_queue);
   ui.host().status("");
   if (!done.ok) {
     done.message.push_back("A declaração NÃO foi transferida para o programa da receita!"_cp.str());

@@ -32,6 +32,7 @@
 #include "entry/store/declaration_store.hpp"
 #include "exchange/export_data.hpp"
 #include "exchange/official_files.hpp"
+#include "exchange/official_index.hpp"
 #include "storage/host.hpp"
 
 namespace tx::exchange {
@@ -44,6 +45,10 @@ struct ExportSettings {
   int OPC_TRAN = 7;
   int OPCAO_1 = 0;  // the command running
   CpfDigitsCheck cpf_ok;
+  // A command over many taxpayers gathers the index entries here and
+  // writes them in one update at its end (after every file is in place);
+  // none: each export updates the index itself.
+  std::vector<IndexEntry>* index_queue = nullptr;
 };
 
 enum class Tone { Info, Warning, Error };
@@ -64,6 +69,7 @@ ExportOutcome PREPARA(ExportUi& ui, const ExportSettings& s, entry::DeclarationS
 // The official folder's declaration of a CPF: GERAR's file into DISQUETE,
 // then the index; the lines of the first failure.
 FileResult deliver(const std::string& folder, const std::string& cpf, const std::string& xml,
-                   const std::string& moment, storage::StorageHost& host);
+                   const std::string& moment, storage::StorageHost& host,
+                   std::vector<IndexEntry>* index_queue = nullptr);
 
 }  // namespace tx::exchange

@@ -13,6 +13,17 @@ namespace tx::exchange {
 
 namespace {
 
+// A scratch file of this system alone: written as it is, not flushed.
+int write_plain(const std::string& program_path, std::string_view bytes) {
+  std::FILE* f = std::fopen(platform::create_path(program_path).c_str(), "wb");
+  if (!f) return errno;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const int err = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) return errno;
+  return ok ? 0 : (err ? err : EIO);
+}
+
+
 std::optional<std::string> read_file(const std::string& program_path) {
   auto p = platform::resolve(program_path);
   if (!p) return std::nullopt;
@@ -80,11 +91,9 @@ std::string content_stamp(std::string_view bytes) {
 }
 
 FileResult write_working_file(const std::string& path, const std::string& xml) {
-  platform::TempFile t(path);
-  bool good = t.ok() && t.write(xml) && t.commit();
-  if (good) return {};
-  const int code = dos_error(errno);
-  return failed({VEJAERRO(code == 0 ? 5 : code, path)});
+  const int err = write_plain(path, xml);
+  if (err == 0) return {};
+  return failed({VEJAERRO(dos_error(err), path)});
 }
 
 FileResult DISQUETE(const std::string& folder, const std::string& cpf, const std::string& xml) {
@@ -113,7 +122,7 @@ FileResult DISQUETE(const std::string& folder, const std::string& cpf, const std
     return failed({"Problemas na gravação da Declaração."_cp.str(), VEJAERRO(code == 0 ? 5 : code, file)});
   }
   // Only a help for the next export: without it the file is kept as .bak.
-  platform::atomic_replace(stamp_file, content_stamp(xml));
+  write_plain(stamp_file, content_stamp(xml));
   return {};
 }
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -234,6 +235,11 @@ bool IndexLock::acquire(storage::StorageHost& host, int seconds) {
 
 IndexResult update_index(const std::string& folder, const std::string& cpf, const std::string& entry,
                          const std::string& moment, storage::StorageHost& host) {
+  return update_index(folder, std::vector<IndexEntry>{{cpf, entry}}, moment, host);
+}
+
+IndexResult update_index(const std::string& folder, const std::vector<IndexEntry>& entries,
+                         const std::string& moment, storage::StorageHost& host) {
   const std::vector<std::string> unreadable = {"Erro de leitura! Execute uma vez o programa da receita."_cp.str()};
   IndexLock lock(folder);
   if (!lock.acquire(host)) return {false, {"ATENÇÃO! Registro não disponível. Dado não será gravado."_cp.str()}};
@@ -261,9 +267,10 @@ IndexResult update_index(const std::string& folder, const std::string& cpf, cons
     index = std::move(*read);
     if (index.self_closed) index.head = index.prolog + new_index_head(moment, false);
   }
-  const std::string digits = digits_of(cpf);
-  std::erase_if(index.entries, [&](const IndexEntry& e) { return entry_cpf_digits(e) == digits; });
-  index.entries.push_back({cpf_mask(digits), entry});
+  std::set<std::string> replaced;
+  for (const IndexEntry& e : entries) replaced.insert(entry_cpf_digits(e));
+  std::erase_if(index.entries, [&](const IndexEntry& e) { return replaced.count(entry_cpf_digits(e)) > 0; });
+  for (const IndexEntry& e : entries) index.entries.push_back(e);
   platform::TempFile t(path);
   if (!t.ok() || !t.write(index_text(index)) || !t.commit())
     return {false, {"Problemas na gravação da Declaração."_cp.str(), from_utf8(t.error())}};

@@ -87,6 +87,10 @@ class IndexLock {
 
 IndexResult update_index(const std::string& folder, const std::string& cpf, const std::string& entry,
                          const std::string& moment, storage::StorageHost& host);
+// Several declarations at once (a command over a whole folder): their
+// entries, in order, replace theirs in one update.
+IndexResult update_index(const std::string& folder, const std::vector<IndexEntry>& entries,
+                         const std::string& moment, storage::StorageHost& host);
 
 // The index text from its parts (head, entries, "</classe>").
 std::string index_text(const ParsedIndex& index);

@@ -162,45 +162,62 @@ int exporta(const std::vector<std::string>& args) {
   o.selic = cmd.selic;
   o.dollar = cmd.dollar;
   o.refs = &refs;
-  int done = 0, skipped = 0, failed = 0;
+  // Every file first; then one update of the index lists them all.
+  std::vector<exchange::IndexEntry> queue;
+  s.index_queue = &queue;
+  struct Line {
+    std::string text, notes;
+    bool exported = false;
+  };
+  std::vector<Line> lines;
+  int skipped = 0, failed = 0;
   for (const std::string& typed : wanted) {
     const std::string cpf = exchange::digits_of(typed);
-    std::string line = cpf_shown(cpf) + "  ";
+    Line l{cpf_shown(cpf) + "  ", "", false};
+    entry::MasterInfo info;
     if (!cpf_digits_ok(cpf)) {
-      std::printf("%s  erro: CPF inválido\n", typed.c_str());
-      ++failed;
-      continue;
-    }
-    entry::MasterInfo info = store.find(cpf);
-    if (!info.found) {
-      std::printf("%serro: contribuinte não encontrado na pasta\n", line.c_str());
-      ++failed;
-      continue;
-    }
-    if (!info.NUSUAT.empty()) {
-      std::printf("%snão exportado: declaração aberta no terminal %s\n", line.c_str(), info.NUSUAT.c_str());
+      l.text = typed + "  erro: CPF inválido";
+    } else if (!(info = store.find(cpf)).found) {
+      l.text += "erro: contribuinte não encontrado na pasta";
+    } else if (!info.NUSUAT.empty()) {
+      l.text += "não exportado: declaração aberta no terminal " + info.NUSUAT;
       ++skipped;
+      lines.push_back(l);
       continue;
-    }
-    exchange::ExportData data;
-    entry::StoreResult r = exchange::load_export(store, cpf, o, data);
-    if (!r) {
-      std::printf("%serro: %s\n", line.c_str(), one_line(r.message).c_str());
-      ++failed;
-      continue;
-    }
-    LineUi ui(cmd.host);
-    exchange::ExportOutcome out = exchange::PREPARA(ui, s, store, data);
-    if (out == exchange::ExportOutcome::Exported) {
-      ++done;
-      line += "exportado: " + to_utf8(exchange::declaration_path(s.LOCIRPF, cpf));
     } else {
-      ++failed;
-      line += "erro:";
-      for (const auto& e : ui.errors) line += " " + e;
+      exchange::ExportData data;
+      entry::StoreResult r = exchange::load_export(store, cpf, o, data);
+      LineUi ui(cmd.host);
+      if (!r) {
+        l.text += "erro: " + one_line(r.message);
+      } else if (exchange::PREPARA(ui, s, store, data) == exchange::ExportOutcome::Exported) {
+        l.exported = true;
+        l.text += "exportado: " + to_utf8(exchange::declaration_path(s.LOCIRPF, cpf));
+      } else {
+        l.text += "erro:";
+        for (const auto& e : ui.errors) l.text += " " + e;
+      }
+      for (const auto& n : ui.notes) l.notes += "  (" + n + ")";
     }
-    for (const auto& n : ui.notes) line += "  (" + n + ")";
-    std::puts(line.c_str());
+    if (!l.exported) ++failed;
+    lines.push_back(l);
+  }
+  std::string index_error;
+  if (!queue.empty()) {
+    exchange::IndexResult r = exchange::update_index(
+        s.LOCIRPF, queue, exchange::moment_text(cmd.clock.DATE(), cmd.clock.TIME()), cmd.host);
+    for (const auto& m : r.message) index_error += (index_error.empty() ? "" : " ") + one_line(ALLTRIM(m));
+    if (!r.ok && index_error.empty()) index_error = "índice não gravado";
+  }
+  int done = 0;
+  for (Line& l : lines) {
+    if (l.exported && !index_error.empty()) {
+      l.text = l.text.substr(0, l.text.find("exportado")) + "erro: arquivo gravado, mas não listado: " + index_error;
+      ++failed;
+    } else if (l.exported) {
+      ++done;
+    }
+    std::puts((l.text + l.notes).c_str());
   }
   std::printf("%d contribuinte(s) exportado(s), %d não exportado(s), %d com erro\n", done, skipped, failed);
   return skipped + failed == 0 ? 0 : 1;
