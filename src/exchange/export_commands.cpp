@@ -184,7 +184,7 @@ void repair_command(ExportContext& ctx) {
   RepairResult r = RECUP_INDICE(ctx.settings.LOCIRPF, ctx.data_folders,
                                 moment_text(ctx.clock.DATE(), ctx.clock.TIME()), ctx.tables.host());
   for (const auto& m : r.messages) box(ctx, m);
-  if (!r.report.empty()) ctx.screen.AVISOSN(r.report, 0, {}, std::string(kRepairTitle));
+  if (!r.report.empty()) ctx.screen.AVISOSN(r.report, 0, {}, kRepairTitle.view());
 }
 
 }  // namespace tx::exchange

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "base/codepage.hpp"
 #include "exchange/official_files.hpp"
 #include "storage/host.hpp"
 
@@ -53,7 +54,7 @@ struct RepairResult {
   std::vector<std::string> report;                  // the final box (empty when none)
 };
 
-inline constexpr std::string_view kRepairTitle = "Recuperação de CPF´s do IRPF";
+inline constexpr auto kRepairTitle = "Recuperação de CPF´s do IRPF"_cp;
 
 // folder: the official program's folder with its final "\"; data_folders:
 // where taxpayers are looked for, the current one first (each with "\").
