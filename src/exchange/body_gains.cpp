@@ -230,8 +230,13 @@ constexpr Field kDeclarante[] = {
 
 std::string yes(bool b) { return b ? "S" : "N"; }
 
-// The values every kind of property shares (steps 1-4 of the derivation).
-Sale derive(const Doc& doc, const Row& r, Scope& s) {
+void period(const Doc& doc, Scope& s);
+
+// The values every kind of property shares (steps 1-4 of the derivation),
+// with the period and the item's running number.
+Sale derive(const Doc& doc, const Row& r, Scope& s, long numero) {
+  period(doc, s);
+  s.set("@numero", Decimal(numero));
   Sale sale{r, r.trimmed("VENDAANT") != "S", r.trimmed("VEN_PRAZO") == "S", {}, {}, {}, {}, {}, {}};
   for (int m = 1; m <= 12; ++m) {
     sale.received += r.number(month_field("REC_MES", m));
@@ -374,9 +379,7 @@ void period(const Doc& doc, Scope& s) {
 
 void real_estate(Doc& doc, const Row& r, long numero) {
   Scope s(doc.top, &r);
-  period(doc, s);
-  s.set("@numero", Decimal(numero));
-  Sale sale = derive(doc, r, s);
+  Sale sale = derive(doc, r, s, numero);
   const Decimal ali = r.number("VAL_ALI"), cost = r.number("CUS_ATUAL"), corr = r.number("VAL_CORR");
   // An exchange with a cash balance ("Permuta com recebimento torna") takes
   // as cost only the share of the property the money paid for.
@@ -450,9 +453,7 @@ void real_estate(Doc& doc, const Row& r, long numero) {
 
 void movable(Doc& doc, const Row& r, long numero) {
   Scope s(doc.top, &r);
-  period(doc, s);
-  s.set("@numero", Decimal(numero));
-  Sale sale = derive(doc, r, s);
+  Sale sale = derive(doc, r, s, numero);
   element_closes(doc.x, "item", s, kMovel);
   dados_apuracao(doc, s, "2");
   adquirentes(doc, s, r, false);
@@ -463,9 +464,7 @@ void movable(Doc& doc, const Row& r, long numero) {
 
 void shareholding(Doc& doc, const Row& r, long numero) {
   Scope s(doc.top, &r);
-  period(doc, s);
-  s.set("@numero", Decimal(numero));
-  Sale sale = derive(doc, r, s);
+  Sale sale = derive(doc, r, s, numero);
   const long kind = r.number("TIPOPART").to_long();
   static const char* const kLetters[] = {"A", "Q", "F"};
   static const char* const kNames[] = {"Acoes", "Quotas/Outras", "F.I.I."};

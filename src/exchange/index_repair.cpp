@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
@@ -26,17 +24,6 @@ namespace {
 
 bool eleven_digits(const std::string& name) {
   return name.size() == 11 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::optional<std::string> read_file(const std::string& program_path) {
-  auto p = platform::resolve(program_path);
-  if (!p) return std::nullopt;
-  std::ifstream f(*p, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::ostringstream s;
-  s << f.rdbuf();
-  if (f.bad()) return std::nullopt;
-  return s.str();
 }
 
 // The register row (and the main values) of a CPF in a data folder, read

@@ -24,6 +24,10 @@ int write_plain(const std::string& program_path, std::string_view bytes) {
 }
 
 
+FileResult failed(std::vector<std::string> lines) { return {false, std::move(lines)}; }
+
+}  // namespace
+
 std::optional<std::string> read_file(const std::string& program_path) {
   auto p = platform::resolve(program_path);
   if (!p) return std::nullopt;
@@ -31,12 +35,9 @@ std::optional<std::string> read_file(const std::string& program_path) {
   if (!f) return std::nullopt;
   std::ostringstream s;
   s << f.rdbuf();
+  if (f.bad()) return std::nullopt;
   return s.str();
 }
-
-FileResult failed(std::vector<std::string> lines) { return {false, std::move(lines)}; }
-
-}  // namespace
 
 std::string VEJAERRO(int code, std::string_view name) {
   switch (code) {

@@ -23,9 +23,11 @@
 //     3. the new file is written beside the old one, flushed and renamed
 //        over it, so the folder never holds half a file.
 //   Failures come back as the operator's lines; nothing is half done.
+//   read_file(path)        a whole file, none when it cannot be read
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,9 @@ FileResult DISQUETE(const std::string& folder, const std::string& cpf, const std
 
 // The declaration file of a CPF in the official folder (program path).
 std::string declaration_path(const std::string& folder, const std::string& cpf);
+
+// A whole file (program path); none when it cannot be read.
+std::optional<std::string> read_file(const std::string& program_path);
 
 // The checksum kept beside an exported file.
 std::string content_stamp(std::string_view bytes);

@@ -66,6 +66,13 @@ std::optional<std::vector<std::string>> CommandRun::all_cpfs() {
   return out;
 }
 
+std::optional<std::vector<std::string>> CommandRun::wanted(const std::vector<std::string>& cpfs) {
+  if (!cpfs.empty()) return cpfs;
+  auto all = all_cpfs();
+  if (!all) std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
+  return all;
+}
+
 std::string with_backslash(std::string p) {
   if (p.empty() || (p.back() != '\\' && p.back() != '/')) p += '\\';
   return p;

@@ -10,6 +10,9 @@
 //                                         error was printed (exit 2)
 //   run.all_cpfs()    every CPF of the data folder's register in CPF order;
 //                     none when the folder has no register
+//   run.wanted(cpfs)  the CPFs named, or every one of the folder; none
+//                     (after the usage error was printed) when the folder
+//                     has no register
 //   with_backslash(p) the path with one final "\"
 //   cpf_shown(cpf)    "999.999.999-99" for 11 digits, else as given
 //   one_line(text)    the store's text (code page 850) on one UTF-8 line
@@ -36,6 +39,7 @@ class CommandRun {
 
   bool ok() const { return ok_; }
   std::optional<std::vector<std::string>> all_cpfs();
+  std::optional<std::vector<std::string>> wanted(const std::vector<std::string>& cpfs);
 
   std::string program, data, work;
   storage::RecordingHost host;

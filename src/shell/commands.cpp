@@ -135,15 +135,9 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   settings.STATRAVA = cmd.STATRAVA;
   entry::DeclarationStore store(cmd.tables, cmd.clock, settings);
 
-  std::vector<std::string> wanted = cpfs;
-  if (wanted.empty()) {
-    auto all = cmd.all_cpfs();
-    if (!all) {
-      std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(cmd.data).c_str());
-      return 2;
-    }
-    wanted = std::move(*all);
-  }
+  std::optional<std::vector<std::string>> listed = cmd.wanted(cpfs);
+  if (!listed) return 2;
+  const std::vector<std::string>& wanted = *listed;
 
   Recalculo run{store, cmd.tables, cmd.clock.DATE(), cmd.selic, cmd.STATRAVA, cmd.dollar};
   int done = 0, skipped = 0, failed = 0;

@@ -142,15 +142,9 @@ int exporta(const std::vector<std::string>& args) {
   if (s.LOCIRPF.empty()) return 2;
   s.LOCTRAB = cmd.tables.places.LOCTRAB;
   s.cpf_ok = cpf_digits_ok;
-  std::vector<std::string> wanted = a.cpfs;
-  if (wanted.empty()) {
-    auto all = cmd.all_cpfs();
-    if (!all) {
-      std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(cmd.data).c_str());
-      return 2;
-    }
-    wanted = std::move(*all);
-  }
+  std::optional<std::vector<std::string>> listed = cmd.wanted(a.cpfs);
+  if (!listed) return 2;
+  const std::vector<std::string>& wanted = *listed;
   entry::StoreSettings ss;
   ss.NOMEAG = "EXPORTA";
   ss.wait_seconds = 10;
