@@ -18,15 +18,21 @@
 #include <string>
 
 #include "generated_folder.hpp"
+#include "median_reporter.hpp"
 
 using namespace tx;
 using namespace tx::entry;
-namespace fs = std::filesystem;
 using tx::bench::cpf_of;
-using tx::bench::folder;
 using tx::bench::Folder;
 
 namespace {
+
+Folder& folder(int n) {
+  static std::map<int, std::unique_ptr<Folder>> folders;
+  auto& f = folders[n];
+  if (!f) f = std::make_unique<Folder>(n);
+  return *f;
+}
 
 void open_save(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -44,16 +50,6 @@ void open_save(benchmark::State& state) {
   }
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> median;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        median[r.run_name.str()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
@@ -63,7 +59,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("declaration/open_save", open_save)
       ->Arg(1000)->Arg(10000)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  MedianReporter rep;
+  tx::bench::MedianReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
   double small = 0, large = 0;
   for (const auto& [name, v] : rep.median) {

@@ -23,10 +23,10 @@
 #include "exchange/values.hpp"
 #include "platform/paths.hpp"
 #include "generated_folder.hpp"
+#include "median_reporter.hpp"
 
 using namespace tx;
 using tx::bench::cpf_of;
-using tx::bench::folder;
 using tx::bench::Folder;
 namespace fs = std::filesystem;
 
@@ -34,6 +34,13 @@ namespace {
 
 constexpr int kTaxpayers = 1000;
 const std::string kMoment = "15/04/2014 10:30:00";
+
+Folder& folder() {
+  static Folder f(kTaxpayers);
+  return f;
+}
+
+double whole_export = 0;  // seconds of the last export of the folder
 
 class QuietUi : public exchange::ExportUi {
  public:
@@ -54,7 +61,7 @@ std::string official(Folder& f) {
 }
 
 void export_folder(benchmark::State& state) {
-  Folder& f = folder(kTaxpayers);
+  Folder& f = folder();
   exchange::ExportSettings s;
   s.LOCTRAB = (f.root / "TRAB").string() + "\\";
   s.NUSU = "01";
@@ -85,13 +92,14 @@ void export_folder(benchmark::State& state) {
     auto t4 = std::chrono::steady_clock::now();
     if (!exchange::update_index(s.LOCIRPF, queue, kMoment, ui.h).ok) state.SkipWithError("index failed");
     const double ti = std::chrono::duration<double>(std::chrono::steady_clock::now() - t4).count();
+    whole_export = tl + tp + ti;
     std::printf("  loads through the store %.2f s, files written (PREPARA) %.2f s, one index update %.2f s\n", tl, tp, ti);
   }
 }
 
 // The file of one declaration built in memory, nothing written.
 void file_only(benchmark::State& state) {
-  Folder& f = folder(kTaxpayers);
+  Folder& f = folder();
   const exchange::ExportReferences refs;
   exchange::LoadOptions o;
   o.today = Date::ymd(2014, 4, 15);
@@ -105,7 +113,7 @@ void file_only(benchmark::State& state) {
 // so the index keeps its size.
 void index_update(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Folder& f = folder(kTaxpayers);
+  Folder& f = folder();
   const std::string dir = official(f);
   exchange::ParsedIndex idx;
   idx.head = exchange::new_index_head(kMoment, true);
@@ -127,35 +135,23 @@ void index_update(benchmark::State& state) {
   }
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> median;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (!r.error_occurred && (r.run_type != Run::RT_Aggregate || r.aggregate_name == "median"))
-        median[r.run_name.str()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  folder(kTaxpayers);  // generated before anything is timed
+  folder();  // generated before anything is timed
   benchmark::RegisterBenchmark("export/folder_of_1000", export_folder)->Iterations(1)->Unit(benchmark::kSecond);
   benchmark::RegisterBenchmark("export/file_only", file_only)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("export/index_update", index_update)
       ->Arg(1000)->Arg(10000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  MedianReporter rep;
+  tx::bench::MedianReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
-  double whole = 0, small = 0, large = 0;
+  double small = 0, large = 0;
   for (const auto& [name, v] : rep.median) {
-    if (name.find("folder_of_1000") != std::string::npos) whole = v;
-    if (name.find("index_update/1000") != std::string::npos && name.find("/10000") == std::string::npos) small = v;
-    if (name.find("index_update/10000") != std::string::npos) large = v;
+    if (name.find("index_update/1000/") != std::string::npos) small = v;
+    if (name.find("index_update/10000/") != std::string::npos) large = v;
   }
-  std::printf("\nexport of 1,000 declarations: %.2f s (%.2f ms each)\n", whole, whole);
+  std::printf("\nexport of 1,000 declarations: %.2f s (%.2f ms each)\n", whole_export, whole_export);
   std::printf("index update: 1,000 entries %.3f ms   10,000 entries %.3f ms\n", small, large);
   if (small > 0 && large > 0) std::printf("ratio 10,000/1,000 = %.2f (10 is linear, 100 would be square)\n", large / small);
   return 0;

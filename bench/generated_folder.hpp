@@ -1,9 +1,6 @@
 // A generated office for the benchmarks: a data folder of `n` taxpayers
-// whose rows are written straight into the tables and indexed once, a
-// working folder and a declaration store on terminal 01.
-//
-// Rows per taxpayer: 09 and 01 one each, 02 five, 03 two, 04 six, 05 two,
-// 06 four. folder(n) keeps one such office per size for the whole run.
+// with about 20 items each (income lines, dependants, assets, debts,
+// payments), written straight into the tables and indexed once.
 #pragma once
 
 #include <unistd.h>
@@ -93,12 +90,5 @@ struct Folder {
     return p;
   }
 };
-
-inline Folder& folder(int n) {
-  static std::map<int, std::unique_ptr<Folder>> folders;
-  auto& f = folders[n];
-  if (!f) f = std::make_unique<Folder>(n);
-  return *f;
-}
 
 }  // namespace tx::bench

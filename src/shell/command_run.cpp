@@ -1,8 +1,6 @@
 #include "shell/command_run.hpp"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
@@ -12,50 +10,31 @@
 
 namespace tx::shell {
 
-CommandRun::CommandRun(const std::string& folder, const std::string& name) {
-  const char* dve = std::getenv("DVE2014");
-  std::error_code ec;
-  program = dve && *dve && platform::is_dir(dve) ? dve : std::filesystem::current_path(ec).string();
-  data = folder.empty() ? program : folder;
-  if (!platform::is_dir(data)) {
-    std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(data).c_str());
-    return;
-  }
-  std::string tmpl = (std::filesystem::temp_directory_path() / ("tx2014-" + name + "-XXXXXX")).string();
-  if (char* p = ::mkdtemp(tmpl.data())) work = p;
-  if (work.empty()) {
-    std::fprintf(stderr, "tx2014: não foi possível criar a pasta de trabalho\n");
-    return;
-  }
-  host.real_pauses = true;
-  tables.places.ARQDEF = with_backslash(program);
-  tables.places.LOCARQ = with_backslash(data);
-  tables.places.LOCTRAB = with_backslash(work);
-  tables.places.NUSU = "00";
-  if (platform::exists(tables.table_path(kSettingsTable) + ".DBF")) {
+bool CommandRun::open(const std::string& folder, const std::string& scratch_prefix) {
+  if (!CommandFolder::open(folder, scratch_prefix)) return false;
+  storage::Tables& t = *tables;
+  if (platform::exists(t.table_path(kSettingsTable) + ".DBF")) {
     Globals g;
-    if (load_settings(tables, g)) {
+    if (load_settings(t, g)) {
       STATRAVA = g.STATRAVA;
       dollar = g.NVALDOLAR;
     }
   }
-  if (platform::exists(tables.table_path(51) + ".DBF") && tables.ABERTURA(51)) {
-    selic = entry::taxas_selic(tables.area(51));
-    tables.area(51).close();
+  if (platform::exists(t.table_path(51) + ".DBF") && t.ABERTURA(51)) {
+    selic = entry::taxas_selic(t.area(51));
+    t.area(51).close();
   }
-  ok_ = true;
+  return true;
 }
 
-CommandRun::~CommandRun() {
-  tables.FECHA_TUDO();
-  std::error_code ec;
-  if (!work.empty()) std::filesystem::remove_all(work, ec);
-}
-
-std::optional<std::vector<std::string>> CommandRun::all_cpfs() {
-  if (!platform::exists(tables.table_path(9) + ".DBF")) return std::nullopt;
-  if (!tables.ABERTURA(9)) return std::nullopt;
-  storage::WorkArea& wa = tables.area(9);
+std::optional<std::vector<std::string>> CommandRun::wanted(const std::vector<std::string>& cpfs) {
+  if (!cpfs.empty()) return cpfs;
+  storage::Tables& t = *tables;
+  if (!platform::exists(t.table_path(9) + ".DBF") || !t.ABERTURA(9)) {
+    std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
+    return std::nullopt;
+  }
+  storage::WorkArea& wa = t.area(9);
   std::vector<std::string> out;
   wa.set_order(1);
   for (auto st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
@@ -64,13 +43,6 @@ std::optional<std::vector<std::string>> CommandRun::all_cpfs() {
   }
   wa.close();
   return out;
-}
-
-std::optional<std::vector<std::string>> CommandRun::wanted(const std::vector<std::string>& cpfs) {
-  if (!cpfs.empty()) return cpfs;
-  auto all = all_cpfs();
-  if (!all) std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
-  return all;
 }
 
 std::string with_backslash(std::string p) {

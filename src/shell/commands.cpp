@@ -15,6 +15,7 @@
 #include "shell/command_run.hpp"
 #include "shell/config_record.hpp"
 #include "shell/export_command.hpp"
+#include "shell/print_cli.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
 
@@ -127,21 +128,20 @@ struct Recalculo {
 }  // namespace
 
 int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
-  CommandRun cmd(folder, "recalcula");
-  if (!cmd.ok()) return 2;
+  CommandRun cmd;
+  if (!cmd.open(folder, "tx2014-recalcula")) return 2;
+  storage::Tables& tables = *cmd.tables;
   entry::StoreSettings settings;
   settings.NOMEAG = "RECALCULA";
   settings.wait_seconds = 10;
   settings.STATRAVA = cmd.STATRAVA;
-  entry::DeclarationStore store(cmd.tables, cmd.clock, settings);
+  entry::DeclarationStore store(tables, cmd.clock, settings);
+  std::optional<std::vector<std::string>> wanted = cmd.wanted(cpfs);
+  if (!wanted) return 2;
 
-  std::optional<std::vector<std::string>> listed = cmd.wanted(cpfs);
-  if (!listed) return 2;
-  const std::vector<std::string>& wanted = *listed;
-
-  Recalculo run{store, cmd.tables, cmd.clock.DATE(), cmd.selic, cmd.STATRAVA, cmd.dollar};
+  Recalculo run{store, tables, cmd.clock.DATE(), cmd.selic, cmd.STATRAVA, cmd.dollar};
   int done = 0, skipped = 0, failed = 0;
-  for (const auto& cpf : wanted) {
+  for (const auto& cpf : *wanted) {
     std::string linha;
     switch (run.um(cpf, linha)) {
       case Desfecho::Recalculado: ++done; break;
@@ -150,6 +150,7 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
     }
     std::puts(linha.c_str());
   }
+  tables.FECHA_TUDO();
   std::printf("%d contribuinte(s) recalculado(s), %d não recalculado(s), %d com erro\n", done, skipped,
               failed);
   return skipped + failed == 0 ? 0 : 1;
@@ -181,6 +182,8 @@ int run_command(const std::vector<std::string>& args) {
   }
   if (args[0] == "--exporta") return exporta(args);
   if (args[0] == "--repara-indice") return repara_indice(args);
+  if (args[0] == "--imprime") return imprime(args);
+  if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
   return -1;
 }
 

@@ -10,20 +10,7 @@
 
 namespace tx::shell {
 
-void run_declaration(Program& p, int) {
-  entry::DeclaraContext c(p.screen, p.tables, p.clock_);
-  declara_context(p, c);
-  c.after_final_save = [&p](const std::string& cpf, int status) { export_on_leaving(p, cpf, status); };
-  entry::DECLARA(c);
-  if (!p.running()) return;
-  if (c.ULT_CPF != TRIM(p.g.ULT_CPF) && !c.ULT_CPF.empty()) {
-    p.g.ULT_CPF = PADR(c.ULT_CPF, 11);
-    write_config(p.tables, p.g, {"ULT_CPF"});
-  }
-  p.draw_background();
-}
-
-void declara_context(Program& p, entry::DeclaraContext& c) {
+void declaration_context(Program& p, entry::DeclaraContext& c) {
   c.OPCAO_1 = 11;
   c.NUSU = p.g.NUSU;
   c.TEMP_SAL = p.g.TEMP_SAL;
@@ -58,6 +45,19 @@ void declara_context(Program& p, entry::DeclaraContext& c) {
     std::string value = cpf;
     return f.BUSCA_OUTRO(value, "M->CPF", 1, 1);
   };
+}
+
+void run_declaration(Program& p, int) {
+  entry::DeclaraContext c(p.screen, p.tables, p.clock_);
+  declaration_context(p, c);
+  c.after_final_save = [&p](const std::string& cpf, int status) { export_on_leaving(p, cpf, status); };
+  entry::DECLARA(c);
+  if (!p.running()) return;
+  if (c.ULT_CPF != TRIM(p.g.ULT_CPF) && !c.ULT_CPF.empty()) {
+    p.g.ULT_CPF = PADR(c.ULT_CPF, 11);
+    write_config(p.tables, p.g, {"ULT_CPF"});
+  }
+  p.draw_background();
 }
 
 }  // namespace tx::shell

@@ -4,21 +4,20 @@
 // folders searched for a CPF missing from the current one. The last CPF
 // chosen goes back into the terminal's configuration record.
 //
-// declara_context(p, c) fills the declaration's context from the program
-// (also for the chooser of other commands); when the declaration is left
-// with its final save, the automatic export to the official program runs
-// as the terminal's OPTTRAN / SOESTE say.
+// declaration_context(p, c) fills a DeclaraContext with the program's
+// terminal, folders, settings, operator, last CPF and routines (command 11);
+// the print selection's chooser and the export's command 61 use it too.
+// When the declaration is left with its final save, the automatic export to
+// the official program runs as the terminal's OPTTRAN / SOESTE say.
 #pragma once
 
-namespace tx::entry {
-struct DeclaraContext;
-}
+#include "entry/session/declara.hpp"
 
 namespace tx::shell {
 
 class Program;
 
+void declaration_context(Program& p, entry::DeclaraContext& c);
 void run_declaration(Program& p, int option);
-void declara_context(Program& p, entry::DeclaraContext& c);
 
 }  // namespace tx::shell

@@ -39,7 +39,7 @@ exchange::ExportContext context(Program& p) {
   c.STATRAVA = p.g.STATRAVA;
   c.dollar = p.g.NVALDOLAR;
   c.data_folders = entry::spouse_folders(p.tables);
-  c.chooser = [&p](entry::DeclaraContext& dc) { declara_context(p, dc); };
+  c.chooser = [&p](entry::DeclaraContext& dc) { declaration_context(p, dc); };
   return c;
 }
 
@@ -63,12 +63,12 @@ bool parse(const std::vector<std::string>& args, Args& a, bool cpfs_allowed) {
 // The official folder: --destino, else the terminal's ROTAJAVA.
 std::string destination(CommandRun& cmd, const std::string& given) {
   std::string dest = given;
-  if (dest.empty() && platform::exists(cmd.tables.table_path(kConfigTable) + ".DBF") &&
-      cmd.tables.ABERTURA(kConfigTable)) {
+  if (dest.empty() && platform::exists(cmd.tables->table_path(kConfigTable) + ".DBF") &&
+      cmd.tables->ABERTURA(kConfigTable)) {
     Globals g;
     const char* term = std::getenv("TERMINAL");
     g.NUSU = term && *term ? PADL(term, 2, '0') : "00";
-    storage::WorkArea& wa = cmd.tables.area(kConfigTable);
+    storage::WorkArea& wa = cmd.tables->area(kConfigTable);
     if (wa.seek(g.NUSU) && wa.found()) {
       load_config(wa, g);
       dest = TRIM(g.ROTAJAVA);
@@ -135,12 +135,12 @@ int exporta(const std::vector<std::string>& args) {
     std::fprintf(stderr, "uso: tx2014 --exporta [--pasta PASTA] [--destino PASTA] [CPF ...]\n");
     return 2;
   }
-  CommandRun cmd(a.folder, "exporta");
-  if (!cmd.ok()) return 2;
+  CommandRun cmd;
+  if (!cmd.open(a.folder, "tx2014-exporta")) return 2;
   exchange::ExportSettings s;
   s.LOCIRPF = destination(cmd, a.destination);
   if (s.LOCIRPF.empty()) return 2;
-  s.LOCTRAB = cmd.tables.places.LOCTRAB;
+  s.LOCTRAB = cmd.tables->places.LOCTRAB;
   s.cpf_ok = cpf_digits_ok;
   std::optional<std::vector<std::string>> listed = cmd.wanted(a.cpfs);
   if (!listed) return 2;
@@ -148,8 +148,8 @@ int exporta(const std::vector<std::string>& args) {
   entry::StoreSettings ss;
   ss.NOMEAG = "EXPORTA";
   ss.wait_seconds = 10;
-  entry::DeclarationStore store(cmd.tables, cmd.clock, ss);
-  const exchange::ExportReferences refs = exchange::export_references(cmd.tables);
+  entry::DeclarationStore store(*cmd.tables, cmd.clock, ss);
+  const exchange::ExportReferences refs = exchange::export_references(*cmd.tables);
   exchange::LoadOptions o;
   o.today = cmd.clock.DATE();
   o.time = cmd.clock.TIME();
@@ -223,11 +223,11 @@ int repara_indice(const std::vector<std::string>& args) {
     std::fprintf(stderr, "uso: tx2014 --repara-indice [--pasta PASTA] [--destino PASTA]\n");
     return 2;
   }
-  CommandRun cmd(a.folder, "repara");
-  if (!cmd.ok()) return 2;
+  CommandRun cmd;
+  if (!cmd.open(a.folder, "tx2014-repara")) return 2;
   const std::string dest = destination(cmd, a.destination);
   if (dest.empty()) return 2;
-  exchange::RepairResult r = exchange::RECUP_INDICE(dest, entry::spouse_folders(cmd.tables),
+  exchange::RepairResult r = exchange::RECUP_INDICE(dest, entry::spouse_folders(*cmd.tables),
                                                     exchange::moment_text(cmd.clock.DATE(), cmd.clock.TIME()),
                                                     cmd.host);
   for (const auto& m : r.messages) {
