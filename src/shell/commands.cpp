@@ -12,10 +12,11 @@
 #include "entry/tax_bridge/tax_bridge.hpp"
 #include "platform/clock.hpp"
 #include "platform/paths.hpp"
-#include "shell/command_folder.hpp"
+#include "shell/command_run.hpp"
 #include "shell/config_record.hpp"
 #include "shell/darf_cli.hpp"
 #include "shell/confere_command.hpp"
+#include "shell/export_command.hpp"
 #include "shell/print_cli.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
@@ -52,7 +53,7 @@ struct Recalculo {
     std::string cpf;
     for (char c : typed)
       if (c >= '0' && c <= '9') cpf += c;
-    linha = punctuated_cpf(cpf) + "  ";
+    linha = cpf_shown(cpf) + "  ";
     if (cpf.size() != 11) {
       linha = typed + "  erro: CPF inválido";
       return Desfecho::Falhou;
@@ -129,46 +130,20 @@ struct Recalculo {
 }  // namespace
 
 int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
-  CommandFolder place;
-  if (!place.open(folder, "tx2014-recalcula")) return 2;
-  storage::Tables& tables = *place.tables;
-  platform::Clock& clock = place.clock;
-  const std::string& data = place.data;
-
+  CommandRun cmd;
+  if (!cmd.open(folder, "tx2014-recalcula")) return 2;
+  storage::Tables& tables = *cmd.tables;
   entry::StoreSettings settings;
   settings.NOMEAG = "RECALCULA";
   settings.wait_seconds = 10;
-  int statrava = 0;
-  Decimal dolar;
-  if (platform::exists(tables.table_path(kSettingsTable) + ".DBF")) {
-    Globals g;
-    if (load_settings(tables, g)) {
-      statrava = g.STATRAVA;
-      dolar = g.NVALDOLAR;
-    }
-  }
-  settings.STATRAVA = statrava;
-  entry::DeclarationStore store(tables, clock, settings);
+  settings.STATRAVA = cmd.STATRAVA;
+  entry::DeclarationStore store(tables, cmd.clock, settings);
+  std::optional<std::vector<std::string>> wanted = cmd.wanted(cpfs);
+  if (!wanted) return 2;
 
-  std::vector<tax::TaxaSelic> selic;
-  if (platform::exists(tables.table_path(51) + ".DBF") && tables.ABERTURA(51)) {
-    selic = entry::taxas_selic(tables.area(51));
-    tables.area(51).close();
-  }
-
-  std::vector<std::string> wanted = cpfs;
-  if (wanted.empty()) {
-    auto all = register_cpfs(tables);
-    if (!all) {
-      std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
-      return 2;
-    }
-    wanted = std::move(*all);
-  }
-
-  Recalculo run{store, tables, clock.DATE(), std::move(selic), statrava, dolar};
+  Recalculo run{store, tables, cmd.clock.DATE(), cmd.selic, cmd.STATRAVA, cmd.dollar};
   int done = 0, skipped = 0, failed = 0;
-  for (const auto& cpf : wanted) {
+  for (const auto& cpf : *wanted) {
     std::string linha;
     switch (run.um(cpf, linha)) {
       case Desfecho::Recalculado: ++done; break;
@@ -209,6 +184,8 @@ int run_command(const std::vector<std::string>& args) {
     return recalcula(folder, cpfs);
   }
   if (args[0] == "--darf") return darf_cli(args);
+  if (args[0] == "--exporta") return exporta(args);
+  if (args[0] == "--repara-indice") return repara_indice(args);
   if (args[0] == "--imprime") return imprime(args);
   if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
   return -1;

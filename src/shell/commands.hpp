@@ -19,6 +19,8 @@
 //   tx2014 --confere [--pasta PASTA] [CPF ...]
 //                                       the declaration check of the
 //                                       taxpayers (confere_command.hpp)
+//   tx2014 --exporta ... / --repara-indice ...   the export to the
+//                                       official program (export_command.hpp)
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include "check/jump.hpp"
 #include "entry/session/declara.hpp"
 #include "shell/config_record.hpp"
+#include "shell/export_command.hpp"
 #include "shell/folders.hpp"
 #include "shell/identifiers.hpp"
 #include "shell/program.hpp"
@@ -71,6 +72,7 @@ void keep_last_cpf(Program& p, const entry::DeclaraContext& c) {
 void run_declaration(Program& p, int) {
   entry::DeclaraContext c(p.screen, p.tables, p.clock_);
   declaration_context(p, c);
+  c.after_final_save = [&p](const std::string& cpf, int status) { export_on_leaving(p, cpf, status); };
   entry::DECLARA(c);
   keep_last_cpf(p, c);
 }

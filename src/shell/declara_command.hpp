@@ -6,7 +6,9 @@
 //
 // declaration_context(p, c) fills a DeclaraContext with the program's
 // terminal, folders, settings, operator, last CPF and routines (command 11);
-// the print selection's chooser uses it too.
+// the print selection's chooser and the export's command 61 use it too.
+// When the declaration is left with its final save, the automatic export to
+// the official program runs as the terminal's OPTTRAN / SOESTE say.
 #pragma once
 
 #include "entry/session/declara.hpp"

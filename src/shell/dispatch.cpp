@@ -8,6 +8,7 @@
 #include "platform/paths.hpp"
 #include "shell/config_record.hpp"
 #include "shell/declara_command.hpp"
+#include "shell/export_command.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/office_tools.hpp"
 #include "shell/print_commands.hpp"
@@ -34,6 +35,7 @@ void Program::build_menu() {
 
 void Program::install_commands() {
   install_office_tools(*this);
+  install_export_commands(*this);
   // The declaration of a taxpayer (Alt-I).
   set_command(11, [](Program& p, int o) { run_declaration(p, o); });
   // The declaration check of a taxpayer.

@@ -105,6 +105,9 @@ struct DeclaraContext {
   std::function<std::optional<NoteTarget>(int code, int page, const std::string& text)> note_target;
   // The program's extras for the forms, after install_form_hooks.
   std::function<void(FormContext&)> prepare_form;
+  // After the final save on leaving (the working copies closed): the CPF
+  // and the status saved - the automatic export to the official program.
+  std::function<void(const std::string& cpf, int status)> after_final_save;
 };
 
 // One entry of the declaration's menu bar; item 0 is a separator.

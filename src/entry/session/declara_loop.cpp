@@ -574,7 +574,9 @@ void close_declaration(DeclaraSession& s) {
     else if (r.code != StoreCode::Cancelled)
       box(s, {r.message, "Os dados ficam guardados neste terminal para recuperação."_cp.str()});
     s.store.close_working();
+    return;
   }
+  if (s.ctx.after_final_save) s.ctx.after_final_save(s.decl.cpf, s.decl.rec.integer("ESTATUS"));
 }
 
 bool DECLARA(DeclaraContext& ctx) {

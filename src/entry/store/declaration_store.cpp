@@ -269,6 +269,22 @@ class StoreWork {
     return StoreResult::ok();
   }
 
+  // ESTATUS of the register row (after an export to the official program).
+  StoreResult set_status(const std::string& cpf, int status) {
+    WorkArea m(9);
+    StoreResult r = open_master(m);
+    if (!r) return r;
+    if (!seek_master(m, cpf)) return {StoreCode::Error, "Contribuinte não cadastrado: "_cp + cpf};
+    r = lock_record(m);
+    if (!r) return r;
+    DbfStatus st = m.replace_number("ESTATUS", Decimal(status));
+    if (st) st = m.commit();
+    m.unlock();
+    m.close();
+    if (!st) return {StoreCode::Error, st.message};
+    return StoreResult::ok();
+  }
+
   // NUSUAT of the register row: `value`; with `only_if_ours` only while the
   // row still holds this terminal.
   StoreResult set_open_marker(const std::string& cpf, const std::string& value, bool only_if_ours) {
@@ -697,6 +713,11 @@ StoreResult DeclarationStore::switch_rural(OpenDeclaration& d, const std::string
   }
   d.rec.load_from(rural, {"CPF", "ATV_BRASIL"});
   return StoreResult::ok();
+}
+
+StoreResult DeclarationStore::set_status(const std::string& cpf, int status) {
+  StoreWork w(*this);
+  return w.set_status(cpf_key(cpf), status);
 }
 
 StoreResult DeclarationStore::discard(OpenDeclaration& d) {
