@@ -1,15 +1,13 @@
 // What the commands over a folder's taxpayers share beyond their folders
 // (command_folder.hpp): the installation's settings (protected status,
-// dollar rate) and SELIC register read from the program folder, the list of
-// CPFs to work on, and the texts of their lines.
+// dollar rate) and SELIC register read from the program folder and the list
+// of CPFs to work on (the texts of their lines: command_folder.hpp).
 //
 //   CommandRun run;
 //   if (!run.open(folder, "tx2014-recalcula")) return 2;  // told on stderr
 //   run.wanted(cpfs)  the CPFs named, or every one of the data folder's
 //                     register in CPF order; none (after the error was
 //                     printed) when the folder has no register
-//   cpf_shown(cpf)    "999.999.999-99" for 11 digits, else as given
-//   one_line(text)    the store's text (code page 850) on one UTF-8 line
 //   with_backslash(p) the path with one final "\"
 #pragma once
 
@@ -33,7 +31,5 @@ struct CommandRun : CommandFolder {
 };
 
 std::string with_backslash(std::string p);
-std::string cpf_shown(const std::string& cpf);
-std::string one_line(std::string cp850);
 
 }  // namespace tx::shell

@@ -53,7 +53,7 @@ struct Recalculo {
     std::string cpf;
     for (char c : typed)
       if (c >= '0' && c <= '9') cpf += c;
-    linha = cpf_shown(cpf) + "  ";
+    linha = punctuated_cpf(cpf) + "  ";
     if (cpf.size() != 11) {
       linha = typed + "  erro: CPF inválido";
       return Desfecho::Falhou;
