@@ -32,7 +32,7 @@ void FDE_TUDO(const Declaracao& d, Totais& t) {
       t.I13_13T += p.I6_4;
       t.DESPINST.assign(p.I6_4.is_zero() ? 0 : 1, 'X');
     } else if (c >= 8 && c <= 26) {
-      t.I13(14) += p.I6_4 - p.I6_5;
+      t.I13(14) += max(p.I6_4 - p.I6_5, Decimal());  // a row never deducts below 0
       t.I13_14D += p.I6_5;
     } else if (c == 30 || c == 31) {
       t.I13(15) += p.I6_4;
