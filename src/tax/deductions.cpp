@@ -8,6 +8,7 @@ void NRODP(const Declaracao& d, Totais& t) {
   t.N_DEPEN = 0;
   t.DESPALIM = 0;
   for (const auto& dep : d.dependentes) {
+    if (dep.CODIDEPEN < 1) continue;  // no relationship code: not a dependant
     if (dep.CODIDEPEN < 98) ++t.N_DEPEN;
     else if (dep.CODIDEPEN <= 99) ++t.DESPALIM;
   }

@@ -190,6 +190,10 @@ TEST(Dependants, CountedByCode) {
   EXPECT_EQ(t.N_DEPEN, 2);
   EXPECT_EQ(t.DESPALIM, 2);
   EXPECT_EQ(FI13_12(t), D("4127.28"));  // 2 x 2063.64
+  // a row without a relationship code is no dependant
+  d.dependentes.push_back(dependente(0, dt(1, 1, 2010), "6"));
+  NRODP(d, t);
+  EXPECT_EQ(t.N_DEPEN, 2);
 }
 
 TEST(Payments, SeriousIllnessRetirementOutsideItsNature) {
