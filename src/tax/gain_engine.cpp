@@ -514,7 +514,8 @@ SomaSaida SOMA_NTRIB(const std::vector<Ganho>& ganhos, const SomaEntrada& in) {
         s.I4_02 += max(g.VAL_TRIBU - (g.IMPPAGO + g.VAL_PARTE), Decimal());
       s.I13_46 += g.IMPPAGO + g.VAL_PARTE;
     } else {
-      if (!g.anterior()) s.I4_02 += max(g.VAL_TRIBU - g.IMPPAGO, Decimal());
+      // A 2013 sale, or the instalments of an earlier year's sale received in 2013.
+      s.I4_02 += max(g.VAL_TRIBU - g.IMPPAGO, Decimal());
       s.I13_46 += g.IMPPAGO;
     }
     if (g.acoes() && g.a_prazo()) s.I13_48 += g.VAL_PARTE;

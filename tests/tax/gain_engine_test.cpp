@@ -465,6 +465,7 @@ TEST(GainReceipts, EarlierYearSaleInstalments) {
   g.meses[4].REC_MES = D("10000");
   FX_GANHO(g, 4);
   FX_GANHO(g, 5);
+  g.meses[3].IMP_PAG = D("450");  // April's tax paid; May's still owed
   EXPECT_EQ(g.meses[3].VAL_TRI, D("3000"));
   EXPECT_EQ(g.meses[4].IMP_DEV, D("450"));
   EXPECT_TRUE(FECHA_RECEBIMENTOS(g, ContextoGanho{}).empty());
@@ -476,6 +477,10 @@ TEST(GainReceipts, EarlierYearSaleInstalments) {
   SomaSaida s = SOMA_NTRIB({g}, SomaEntrada{});
   EXPECT_EQ(s.VALFUTUR, D("30000"));  // 50,000.00 deferred - 20,000.00 received
   EXPECT_EQ(s.CUSTOANT, D("20000"));
+  // The instalments are taxed exclusively like a 2013 sale's: taxable
+  // received 6,000.00 - tax paid 450.00 = 5,550.00; the tax paid 450.00.
+  EXPECT_EQ(s.I4_02, D("5550"));
+  EXPECT_EQ(s.I13_46, D("450"));
 }
 
 TEST(GainReceipts, DayOfPayment) {
