@@ -23,7 +23,8 @@ Modelo complete_on(const Declaracao& d, const Totais& t, Decimal renda, Decimal 
   m.I13_20 = max(renda - deducoes, Decimal());
   m.I13_21 = CALC_IMPOS(ANUAL, m.I13_20, meses);
   m.incentivos = FI13_22(d.pagamentos, m.I13_21);
-  m.I13_22 = m.incentivos.I13_22;
+  // To the cent before it is subtracted, so the stored lines add up.
+  m.I13_22 = ROUND(m.incentivos.I13_22, 2);
   m.I13_23 = m.I13_21 - m.I13_22;
   m.I13_24 = max(min(min(t.I13_24T, m.I13_23), NMAXINSS), Decimal());
   m.I13_26 = max(m.I13_23 + t.I13(25) - m.I13_24, Decimal());
