@@ -61,7 +61,10 @@ Conselho CONSELHO(const Declaracao& d, const Totais& t) {
   const bool estate_or_departure = sim(d.DECFINAL) || sim(d.DECSAIDA);
   if (modelo_completo(d)) {
     if (estate_or_departure) return Conselho::Nenhum;
-    if (sim(d.TEMRURAL) && (!d.I4R_04.is_zero() || d.I4R_07.negative())) return Conselho::Nenhum;
+    // A rural loss of this year (result I below 0) or an earlier one being
+    // compensated is kept only in the complete model.
+    if (sim(d.TEMRURAL) && (!d.I4R_04.is_zero() || d.I4R_03.negative() || d.I4R_07.negative()))
+      return Conselho::Nenhum;
     return t.IMPOSTO_SIMPLIFICADO < t.IMPOSTO_COMPLETO ? Conselho::UsarSimplificado
                                                        : Conselho::Nenhum;
   }

@@ -29,6 +29,7 @@ TEST(Model, AdviceFromThisPassFigures) {
   struct Case {
     const char* what;
     std::string USAPADRAO, TEMRURAL;
+    const char* I4R_03;
     const char* I4R_04;
     const char* I4R_07;
     const char* income;
@@ -37,23 +38,27 @@ TEST(Model, AdviceFromThisPassFigures) {
     Conselho advice;
   };
   const Case cases[] = {
-      {"complete, simplified cheaper", "N", "", "0", "0", "1000", "900", "800",
+      {"complete, simplified cheaper", "N", "", "0", "0", "0", "1000", "900", "800",
        Conselho::UsarSimplificado},
-      {"complete, complete cheaper", "N", "", "0", "0", "1000", "700", "800", Conselho::Nenhum},
-      {"complete, rural loss being compensated", "N", "S", "100", "0", "1000", "900", "800",
+      {"complete, complete cheaper", "N", "", "0", "0", "0", "1000", "700", "800", Conselho::Nenhum},
+      {"complete, rural loss being compensated", "N", "S", "0", "100", "0", "1000", "900", "800",
        Conselho::Nenhum},
-      {"complete, negative rural result", "N", "S", "0", "-5", "1000", "900", "800",
+      {"complete, negative rural result", "N", "S", "0", "0", "-5", "1000", "900", "800",
        Conselho::Nenhum},
-      {"complete, rural without losses", "N", "S", "0", "10", "1000", "900", "800",
+      // this year's loss (result I negative) leaves a taxable result of 0
+      {"complete, loss of this year", "N", "S", "-3000", "0", "0", "1000", "900", "800",
+       Conselho::Nenhum},
+      {"complete, rural without losses", "N", "S", "0", "0", "10", "1000", "900", "800",
        Conselho::UsarSimplificado},
-      {"simplified, complete cheaper", "S", "", "0", "0", "1000", "700", "800",
+      {"simplified, complete cheaper", "S", "", "0", "0", "0", "1000", "700", "800",
        Conselho::UsarCompleto},
-      {"simplified, no income", "S", "", "0", "0", "0", "-1", "0", Conselho::Nenhum},
+      {"simplified, no income", "S", "", "0", "0", "0", "0", "-1", "0", Conselho::Nenhum},
   };
   for (const auto& c : cases) {
     Declaracao d;
     d.USAPADRAO = c.USAPADRAO;
     d.TEMRURAL = c.TEMRURAL;
+    d.I4R_03 = D(c.I4R_03);
     d.I4R_04 = D(c.I4R_04);
     d.I4R_07 = D(c.I4R_07);
     Totais t;
