@@ -317,12 +317,8 @@ void FX_GANHO(Ganho& g, int mes) {
 }
 
 bool CONF_DIA(int mes, int dia, std::string* aviso) {
-  bool ok;
-  if (dia <= 28) ok = dia >= 0;
-  else if (dia == 29) ok = true;
-  else if (dia == 30) ok = mes != 2;
-  else if (dia == 31) ok = mes == 1 || mes == 3 || mes == 5 || mes == 7 || mes == 8 || mes == 10 || mes == 12;
-  else ok = false;
+  // A day of 2013 (no 29 February); 0 is a day not typed yet.
+  const bool ok = dia >= 0 && dia <= Date::days_in_month(kAnoBase, mes);
   if (!ok && aviso) *aviso = "Atenção. Dia errado para pagamento"_cp.str();
   return ok;
 }

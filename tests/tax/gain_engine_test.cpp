@@ -484,8 +484,9 @@ TEST(GainReceipts, EarlierYearSaleInstalments) {
 }
 
 TEST(GainReceipts, DayOfPayment) {
+  // 2013 is not a leap year: February ends on the 28th.
   struct Caso { int mes, dia; bool ok; } casos[] = {
-      {2, 28, true}, {2, 29, true}, {2, 30, false}, {2, 31, false},
+      {2, 28, true}, {2, 29, false}, {2, 30, false}, {2, 31, false},
       {4, 30, true}, {4, 31, false}, {1, 31, true}, {12, 31, true}, {6, 32, false},
   };
   for (const auto& c : casos) {
