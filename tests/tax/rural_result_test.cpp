@@ -187,7 +187,8 @@ TEST(RuralResult, AbroadTable) {
   }
 }
 
-TEST(RuralResult, DefaultDollarRateOfTheSettings) { EXPECT_EQ(kDolarAnoPadrao, D("2.0429")); }
+// The year's rate: the buying rate of 31/12/2013.
+TEST(RuralResult, DefaultDollarRateOfTheSettings) { EXPECT_EQ(kDolarAnoPadrao, D("2.3420")); }
 
 // A property abroad (rate VALUSE of its currency per US$):
 //   RECEXT 10000, DESEXT 4000, VALUSE 3.00:

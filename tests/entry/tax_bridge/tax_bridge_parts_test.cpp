@@ -76,10 +76,10 @@ struct Copias {
 
 // Abroad first (one property, one debt), then the activity in Brazil as
 // after the place switch, consolidated with the results abroad.
-//   Abroad, dollar rate 2.0429 (the default): revenue 50000.00 and expenses
+//   Abroad, dollar rate 2.3420 (the default): revenue 50000.00 and expenses
 //   20000.00 in a currency at 2.50 to the dollar: RESUS 12000.00, OPC20US
-//   4000.00, OPC20RS 8171.60; result I 12000 x 2.0429 = 24514.80, taxable
-//   24514.80, non-taxable 0. Debts 8000.00 -> 5000.00.
+//   4000.00, OPC20RS 9368.00; result I 12000 x 2.3420 = 28104.00, taxable
+//   28104.00, non-taxable 0. Debts 8000.00 -> 5000.00.
 //   Brazil, months from the cash book (properties at 50 % and 100 %):
 //   January receipt 40000.00 (no property), March expenses 10000.00 x 50 %
 //   (ITR) + 2000.00 x 100 %, July receipt 6000.00 x 50 %, an undated entry
@@ -87,7 +87,7 @@ struct Copias {
 //   loss 10000.00 all compensated: taxable 26000.00, carried 0; advances
 //   5000.00 and deliveries 2000.00: non-taxable (36000 + 5000) - (2000 +
 //   26000) = 13000.00. Debts 10000.00 -> 30000.00.
-//   Together: I13_07 = 26000.00 + 24514.80 = 50514.80, I3_11 13000.00; debts
+//   Together: I13_07 = 26000.00 + 28104.00 = 54104.00, I3_11 13000.00; debts
 //   at the start 8000 + 10000, at the end 5000 + 30000: EMPRUR 17000.00.
 TEST(TaxBridgeParts, RuralAbroadThenBrazilConsolidated) {
   Copias c;
@@ -105,15 +105,15 @@ TEST(TaxBridgeParts, RuralAbroadThenBrazilConsolidated) {
   std::string erro;
   ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
   EXPECT_EQ(c.rec.number("I4R_01"), D("12000"));
-  EXPECT_EQ(c.rec.number("I4R_03"), D("24514.80"));
-  EXPECT_EQ(c.rec.number("I4R_07"), D("24514.80"));
-  EXPECT_EQ(c.rec.number("TRIB_EX"), D("24514.80"));
-  EXPECT_EQ(c.rec.number("I13_07"), D("24514.80"));
+  EXPECT_EQ(c.rec.number("I4R_03"), D("28104"));
+  EXPECT_EQ(c.rec.number("I4R_07"), D("28104"));
+  EXPECT_EQ(c.rec.number("TRIB_EX"), D("28104"));
+  EXPECT_EQ(c.rec.number("I13_07"), D("28104"));
   EXPECT_EQ(c.rec.number("AMORUR"), D("3000"));
   WorkArea& props = c.t.area(36);
   props.go_top();
   EXPECT_EQ(props.get_number("RESUS"), D("12000"));
-  EXPECT_EQ(props.get_number("OPC20RS"), D("8171.60"));
+  EXPECT_EQ(props.get_number("OPC20RS"), D("9368"));
 
   // The place switch: the working copies now hold the activity in Brazil.
   for (int n : {16, 18}) c.esvazia(n);
@@ -152,8 +152,8 @@ TEST(TaxBridgeParts, RuralAbroadThenBrazilConsolidated) {
   EXPECT_EQ(c.rec.number("I5_08"), D("0"));
   EXPECT_EQ(c.rec.number("I6_10"), D("13000"));
   EXPECT_EQ(c.rec.number("TRIB_BR"), D("26000"));
-  EXPECT_EQ(c.rec.number("TRIB_EX"), D("24514.80"));
-  EXPECT_EQ(c.rec.number("I13_07"), D("50514.80"));
+  EXPECT_EQ(c.rec.number("TRIB_EX"), D("28104"));
+  EXPECT_EQ(c.rec.number("I13_07"), D("54104"));
   EXPECT_EQ(c.rec.number("I3_11"), D("13000"));
   EXPECT_EQ(c.rec.number("PREJRUR"), D("0"));
   EXPECT_EQ(c.rec.number("EMPRUR"), D("17000"));
