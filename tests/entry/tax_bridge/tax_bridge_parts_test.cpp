@@ -332,3 +332,29 @@ TEST(TaxBridgeParts, CapitalGainsOfTheYear) {
   EXPECT_EQ(c.rec.number("I13_45"), D("57062.16"));
   EXPECT_EQ(c.rec.number("I13_46"), D("10069.79"));
 }
+
+// The credit for tax paid abroad typed by the operator is kept apart from
+// what the computation counts. Income abroad 100000.00 (carnê-leão, typed
+// totals): tax with it 100000 x 0.275 - 9486.91 = 18013.09, without it 0, so
+// the 2500.00 typed is all counted in the complete model; the simplified
+// model counts none; back in the complete model the 2500.00 counts again.
+TEST(TaxBridge, TypedCreditForTaxAbroadSurvivesAModelSwitch) {
+  Copias c;
+  c.rec.set_number("CAL_AUTO", Decimal(2));
+  c.rec.set_number("I2_201", D("100000"));
+  c.rec.set_text("USAPADRAO", "N");
+  c.rec.set_number("I13_32", D("2500"));
+  std::string erro;
+  const Date hoje = Date::ymd(2014, 4, 15);
+  ASSERT_TRUE(RECALCULA(c.rec, c.t, hoje, {}, erro)) << erro;
+  EXPECT_EQ(c.rec.number("I13_49"), D("100000"));
+  EXPECT_EQ(c.rec.number("I13_32"), D("2500"));
+
+  c.rec.set_text("USAPADRAO", "S");
+  ASSERT_TRUE(RECALCULA(c.rec, c.t, hoje, {}, erro)) << erro;
+  EXPECT_EQ(c.rec.number("I13_32"), D("0"));
+
+  c.rec.set_text("USAPADRAO", "N");
+  ASSERT_TRUE(RECALCULA(c.rec, c.t, hoje, {}, erro)) << erro;
+  EXPECT_EQ(c.rec.number("I13_32"), D("2500"));
+}
