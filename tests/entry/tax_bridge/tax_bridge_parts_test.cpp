@@ -333,6 +333,43 @@ TEST(TaxBridgeParts, CapitalGainsOfTheYear) {
   EXPECT_EQ(c.rec.number("I13_46"), D("10069.79"));
 }
 
+// A declaration that no longer has a rural activity keeps no result of an
+// older computation: abroad 12000 x 2.3420 = 28104.00 taxable and debts
+// 8000.00 -> 5000.00 were consolidated; without TEMRURAL every per-activity
+// result is 0, and when the activity in Brazil (empty) is computed again
+// nothing of the old results abroad comes back into I13_07.
+TEST(TaxBridgeParts, RuralResultsOfAPlaceWithoutActivityAreZero) {
+  Copias c;
+  c.rec.set_text("TEMRURAL", "S");
+  c.rec.set_text("ATV_BRASIL", "N");
+  c.linha(16, [](WorkArea& wa) {
+    wa.replace_number("RECEXT", D("50000"));
+    wa.replace_number("DESEXT", D("20000"));
+    wa.replace_number("VALUSE", D("2.50"));
+  });
+  c.linha(18, [](WorkArea& wa) {
+    wa.replace_number("I9R_2", D("8000"));
+    wa.replace_number("I9R_3", D("5000"));
+  });
+  std::string erro;
+  ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
+  ASSERT_EQ(c.rec.number("TRIB_EX"), D("28104"));
+  ASSERT_EQ(c.rec.number("DIVAD_EX"), D("5000"));
+
+  c.rec.set_text("TEMRURAL", "N");
+  ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
+  for (const char* name : {"TRIB_BR", "TRIB_EX", "NTRIB_BR", "NTRIB_EX", "PREJU_BR", "PREJU_EX", "DIVAD_BR",
+                           "DIVAD_EX", "I13_07", "I3_11", "PREJRUR", "AMORUR", "EMPRUR"})
+    EXPECT_EQ(c.rec.number(name), D("0")) << name;
+
+  for (int n : {16, 18}) c.esvazia(n);
+  c.rec.set_text("TEMRURAL", "S");
+  c.rec.set_text("ATV_BRASIL", "S");
+  ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
+  for (const char* name : {"TRIB_EX", "DIVAD_EX", "I13_07", "AMORUR", "EMPRUR"})
+    EXPECT_EQ(c.rec.number(name), D("0")) << name;
+}
+
 // The credit for tax paid abroad typed by the operator is kept apart from
 // what the computation counts. Income abroad 100000.00 (carnê-leão, typed
 // totals): tax with it 100000 x 0.275 - 9486.91 = 18013.09, without it 0, so
