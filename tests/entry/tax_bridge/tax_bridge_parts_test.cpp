@@ -50,6 +50,21 @@ struct Copias {
     fill(wa);
     ASSERT_TRUE(wa.commit());
   }
+  // The activity abroad: one property (revenue 50000.00, expenses 20000.00,
+  // 2.50 to the dollar) and one debt (8000.00 -> 5000.00).
+  void rural_exterior() {
+    rec.set_text("TEMRURAL", "S");
+    rec.set_text("ATV_BRASIL", "N");
+    linha(16, [](WorkArea& wa) {
+      wa.replace_number("RECEXT", D("50000"));
+      wa.replace_number("DESEXT", D("20000"));
+      wa.replace_number("VALUSE", D("2.50"));
+    });
+    linha(18, [](WorkArea& wa) {
+      wa.replace_number("I9R_2", D("8000"));
+      wa.replace_number("I9R_3", D("5000"));
+    });
+  }
   void esvazia(int tabela) {
     WorkArea& wa = t.area(tabela + 20);
     for (wa.go_top(); !wa.eof(); wa.skip()) ASSERT_TRUE(wa.delete_record());
@@ -91,17 +106,7 @@ struct Copias {
 //   at the start 8000 + 10000, at the end 5000 + 30000: EMPRUR 17000.00.
 TEST(TaxBridgeParts, RuralAbroadThenBrazilConsolidated) {
   Copias c;
-  c.rec.set_text("TEMRURAL", "S");
-  c.rec.set_text("ATV_BRASIL", "N");
-  c.linha(16, [](WorkArea& wa) {
-    wa.replace_number("RECEXT", D("50000"));
-    wa.replace_number("DESEXT", D("20000"));
-    wa.replace_number("VALUSE", D("2.50"));
-  });
-  c.linha(18, [](WorkArea& wa) {
-    wa.replace_number("I9R_2", D("8000"));
-    wa.replace_number("I9R_3", D("5000"));
-  });
+  c.rural_exterior();
   std::string erro;
   ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
   EXPECT_EQ(c.rec.number("I4R_01"), D("12000"));
@@ -340,17 +345,7 @@ TEST(TaxBridgeParts, CapitalGainsOfTheYear) {
 // nothing of the old results abroad comes back into I13_07.
 TEST(TaxBridgeParts, RuralResultsOfAPlaceWithoutActivityAreZero) {
   Copias c;
-  c.rec.set_text("TEMRURAL", "S");
-  c.rec.set_text("ATV_BRASIL", "N");
-  c.linha(16, [](WorkArea& wa) {
-    wa.replace_number("RECEXT", D("50000"));
-    wa.replace_number("DESEXT", D("20000"));
-    wa.replace_number("VALUSE", D("2.50"));
-  });
-  c.linha(18, [](WorkArea& wa) {
-    wa.replace_number("I9R_2", D("8000"));
-    wa.replace_number("I9R_3", D("5000"));
-  });
+  c.rural_exterior();
   std::string erro;
   ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
   ASSERT_EQ(c.rec.number("TRIB_EX"), D("28104"));
