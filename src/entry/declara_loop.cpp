@@ -477,6 +477,9 @@ bool MENU2SELECT(DeclaraSession& s, int item) {
   s.nav.zoom22 = go.zoom22;
   s.nav.zoom23 = go.zoom23;
   GIRO(s);
+  // Back at the bar, the menu of the screen that was left opens (after a
+  // function key it is not the one the first screen came from).
+  if (int t = menu_of_item(s.nav.item); t >= 0) s.menu_title = t;
   return true;
 }
 

@@ -102,7 +102,7 @@ FormDef balance() {
       {17, 25, "VALFUT_FUT", kMoney},
       {17, 64, "SALDO_MEDIO", kMoney},
       {20, 13, "TEMPO_GASTO"},
-      {20, 29, "ESPACO", "@Ez 999,999"},
+      {20, 29, "ESPACO", "@Ez 9999.9"},
       {20, 61, "VALCALC", "@Ez 99,999,999.99"},
   };
   auto money = [](const char* name, int row, int col, std::string hint) {

@@ -99,7 +99,7 @@ void complete(FormDef& f) {
       "TOTAL................", "Base de cálculo     "_cp, "Imposto devido      ", "Deduções  Incentivo "_cp,
       "Imposto devido I    ", "INSS empr.Domestico ", "Imposto devido RRA  ", "TOTAL IMPOSTO DEVIDO",
       "Imp.Retido Titular  ", "Imp.Retido Dependen.", "Carne Leão Titular  "_cp, "Carne Leão Dependen."_cp,
-      "Imposto Complementar", "Imposto pg. Exterior", "IR Retido Lei 11.003", "Imposto Retido RRA  ",
+      "Imposto Complementar", "Imposto pg. Exterior", "IR Retido Lei 11.033", "Imposto Retido RRA  ",
       "TOTAL IMPOSTO PAGO  ", "IMPOSTO A PAGAR.....", "Em   Quotas  de     ", "IMPOSTO A RECEBER...",
   };
   for (int n = 1; n <= 38; ++n) {

@@ -316,6 +316,7 @@ int Screen::run_menu(int title, const Event* click, bool direct) {
     if (ev.kind == Event::Quit) { quitting_ = true; break; }
     if (ev.kind == Event::Tick) {
       if (!hint_shown) refresh_status();
+      else draw_clock();
       continue;
     }
     if (ev.kind == Event::Mouse) {

@@ -243,8 +243,21 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   return skipped + failed == 0 ? 0 : 1;
 }
 
+std::string usage_text() {
+  return "uso: tx2014 [TERMINAL]                        o programa na tela (terminal 00 a 99)\n"
+         "     tx2014 --verifica-tabelas [PASTA]        confere as tabelas e índices de uma pasta\n"
+         "     tx2014 --recalcula [--pasta PASTA] [CPF ...]\n"
+         "                                            recalcula e salva as declarações\n"
+         "     tx2014 --headless-script ARQUIVO         o programa com as teclas de um roteiro\n"
+         "     tx2014 --ajuda                           esta lista\n";
+}
+
 int run_command(const std::vector<std::string>& args) {
   if (args.empty()) return -1;
+  if (args[0] == "--ajuda" || args[0] == "--help" || args[0] == "-h") {
+    std::fputs(usage_text().c_str(), stdout);
+    return 0;
+  }
   if (args[0] == "--verifica-tabelas") {
     if (args.size() > 2) {
       std::fprintf(stderr, "uso: tx2014 --verifica-tabelas [PASTA]\n");
@@ -266,6 +279,18 @@ int run_command(const std::vector<std::string>& args) {
       }
     }
     return recalcula(folder, cpfs);
+  }
+  // The screen takes a terminal number and a key script; any other option
+  // is refused before anything starts.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--headless-script") {
+      ++i;
+      continue;
+    }
+    if (args[i].size() > 1 && args[i][0] == '-') {
+      std::fprintf(stderr, "tx2014: opção desconhecida: %s\n%s", args[i].c_str(), usage_text().c_str());
+      return 2;
+    }
   }
   return -1;
 }

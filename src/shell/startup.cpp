@@ -3,6 +3,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
+#include "platform/beep.hpp"
 #include "platform/keys.hpp"
 #include "platform/paths.hpp"
 #include "platform/process.hpp"
@@ -108,6 +109,8 @@ std::string Program::INICIOSIS(const std::string&) {
   auto& sb = screen.LSBDRAW({std::string(70, ' ')});
   sb.parts[0].width = 70;
   sb.parts.push_back(screen::SBPart{2, "", [this] { return clock_.TIME(); }, "", 8});
+  // Over the bar of whichever window is in front too, so it never stops.
+  screen.clock_text = [this] { return clock_.TIME(); };
   screen.LWindowMain().sbDraw();
   tables.MOS_MENS = g.MOS_MENS;
   tables.REFAZ_IND = g.REFAZ_IND;
@@ -245,12 +248,8 @@ bool Program::start() {
   // Step 10.
   backup_reminder();
   if (screen.quitting()) { end(0); return false; }
-  // Step 11.
-  if (load_settings(tables, g) && g.VER_ATUAL != "N" && INTER(0)) {
-    end(0);
-    return false;
-  }
-  if (screen.quitting()) { end(0); return false; }
+  // Step 11 (the update check itself waits for step 15, below).
+  const bool settings = load_settings(tables, g);
   // Step 12.
   if (!data_folder()) return false;
   // Step 13.
@@ -273,6 +272,13 @@ bool Program::start() {
     end(1);
     return false;
   }
+  // The update check of step 11 runs once this copy is known to be the only
+  // one on the terminal: a copy about to be refused changes no setting.
+  if (settings && g.VER_ATUAL != "N" && INTER(0)) {
+    end(0);
+    return false;
+  }
+  if (screen.quitting()) { end(0); return false; }
   // Step 16.
   select_folder();
   // Step 17.
@@ -285,7 +291,15 @@ bool Program::start() {
   tables.ABERTURA(kDeclarationTable);
   screen.FECHAJAN(kStatusPanel);
   // Step 19.
-  screen.set_key(key::Alt('I'), [this] { MENUSELECT(11); });
+  screen.set_key(key::Alt('I'), [this] {
+    if (commands_running_ > 0) {
+      // Not a declaration inside another command's grid or box.
+      platform::BEEP_ERRO(console);
+      screen.MENS(0, "Termine antes a tarefa em andamento para abrir uma declaração"_cp.str());
+      return;
+    }
+    MENUSELECT(11);
+  });
   screen.set_key(key::Alt('T'), [this] { MENUSELECT(91); });
   build_menu();
   return true;

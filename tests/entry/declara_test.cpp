@@ -170,6 +170,22 @@ TEST_F(DeclaraTest, TheNextScreenDoesNotShowThePreviousOne) {
   EXPECT_NE(page.find("Discrimina", first + 1), std::string::npos) << page;
 }
 
+// Esc on a screen reached by a function key brings the bar back on the menu
+// of that screen, not on the menu the first screen was chosen from.
+TEST(Declara, EscAfterAJumpOpensTheMenuOfTheScreenLeft) {
+  struct Case { const char* keys; const char* menu_entry; const char* other_menu_entry; };
+  for (const Case c : {Case{"{F6}{Tick}{F4}{Tick}{Esc}{Tick}{Tick}", "Alimentandos", "Notas e Obsv."},
+                       Case{"{F4}{Tick}{F6}{Tick}{Esc}{Tick}{Tick}", "Notas e Obsv.", "Alimentandos"},
+                       Case{"{F6}{Tick}{Esc}{Tick}{Tick}", "Notas e Obsv.", "Alimentandos"}}) {
+    World w;
+    w.register_jose();
+    Sitting s(w.term, kOpen + c.keys);
+    s.run();
+    EXPECT_NE(s.last_screen().find(c.menu_entry), std::string::npos) << c.keys << "\n" << s.last_screen();
+    EXPECT_EQ(s.last_screen().find(c.other_menu_entry), std::string::npos) << c.keys << "\n" << s.last_screen();
+  }
+}
+
 // F2 opens the titular's carnê-leão sheet in its fill mode.
 TEST_F(DeclaraTest, F2OpensTheTitularsCarneLeaoSheet) {
   register_jose();

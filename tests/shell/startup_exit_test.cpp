@@ -37,6 +37,21 @@ TEST_F(StartupTest, LeavingFromInsideACommandEndsTheCommandToo) {
   EXPECT_EQ(r.screen.find("USUARIO DO TERMINAL"), std::string::npos) << r.screen;  // left cleared
 }
 
+// Alt-I while a command's window waits does not open a declaration inside
+// it: it is refused, and the command goes on as before.
+TEST_F(StartupTest, AltIInsideACommandIsRefused) {
+  no_update_check();
+  auto r = run(answer("{Alt-O}") + "m{Enter}" + answer("{Alt-I}") + "{Tick}");
+  EXPECT_TRUE(r.ran_out);
+  const std::vector<std::pair<int, int>> want = {{24, 1}};
+  EXPECT_EQ(r.commands, want);
+  EXPECT_EQ(r.where.find("C P F"), std::string::npos) << r.where;
+  EXPECT_NE(r.where.find("Termine antes a tarefa em andamento"), std::string::npos) << r.where;
+  // From the main window it opens the chooser.
+  r = run(answer("{Alt-I}") + "{Tick}");
+  EXPECT_NE(r.where.find("C P F"), std::string::npos) << r.where;
+}
+
 TEST_F(StartupTest, ExitWritesTheGlobalsIntoTheRecord) {
   no_update_check();
   auto prepare = [](Program& p) {

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -43,6 +44,7 @@ class TinyServer {
   }
   std::string setting() const { return "127.0.0.1:" + std::to_string(port_); }
   std::string request() const { return request_; }
+  void clear_request() { request_.clear(); }
 
  private:
   void serve() {
@@ -180,8 +182,28 @@ class StartupUpdate : public StartupTest {
 
 const std::string kLeave = answer("{Esc}") + answer("S");
 
+TEST_F(StartupUpdate, NoServerConfiguredStartsStraightToTheMainWindow) {
+  env.update_setting = "";  // the default: nothing of ours to ask
+  auto r = start("");
+  EXPECT_TRUE(r.ran_out);
+  // The script ran out in the main loop: the main window with its menu
+  // bar, no box in front of it and nothing said about the Internet.
+  EXPECT_NE(r.where.find("Declaração"), std::string::npos) << r.where;
+  for (const char* word : {"Internet", "atualiza", "Continua a fazer", "Aviso"})
+    EXPECT_EQ(r.where.find(word), std::string::npos) << word << "\n" << r.where;
+  EXPECT_EQ(setting("VER_ATUAL"), "");  // nothing was decided for the office
+  r = start(kLeave);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(r.ran_out) << r.where;
+}
+
 TEST_F(StartupUpdate, OfflineOfficeIsAskedOnceAndLeftAloneAfterNo) {
-  env.update_setting = "";  // nothing configured: unreachable at once
+  int port;
+  {
+    TinyServer srv({});
+    port = std::stoi(srv.setting().substr(10));
+  }  // closed: a server configured that nobody answers for
+  env.update_setting = "127.0.0.1:" + std::to_string(port);
   auto r = start(answer("{Enter}"));
   EXPECT_NE(r.where.find("Continua a fazer essa verificação sempre na entrada?"), std::string::npos) << r.where;
   r = start(answer("{Enter}") + answer("N") + answer("{Enter}") + kLeave);
@@ -189,6 +211,42 @@ TEST_F(StartupUpdate, OfflineOfficeIsAskedOnceAndLeftAloneAfterNo) {
   EXPECT_EQ(setting("VER_ATUAL"), "N");
   r = start("");
   EXPECT_EQ(r.where.find("Internet"), std::string::npos) << r.where;
+}
+
+// A copy refused because another one runs on its terminal never reaches the
+// update check, so it asks nothing and changes no setting.
+TEST_F(StartupUpdate, SecondCopyIsRefusedBeforeTheCheck) {
+  TinyServer srv({page("2.00 ", "02/05/14")});
+  env.update_setting = srv.setting();
+  env.TERMINAL = "05";
+  start(kLeave);  // creates the tables; the offer is declined by Esc
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    storage::RecordingHost host;
+    storage::Tables t(host);
+    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = folder + "\\";
+    t.places.NUSU = "05";
+    char ok = t.ABERTURA(0) ? 'y' : 'n';
+    (void)!write(ready[1], &ok, 1);
+    char c;
+    (void)!read(release[0], &c, 1);
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  const std::string before = setting("VER_ATUAL");
+  srv.clear_request();
+  auto r = start(answer("{Enter}"));
+  (void)!write(release[1], "x", 1);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(r.status, 1) << r.where;
+  EXPECT_EQ(srv.request(), "") << "the refused copy asked the update server";
+  EXPECT_EQ(setting("VER_ATUAL"), before);
 }
 
 TEST_F(StartupUpdate, SameOrOlderVersionIsSilentAtStart) {
@@ -213,7 +271,7 @@ TEST_F(StartupUpdate, NewerVersionIsOfferedAndYesOpensTheDownloadPage) {
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(r.ran_out) << r.where;
   EXPECT_EQ(opened, "http://127.0.0.1/baixar");
-  EXPECT_FALSE(has_file("DIRET00.DBF"));  // it ended there
+  EXPECT_TRUE(r.commands.empty());  // it ended there, before the main menu
 }
 
 TEST_F(StartupUpdate, NoMarkerIsToldAndFromTheMenuTheSameDateToo) {
