@@ -21,9 +21,7 @@ keys M-i
 wait-for C P F
 type 11144477735
 keys Enter
-wait 1
-keys Enter
-wait-for Identifica
+wait-for Notas e Obsv.
 keys Enter
 wait-for Tit.Eleitor
 type NN

@@ -183,6 +183,12 @@ int run_list(DeclaraSession& s, const std::string& name) {
   items::ItemEditor& ed = *s.items;
   items::ListDescriptor d = items::catalogue_list(name, catalogue_context(s));
   if (d.code == 0 && d.name.empty()) return 0;
+  // A list in a window of its own carries the screen's heading as its title.
+  if (d.frame != 0 && d.title.empty())
+    if (const ScreenPage* page = find_page(s.nav.screen, s.nav.item)) {
+      auto hs = headings(*page, s.nav.item, declaration_flags(s), s.nav.screen == 23 ? s.nav.zoom23 : s.nav.zoom22);
+      if (!hs.empty()) d.title = from_utf8(ALLTRIM(hs.front()));
+    }
   ed.CPF = s.decl.cpf;
   ed.TEMRURAL = s.decl.rec.yes("TEMRURAL");
   ed.EDITA(d);
@@ -293,10 +299,11 @@ void draw_index_bar(DeclaraSession& s) {
                                   static_cast<unsigned char>(c.COR_TEL1));
 }
 
-// The page under the index bar is cleared before a screen is drawn on it, so
-// nothing of the previous screen shows around a smaller one.
+// The page under the index bar (rows 1-24) is cleared whole before a screen
+// is drawn on it, so nothing of the previous screen shows around a smaller
+// one.
 void clear_page(DeclaraSession& s) {
-  s.ctx.screen.console().fill(platform::kScreenTop + 1, 0, platform::kScreenTop + 22, platform::kCols - 1, ' ',
+  s.ctx.screen.console().fill(platform::kScreenTop + 1, 0, platform::kScreenTop + 24, platform::kCols - 1, ' ',
                               static_cast<unsigned char>(screen::ACHACOR(s.ctx.screen.colours.COR_SAY)));
 }
 
@@ -498,6 +505,9 @@ void run_declaration(DeclaraSession& s) {
   if (c.OPCIRPF == "J")
     title = "CPF:" + punctuated(s.decl.cpf) + " - " + s.decl.rec.trimmed("NOMECONTR");
   auto window = sc.LDLGSHOW(0, 0, 24, 79, title, sc.colours.COR_SAY);
+  // The window's own status bar: the screens' hints and messages go there,
+  // under the picture, with the clock.
+  if (window) sc.LSBDRAW({std::string(250, ' ')});
   int chosen = 0;
   std::map<int, int> by_command = build_menu(s, *window, chosen);
   std::optional<KeysAside> save_key;

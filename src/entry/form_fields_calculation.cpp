@@ -60,8 +60,9 @@ void simplified(FormDef& f) {
     if (*l.value) f.shows.push_back({n + 1, 49, l.value, kMoney, kSimple});
   }
   f.labels.push_back({1, 64, "Simulação"_cp, kSimple});
-  f.labels.push_back({22, 60, " Mudar para o  ", kSimple});
-  f.labels.push_back({23, 60, "   completo    ", kSimple});
+  // Right of the quota and balance values, clear of them.
+  f.labels.push_back({22, 64, " Mudar para o  ", kSimple});
+  f.labels.push_back({23, 64, "   completo    ", kSimple});
   const std::string alert[] = {"  ATENÇAO!!  "_cp, " PROBLEMAS   ", "  NO CAIXA   "};
   for (int i = 0; i < 3; ++i)
     f.shows.push_back({10 + i, 65, "\"" + alert[i], "", "PROBLEMA_CAIXA_SIMPLES", 0, "", true});
@@ -108,7 +109,7 @@ void complete(FormDef& f) {
       row = n <= 8 ? n + 1 : n + 2;
       num_col = 1;
       label_col = 4;
-      value_col = 26;
+      value_col = 25;  // a blank before the next column's number
     } else {
       row = n <= 26 ? n - 18 : n - 17;
       num_col = 40;

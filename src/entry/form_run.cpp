@@ -152,7 +152,7 @@ void FormRun::draw() {
     bool ok = true;
     std::string h = from_utf8(line.text, &ok);
     if (line.centred && h.size() < 80) h = SPACE(static_cast<long>((80 - h.size()) / 2)) + h;
-    put_text(ctx_, 24, 0, PADR(h, 80), ctx_.screen.colours.COR_MENS);
+    ctx_.screen.MENS(0, PADR(h, 80));  // the status bar, not the picture
     hint_.clear();
   }
   draw_shows();
@@ -212,7 +212,7 @@ std::vector<screen::GetField> FormRun::build_fields() {
         if (!ff->when.empty()) ok = in_variant(ff->when);
         if (ok && !ff->hint.empty() && hint_ != ff->hint) {
           hint_ = ff->hint;
-          put_text(ctx_, 24, 0, PADR(hint_, 80), ctx_.screen.colours.COR_MENS);
+          ctx_.screen.MENS(0, PADR(hint_, 80));
         }
         return ok;
       };

@@ -106,7 +106,8 @@ void income_keys(ListDescriptor& d) {
 }
 
 ListDescriptor list_income_holder(const CatalogueContext& ctx) {
-  ListDescriptor d = base(1, "income_holder", working(2), {1, 0, 16, 78});
+  // Inside screen 1's frame: its title above, the totals' heading below.
+  ListDescriptor d = base(1, "income_holder", working(2), {2, 1, 15, 77});
   d.filter = "I1_1 = \"J\"";
   d.hint = kIncomeHint;
   d.ult_pos = 28;
@@ -119,7 +120,7 @@ ListDescriptor list_income_holder(const CatalogueContext& ctx) {
 }
 
 ListDescriptor list_income_dependants(const CatalogueContext&) {
-  ListDescriptor d = base(2, "income_dependants", working(2), {1, 0, 16, 78});
+  ListDescriptor d = base(2, "income_dependants", working(2), {2, 1, 15, 77});
   d.filter = "I1_1 = \"D\"";
   d.hint = kIncomeHint;
   d.ult_pos = 28;
@@ -197,7 +198,7 @@ ListDescriptor list_monthly_total(const CatalogueContext& ctx) {
 
 ListDescriptor list_accumulated(const CatalogueContext& ctx) {
   ListDescriptor d = base(20, ctx.dependants ? "accumulated_dependants" : "accumulated_holder", working(2),
-                          {1, 0, 16, 78});
+                          {2, 1, 15, 77});
   d.filter = ctx.dependants ? "I1_1 = \"A\" .AND. I1_11 = \"N\"" : "I1_1 = \"A\" .AND. I1_11 = \"S\"";
   d.hint = kIncomeHint;
   if (ctx.dependants) d.columns.push_back(col("CPF Dependente", "I1_8", kCpfPicture, "CPF_DEPEN"));

@@ -30,10 +30,16 @@ int value_width(const Variable& v, int width) {
 }  // namespace
 
 void Screen::status_line(std::string_view text) {
-  Dialog& d = LWindowActive();
-  if (d.oStatusBar && !d.oStatusBar->parts.empty()) {
-    d.oStatusBar->setText(1, std::string(text), console_);
-    return;
+  // The bar shown at the bottom: the topmost window's that has one (a list
+  // or box without a bar of its own writes in the bar below it, never in
+  // the picture).
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+    Dialog& d = **it;
+    if (d.oStatusBar && !d.oStatusBar->parts.empty()) {
+      d.oStatusBar->setText(1, std::string(text));
+      refresh_status();
+      return;
+    }
   }
   console_->put_text(24 + platform::kScreenTop, 0, PADC(text, kScreenCols),
                      static_cast<unsigned char>(ACHACOR(colours.COR_SAY)));

@@ -186,6 +186,12 @@ void Screen::refresh_status() {
 
 void Screen::draw_clock() {
   if (!clock_text) return;
+  // A message that reaches the clock's place keeps it (the clock comes back
+  // with the next shorter one).
+  for (int c = kClockCol; c < kClockCol + kClockWidth; ++c) {
+    const unsigned char ch = console_->get(kStatusRow, c).ch;
+    if (ch != ' ' && ch != ':' && (ch < '0' || ch > '9')) return;
+  }
   console_->put_text(kStatusRow, kClockCol, PADL(clock_text(), kClockWidth), kStatusAttr);
 }
 

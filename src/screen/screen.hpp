@@ -110,7 +110,8 @@ class Screen {
   std::function<void()> on_wait;                // called before every wait
   std::function<void()> redraw_background;      // the main screen's background
   // The time of day for the status bar's clock (columns 71-78 of the bar,
-  // drawn over whichever window's bar is shown); none: no clock.
+  // drawn over whichever window's bar is shown, unless its message reaches
+  // there); none: no clock.
   std::function<std::string()> clock_text;
   ColourStore* colour_store = nullptr;          // where MODCOR saves the scheme
   std::string terminal = "00";
