@@ -24,23 +24,23 @@ keys Enter
 wait-for Notas e Obsv.
 keys Enter
 wait-for Tit.Eleitor
-type NN
+type N
 type MARIA DA SILVA
 keys Enter
 type 10051970
 keys Enter
 shot docs/screens/03-identificacao.png
 keys F1
-wait-for Fonte pagadora
+wait-for RENDIMENTOS TRIBUT
 shot docs/screens/04-rendimentos-pj.png
 keys F4
-wait-for Nome Completo
+wait-for RELAÇÃO DOS DEPENDENTES
 shot docs/screens/05-dependentes.png
 keys F5
 wait-for Discrimina
 shot docs/screens/06-bens-e-dividas.png
 keys F7
-wait-for Cálculo
+wait-for Declaração Simplificada
 shot docs/screens/07-calculo.png
 keys F10
 wait-for R E C E I T A S

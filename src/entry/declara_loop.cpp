@@ -3,6 +3,7 @@
 #include <map>
 
 #include "base/codepage.hpp"
+#include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "entry/declara.hpp"
 #include "entry/gain_sale_form.hpp"
@@ -213,6 +214,19 @@ int rural_properties_screen(DeclaraSession& s) {
   }
 }
 
+// A list screen's footer on the last row of its page: the payments screen's
+// total of the medical reimbursements (I13_14D) after its text.
+void draw_footer(DeclaraSession& s, const ScreenPage& page) {
+  auto& con = s.ctx.screen.console();
+  const auto attr = static_cast<unsigned char>(s.ctx.screen.colours.COR_TEL1);
+  const int row = page.window.bottom + platform::kScreenTop;
+  const std::string text = from_utf8(page.footer);
+  con.put_text(row, page.window.left, PADR(text, page.window.right - page.window.left + 1), attr);
+  if (page.screen == 4)
+    con.put_text(row, page.window.left + static_cast<int>(text.size()) + 1,
+                 TRANSFORM(s.decl.rec.number("I13_14D"), "@E 9,999,999.99"), attr);
+}
+
 // Runs the current screen; the key that ended it, 0 when this version has
 // no contents for it.
 int run_screen(DeclaraSession& s) {
@@ -227,6 +241,7 @@ int run_screen(DeclaraSession& s) {
       if (s.nav.screen == 4 && s.nav.item == 44) return GTELA(*s.form, s.decl.rec, 4, 44);
       std::string name = list_name(s.nav);
       if (name.empty()) return 0;
+      if (!page->footer.empty()) draw_footer(s, *page);
       if (name != "assets") return run_list(s, name);
       // Screen 5: the assets over the debts, which are shown while the
       // assets run; Tab goes down to the debts, Shift+Tab on the debts back up.
