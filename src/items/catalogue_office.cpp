@@ -225,7 +225,8 @@ ListDescriptor slips_print() {
 }
 
 ListDescriptor details(const CatalogueContext& ctx) {
-  ListDescriptor d = base(32, "details", kDetalhTable, {3, 3, 22, ctx.expense_percent ? 76 : 70});
+  ListDescriptor d = base(32, "details", kDetalhTable, {3, 3, 22, ctx.expense_percent ? 76 : 70}, kBoxFrame);
+  d.title = "Detalhes";
   d.columns = {
       col("Discriminação"_cp.str(), "DESCRICAO", "@S40"),
       col("VALOR", "VALORDOC", "@Ez 999,999,999.99"),

@@ -203,7 +203,7 @@ TEST_F(TerminalRun, WholeMainMenuWithKeysAndMouse) {
   EXPECT_NE(t.last().find("Mudar as cores"), std::string::npos) << t.last();
   t.key("Escape");
   // The mouse: a title, an entry, the button of the box it opens.
-  ASSERT_TRUE(t.click_on("Selec"));
+  ASSERT_TRUE(t.click_on("Seleção")) << t.pane();
   ASSERT_TRUE(t.wait_for_text("Mostra a Seleção")) << t.last();
   ASSERT_TRUE(t.click_on("Mostra a Seleção"));
   ASSERT_TRUE(t.wait_for_text("Seleção para impressão")) << t.last();

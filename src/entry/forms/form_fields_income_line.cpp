@@ -71,7 +71,7 @@ constexpr Line kAccumulatedLines[] = {
     {"I1_22", "CPF Aliment.", kCpfPicture, "CPF_ALIMENT", 11, "RAA_PENSAO"},
     {"I1_36", "Mes ", "99", "MES_RAA"},
     {"TIPOCR", "AA/EF", "@!", "VERAA", 1},
-    {"I1_21", "Qtd. meses", "@z 999.9", "CALC_RAA_MESES", 0, "RAA_EXCLUSIVA"},
+    {"I1_21", "Qtd. meses", "@Ez 999.9", "CALC_RAA_MESES", 0, "RAA_EXCLUSIVA"},
 };
 
 // Fields only a dependant's line has.

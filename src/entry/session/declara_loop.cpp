@@ -181,16 +181,37 @@ std::string list_name(const NavState& n) {
   }
 }
 
+// The heading of a list drawn on the page, centred on the row above it:
+// screen 5 has one for the assets and one for the debts, screen 12 two lines
+// over its properties, the others their first heading.
+void draw_list_heading(DeclaraSession& s, const items::ListDescriptor& d, const ScreenPage& page,
+                       const std::vector<std::string>& hs, const std::string& name) {
+  std::vector<std::string> lines;
+  if (page.screen == 5) lines.push_back(hs[name == "debts" && hs.size() > 1 ? 1 : 0]);
+  else if (page.screen == 12) lines = hs;
+  else lines.push_back(hs.front());
+  auto& con = s.ctx.screen.console();
+  const auto attr = static_cast<unsigned char>(s.ctx.screen.colours.COR_TEL2);
+  const int width = d.window.right - d.window.left + 1;
+  int row = d.window.top - static_cast<int>(lines.size());
+  for (const std::string& l : lines) {
+    if (row >= 1) con.put_text(row + platform::kScreenTop, d.window.left, PADC(from_utf8(ALLTRIM(l)), width), attr);
+    ++row;
+  }
+}
+
 int run_list(DeclaraSession& s, const std::string& name) {
   items::ItemEditor& ed = *s.items;
   items::ListDescriptor d = items::catalogue_list(name, catalogue_context(s));
   if (d.code == 0 && d.name.empty()) return 0;
-  // A list in a window of its own carries the screen's heading as its title.
-  if (d.frame != 0 && d.title.empty())
-    if (const ScreenPage* page = find_page(s.nav.screen, s.nav.item)) {
-      auto hs = headings(*page, s.nav.item, declaration_flags(s), s.nav.screen == 23 ? s.nav.zoom23 : s.nav.zoom22);
-      if (!hs.empty()) d.title = from_utf8(ALLTRIM(hs.front()));
-    }
+  // A list in a window of its own carries the screen's heading as its
+  // title; one drawn on the page has it on the row(s) above it.
+  if (const ScreenPage* page = find_page(s.nav.screen, s.nav.item)) {
+    const Zoom zoom = s.nav.screen == 23 ? s.nav.zoom23 : s.nav.zoom22;
+    const auto hs = headings(*page, s.nav.item, declaration_flags(s), zoom);
+    if (!hs.empty() && d.frame != 0 && d.title.empty()) d.title = from_utf8(ALLTRIM(hs.front()));
+    if (!hs.empty() && d.frame == 0) draw_list_heading(s, d, *page, hs, name);
+  }
   ed.CPF = s.decl.cpf;
   ed.TEMRURAL = s.decl.rec.yes("TEMRURAL");
   ed.EDITA(d);

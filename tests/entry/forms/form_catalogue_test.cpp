@@ -145,8 +145,10 @@ TEST(FormCatalogue, LabelsAndValuesNeverRunTogether) {
         if (l.row != v.row || !same_layout(l.variant, v.variant)) continue;
         const bool over = l.col >= v.first && l.col <= v.last;
         // (A number's unit may follow it: "15%".)
-        const bool after = l.col == v.last + 1 && !(l.ch == '%' && !v.text);
-        const bool before = v.text && l.col == v.first - 1;
+        // A frame line may close a value.
+        const bool line = static_cast<unsigned char>(l.ch) >= 0xB3 && static_cast<unsigned char>(l.ch) <= 0xDA;
+        const bool after = l.col == v.last + 1 && !(l.ch == '%' && !v.text) && !line;
+        const bool before = v.text && l.col == v.first - 1 && !line;
         EXPECT_FALSE(over || after || before) << "row " << v.row << ": " << v.what << " (" << v.first << "-"
                                               << v.last << ") and label \"" << l.label << "\" at " << l.col;
       }
@@ -157,6 +159,22 @@ TEST(FormCatalogue, LabelsAndValuesNeverRunTogether) {
             << o.first << "-" << o.last << ")";
       }
     }
+  }
+}
+
+// Every shown or entered number with decimals is in the Brazilian format
+// ("45,41"): its picture has the E function.
+TEST(FormCatalogue, NumbersAreShownInTheBrazilianFormat) {
+  auto european = [](const std::string& p) {
+    if (p.empty() || p[0] != '@' || p.find('.') == std::string::npos) return true;
+    const auto space = p.find(' ');
+    const std::string functions = p.substr(1, space == std::string::npos ? std::string::npos : space - 1);
+    return functions.find_first_of("RrDd") != std::string::npos || functions.find_first_of("Ee") != std::string::npos;
+  };
+  for (const FormDef& form : form_defs()) {
+    SCOPED_TRACE("form " + std::to_string(form.item));
+    for (const FormField& f : form.fields) EXPECT_TRUE(european(f.picture)) << f.name << ": " << f.picture;
+    for (const FormShow& sh : form.shows) EXPECT_TRUE(european(sh.picture)) << sh.value << ": " << sh.picture;
   }
 }
 
