@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -220,30 +219,12 @@ TEST_F(StartupUpdate, SecondCopyIsRefusedBeforeTheCheck) {
   env.update_setting = srv.setting();
   env.TERMINAL = "05";
   start(kLeave);  // creates the tables; the offer is declined by Esc
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    storage::RecordingHost host;
-    storage::Tables t(host);
-    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = folder + "\\";
-    t.places.NUSU = "05";
-    char ok = t.ABERTURA(0) ? 'y' : 'n';
-    (void)!write(ready[1], &ok, 1);
-    char c;
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char ok = 0;
-  ASSERT_EQ(read(ready[0], &ok, 1), 1);
-  ASSERT_EQ(ok, 'y');
+  OtherCopy first(folder, "05");
+  ASSERT_TRUE(first.running);
   const std::string before = setting("VER_ATUAL");
   srv.clear_request();
   auto r = start(answer("{Enter}"));
-  (void)!write(release[1], "x", 1);
-  waitpid(child, nullptr, 0);
+  first.release();
   EXPECT_EQ(r.status, 1) << r.where;
   EXPECT_EQ(srv.request(), "") << "the refused copy asked the update server";
   EXPECT_EQ(setting("VER_ATUAL"), before);
