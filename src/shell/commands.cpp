@@ -12,7 +12,9 @@
 #include "entry/tax_bridge/tax_bridge.hpp"
 #include "platform/clock.hpp"
 #include "platform/paths.hpp"
+#include "shell/command_folder.hpp"
 #include "shell/config_record.hpp"
+#include "shell/print_cli.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
 
@@ -31,25 +33,6 @@ int verifica_tabelas(const std::string& folder) {
 }
 
 namespace {
-
-// A working folder of this run alone, removed at the end: the command never
-// touches a terminal's working copies.
-struct PastaDeTrabalho {
-  std::string path;
-  PastaDeTrabalho() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tx2014-recalcula-XXXXXX").string();
-    if (char* p = ::mkdtemp(tmpl.data())) path = p;
-  }
-  ~PastaDeTrabalho() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
-
-std::string with_backslash(std::string p) {
-  if (p.empty() || (p.back() != '\\' && p.back() != '/')) p += '\\';
-  return p;
-}
 
 std::string valor(Decimal v) { return ALLTRIM(TRANSFORM(ROUND(v, 2), "@E 999,999,999.99")); }
 
@@ -172,28 +155,11 @@ struct Recalculo {
 }  // namespace
 
 int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
-  const char* dve = std::getenv("DVE2014");
-  std::error_code ec;
-  std::string program = dve && *dve && platform::is_dir(dve) ? dve : std::filesystem::current_path(ec).string();
-  std::string data = folder.empty() ? program : folder;
-  if (!platform::is_dir(data)) {
-    std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(data).c_str());
-    return 2;
-  }
-  PastaDeTrabalho work;
-  if (work.path.empty()) {
-    std::fprintf(stderr, "tx2014: não foi possível criar a pasta de trabalho\n");
-    return 2;
-  }
-
-  storage::RecordingHost host;
-  host.real_pauses = true;
-  storage::Tables tables(host);
-  tables.places.ARQDEF = with_backslash(program);
-  tables.places.LOCARQ = with_backslash(data);
-  tables.places.LOCTRAB = with_backslash(work.path);
-  tables.places.NUSU = "00";
-  platform::Clock clock = platform::Clock::from_env();
+  CommandFolder place;
+  if (!place.open(folder, "tx2014-recalcula")) return 2;
+  storage::Tables& tables = *place.tables;
+  platform::Clock& clock = place.clock;
+  const std::string& data = place.data;
 
   entry::StoreSettings settings;
   settings.NOMEAG = "RECALCULA";
@@ -248,6 +214,11 @@ std::string usage_text() {
          "     tx2014 --verifica-tabelas [PASTA]        confere as tabelas e índices de uma pasta\n"
          "     tx2014 --recalcula [--pasta PASTA] [CPF ...]\n"
          "                                            recalcula e salva as declarações\n"
+         "     tx2014 --imprime [--pasta PASTA] [--selecao QUEIMP[,QUEPAG]]\n"
+         "                      [--pdf ARQ | --impressora FILA | --texto ARQ] [CPF ...]\n"
+         "                                            imprime as declarações\n"
+         "     tx2014 --imprime-arquivo ARQ [96] [pre] [sel]\n"
+         "                                            imprime um arquivo de impressão\n"
          "     tx2014 --headless-script ARQUIVO         o programa com as teclas de um roteiro\n"
          "     tx2014 --ajuda                           esta lista\n";
 }
@@ -280,6 +251,8 @@ int run_command(const std::vector<std::string>& args) {
     }
     return recalcula(folder, cpfs);
   }
+  if (args[0] == "--imprime") return imprime(args);
+  if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
   // The screen takes a terminal number and a key script; any other option
   // is refused before anything starts.
   for (std::size_t i = 0; i < args.size(); ++i) {

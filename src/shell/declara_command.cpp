@@ -9,8 +9,7 @@
 
 namespace tx::shell {
 
-void run_declaration(Program& p, int) {
-  entry::DeclaraContext c(p.screen, p.tables, p.clock_);
+void declaration_context(Program& p, entry::DeclaraContext& c) {
   c.OPCAO_1 = 11;
   c.NUSU = p.g.NUSU;
   c.TEMP_SAL = p.g.TEMP_SAL;
@@ -45,6 +44,11 @@ void run_declaration(Program& p, int) {
     std::string value = cpf;
     return f.BUSCA_OUTRO(value, "M->CPF", 1, 1);
   };
+}
+
+void run_declaration(Program& p, int) {
+  entry::DeclaraContext c(p.screen, p.tables, p.clock_);
+  declaration_context(p, c);
   entry::DECLARA(c);
   if (!p.running()) return;
   if (c.ULT_CPF != TRIM(p.g.ULT_CPF) && !c.ULT_CPF.empty()) {

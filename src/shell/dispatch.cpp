@@ -10,6 +10,7 @@
 #include "shell/declara_command.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/office_tools.hpp"
+#include "shell/print_commands.hpp"
 #include "shell/print_selection.hpp"
 #include "shell/program.hpp"
 
@@ -60,14 +61,8 @@ void Program::install_commands() {
   });
   for (int c : {41, 42, 43, 44, 46, 47, 48})
     set_command(c, [c](Program& p, int o) { p.print_selection(c, o); });
-  // Reprint of the last text print: only its absence is this layer's to tell.
-  set_command(52, [](Program& p, int) {
-    if (!platform::exists(p.g.LOCTRAB + "NAO-DOS.TXT")) {
-      p.screen.AVISOSN("Gere antes o arquivo NAO DOS usando no item acima"_cp.str());
-      return;
-    }
-    p.not_available();
-  });
+  // Printer set-up, the print selection and the reprint (45, 51, 52).
+  install_print_commands(*this);
   for (int c : {64, 65, 66})
     set_command(c, [c](Program& p, int o) { p.transfer_option(c, o); });
 }

@@ -10,7 +10,7 @@ namespace {
 TEST(CommandLine, AjudaListsTheCommands) {
   auto r = run_program("", "--ajuda 2>&1");
   EXPECT_EQ(r.status, 0) << r.out;
-  for (const char* cmd : {"--verifica-tabelas", "--recalcula", "--ajuda", "TERMINAL"})
+  for (const char* cmd : {"--verifica-tabelas", "--recalcula", "--imprime", "--ajuda", "TERMINAL"})
     EXPECT_NE(r.out.find(cmd), std::string::npos) << cmd << "\n" << r.out;
 }
 

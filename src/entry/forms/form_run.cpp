@@ -281,7 +281,7 @@ bool FormRun::check_field(const FormField& f) {
     // A reference list offered: the row picked replaces the value; a
     // refused value is checked again with it.
     const std::string typed = rec_.text(f.name);
-    if (auto pick = ctx_.choose(r.choose, typed)) {
+    if (auto pick = ctx_.choose(r.choose, typed, r.choose_scope)) {
       rec_.set(f.name, std::string(*pick));
       if (!r.ok) {
         r = CheckResult{};

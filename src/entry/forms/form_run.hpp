@@ -73,9 +73,12 @@ struct FormContext {
   // The totals after a change: the tax engine over the record (and the
   // working copies). None: the record's values are shown as they are.
   std::function<void(DeclarationRecord&)> recompute;
-  // A reference list opened for choosing (table name, the field's value);
-  // the row picked, or none.
-  std::function<std::optional<std::string>(const std::string& table, const std::string& value)> choose;
+  // A reference list opened for choosing (table name, the field's value,
+  // the key its rows are restricted to - CheckResult::choose_scope); the
+  // row picked, or none.
+  std::function<std::optional<std::string>(const std::string& table, const std::string& value,
+                                           const std::string& scope)>
+      choose;
   // The rural tables follow ATV_BRASIL from `from` to `to` (the old place's
   // rows written back when `from` is not blank, the new place's loaded);
   // false when that failed (the change is then refused).
