@@ -158,8 +158,34 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   return skipped + failed == 0 ? 0 : 1;
 }
 
+std::string usage_text() {
+  return "uso: tx2014 [TERMINAL]                        o programa na tela (terminal 00 a 99)\n"
+         "     tx2014 --verifica-tabelas [PASTA]        confere as tabelas e índices de uma pasta\n"
+         "     tx2014 --recalcula [--pasta PASTA] [CPF ...]\n"
+         "                                            recalcula e salva as declarações\n"
+         "     tx2014 --imprime [--pasta PASTA] [--selecao QUEIMP[,QUEPAG]]\n"
+         "                      [--pdf ARQ | --impressora FILA | --texto ARQ] [CPF ...]\n"
+         "                                            imprime as declarações\n"
+         "     tx2014 --imprime-arquivo ARQ [96] [pre] [sel]\n"
+         "                                            imprime um arquivo de impressão\n"
+         "     tx2014 --confere [--pasta PASTA] [CPF ...]\n"
+         "                                            confere as declarações\n"
+         "     tx2014 --darf [--pasta PASTA] --tipo 1|2|3|4|5 [--de N --ate N] --pagamento dd/mm/aaaa\n"
+         "                   [--pdf ARQ | --impressora FILA | --texto ARQ] [CPF ...]\n"
+         "                                            calcula e imprime os DARFs\n"
+         "     tx2014 --exporta [--pasta PASTA] [--destino PASTA] [CPF ...]\n"
+         "                                            exporta para o programa oficial\n"
+         "     tx2014 --repara-indice [--destino PASTA]  refaz o índice do programa oficial\n"
+         "     tx2014 --headless-script ARQUIVO         o programa com as teclas de um roteiro\n"
+         "     tx2014 --ajuda                           esta lista\n";
+}
+
 int run_command(const std::vector<std::string>& args) {
   if (args.empty()) return -1;
+  if (args[0] == "--ajuda" || args[0] == "--help" || args[0] == "-h") {
+    std::fputs(usage_text().c_str(), stdout);
+    return 0;
+  }
   if (args[0] == "--verifica-tabelas") {
     if (args.size() > 2) {
       std::fprintf(stderr, "uso: tx2014 --verifica-tabelas [PASTA]\n");
@@ -188,6 +214,18 @@ int run_command(const std::vector<std::string>& args) {
   if (args[0] == "--repara-indice") return repara_indice(args);
   if (args[0] == "--imprime") return imprime(args);
   if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
+  // The screen takes a terminal number and a key script; any other option
+  // is refused before anything starts.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--headless-script") {
+      ++i;
+      continue;
+    }
+    if (args[i].size() > 1 && args[i][0] == '-') {
+      std::fprintf(stderr, "tx2014: opção desconhecida: %s\n%s", args[i].c_str(), usage_text().c_str());
+      return 2;
+    }
+  }
   return -1;
 }
 

@@ -21,6 +21,9 @@
 //                                       taxpayers (confere_command.hpp)
 //   tx2014 --exporta ... / --repara-indice ...   the export to the
 //                                       official program (export_command.hpp)
+//   tx2014 --ajuda                      the list of commands (usage_text)
+// An option that is none of these (nor --headless-script) is refused with
+// the list on standard error and status 2, before any screen starts.
 #pragma once
 
 #include <string>
@@ -31,6 +34,7 @@ namespace tx::shell {
 // Returns -1 when argv names no such command (the program then starts its
 // screen), else the command's exit status.
 int run_command(const std::vector<std::string>& args);
+std::string usage_text();
 
 int verifica_tabelas(const std::string& folder);
 int recalcula(const std::string& folder, const std::vector<std::string>& cpfs);

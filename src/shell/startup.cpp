@@ -4,6 +4,7 @@
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "check/catalogue.hpp"
+#include "platform/beep.hpp"
 #include "platform/keys.hpp"
 #include "platform/paths.hpp"
 #include "platform/process.hpp"
@@ -109,6 +110,8 @@ std::string Program::INICIOSIS(const std::string&) {
   auto& sb = screen.LSBDRAW({std::string(70, ' ')});
   sb.parts[0].width = 70;
   sb.parts.push_back(screen::SBPart{2, "", [this] { return clock_.TIME(); }, "", 8});
+  // Over the bar of whichever window is in front too, so it never stops.
+  screen.clock_text = [this] { return clock_.TIME(); };
   screen.LWindowMain().sbDraw();
   tables.MOS_MENS = g.MOS_MENS;
   tables.REFAZ_IND = g.REFAZ_IND;
@@ -246,12 +249,8 @@ bool Program::start() {
   // Step 10.
   backup_reminder();
   if (screen.quitting()) { end(0); return false; }
-  // Step 11.
-  if (load_settings(tables, g) && g.VER_ATUAL != "N" && INTER(0)) {
-    end(0);
-    return false;
-  }
-  if (screen.quitting()) { end(0); return false; }
+  // Step 11 (the update check itself waits for step 15, below).
+  const bool settings = load_settings(tables, g);
   // Step 12.
   if (!data_folder()) return false;
   // Step 13.
@@ -276,6 +275,13 @@ bool Program::start() {
   }
   // The catalogue of the declaration check's findings, made complete.
   check::install_catalogue(tables);
+  // The update check runs once this copy is known to be the only
+  // one on the terminal: a copy about to be refused changes no setting.
+  if (settings && g.VER_ATUAL != "N" && INTER(0)) {
+    end(0);
+    return false;
+  }
+  if (screen.quitting()) { end(0); return false; }
   // Step 16.
   select_folder();
   // Step 17.
@@ -288,7 +294,15 @@ bool Program::start() {
   tables.ABERTURA(kDeclarationTable);
   screen.FECHAJAN(kStatusPanel);
   // Step 19.
-  screen.set_key(key::Alt('I'), [this] { MENUSELECT(11); });
+  screen.set_key(key::Alt('I'), [this] {
+    if (commands_running_ > 0) {
+      // Not a declaration inside another command's grid or box.
+      platform::BEEP_ERRO(console);
+      screen.MENS(0, "Termine antes a tarefa em andamento para abrir uma declaração"_cp.str());
+      return;
+    }
+    MENUSELECT(11);
+  });
   screen.set_key(key::Alt('T'), [this] { MENUSELECT(91); });
   build_menu();
   return true;

@@ -229,7 +229,7 @@ TEST(PickListGrid, GridHeadingsAndFootings) {
   o.pick->GERAL();
   const std::string& seen = o.rig.con->exhausted_message();
   EXPECT_NE(seen.find("Nome do Contribuinte"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("5 Declaraçöes"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("5 Declarações"), std::string::npos) << seen;
   EXPECT_NE(seen.find("═"), std::string::npos) << seen;
   EXPECT_NE(seen.find("│"), std::string::npos) << seen;
 }
