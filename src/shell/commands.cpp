@@ -1,5 +1,6 @@
 #include "shell/commands.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,9 @@
 #include "entry/tax_bridge.hpp"
 #include "platform/clock.hpp"
 #include "platform/paths.hpp"
+#include "shell/command_support.hpp"
 #include "shell/config_record.hpp"
+#include "storage/record_check.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
 
@@ -22,8 +25,9 @@ int verifica_tabelas(const std::string& folder) {
   auto checks = storage::verify_folder(folder);
   int sound = 0, damaged = 0;
   for (const auto& c : checks) {
-    std::string line = c.name + ": " + (c.sound ? "íntegro" : "DANIFICADO") + " (" + to_utf8(c.detail) + ")";
+    std::string line = to_utf8(c.name) + ": " + (c.sound ? "íntegro" : "DANIFICADO") + " (" + to_utf8(c.detail) + ")";
     std::puts(line.c_str());
+    for (const auto& p : c.problems) std::printf("  %s\n", to_utf8(p).c_str());
     (c.sound ? sound : damaged)++;
   }
   std::printf("%d arquivo(s) íntegro(s), %d danificado(s)\n", sound, damaged);
@@ -31,20 +35,6 @@ int verifica_tabelas(const std::string& folder) {
 }
 
 namespace {
-
-// A working folder of this run alone, removed at the end: the command never
-// touches a terminal's working copies.
-struct PastaDeTrabalho {
-  std::string path;
-  PastaDeTrabalho() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tx2014-recalcula-XXXXXX").string();
-    if (char* p = ::mkdtemp(tmpl.data())) path = p;
-  }
-  ~PastaDeTrabalho() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
 
 std::string with_backslash(std::string p) {
   if (p.empty() || (p.back() != '\\' && p.back() != '/')) p += '\\';
@@ -65,19 +55,35 @@ std::string uma_linha(std::string cp850) {
   return to_utf8(cp850);
 }
 
-// Every CPF of the folder's register, in CPF order; none when the folder
-// has no register.
-std::optional<std::vector<std::string>> cpfs_da_pasta(storage::Tables& t) {
-  if (!platform::exists(t.table_path(9) + ".DBF")) return std::nullopt;
-  if (!t.ABERTURA(9)) return std::nullopt;
+// Every CPF of the folder's register, in CPF order; a register that cannot
+// be read gives its reason instead. A damaged row is named in `damaged` and
+// left out: its taxpayer cannot be told for sure.
+std::optional<std::vector<std::string>> cpfs_da_pasta(storage::Tables& t, std::string& erro,
+                                                      std::vector<std::string>& damaged) {
+  if (!t.ABERTURA(9)) {
+    erro = t.last_error();
+    return std::nullopt;
+  }
   storage::WorkArea& wa = t.area(9);
   std::vector<std::string> out;
-  wa.set_order(1);
-  for (auto st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
+  wa.set_order(0);
+  storage::DbfStatus st;
+  for (st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
+    if (auto d = wa.damage()) {
+      damaged.push_back(storage::damage_message(wa.alias(), wa.recno(), *d));
+      continue;
+    }
     std::string cpf = TRIM(wa.get_text("CPF"));
-    if (!cpf.empty() && (out.empty() || out.back() != cpf)) out.push_back(cpf);
+    if (!cpf.empty()) out.push_back(cpf);
+  }
+  if (!st) {
+    erro = st.message;
+    wa.close();
+    return std::nullopt;
   }
   wa.close();
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 
@@ -91,13 +97,10 @@ struct Recalculo {
   int STATRAVA = 0;
   Decimal NVALDOLAR;  // the office's dollar rate of the year, for rural activity abroad
 
-  Desfecho um(const std::string& typed, std::string& linha) {
-    std::string cpf;
-    for (char c : typed)
-      if (c >= '0' && c <= '9') cpf += c;
+  Desfecho um(const std::string& cpf, std::string& linha) {
     linha = cpf_mostrado(cpf) + "  ";
     if (cpf.size() != 11) {
-      linha = typed + "  erro: CPF inválido";
+      linha = cpf + "  erro: CPF inválido";
       return Desfecho::Falhou;
     }
     entry::MasterInfo info = store.find(cpf);
@@ -176,12 +179,14 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   std::error_code ec;
   std::string program = dve && *dve && platform::is_dir(dve) ? dve : std::filesystem::current_path(ec).string();
   std::string data = folder.empty() ? program : folder;
-  if (!platform::is_dir(data)) {
-    std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(data).c_str());
-    return 2;
+  // Nothing is written into a folder that is not a sound data folder.
+  FolderVerdict verdict = check_data_folder(data);
+  if (verdict.status != 0) {
+    std::fprintf(stderr, "tx2014: %s\n", verdict.message.c_str());
+    return verdict.status;
   }
-  PastaDeTrabalho work;
-  if (work.path.empty()) {
+  WorkFolder work("recalcula");
+  if (work.path().empty()) {
     std::fprintf(stderr, "tx2014: não foi possível criar a pasta de trabalho\n");
     return 2;
   }
@@ -191,7 +196,7 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   storage::Tables tables(host);
   tables.places.ARQDEF = with_backslash(program);
   tables.places.LOCARQ = with_backslash(data);
-  tables.places.LOCTRAB = with_backslash(work.path);
+  tables.places.LOCTRAB = with_backslash(work.path());
   tables.places.NUSU = "00";
   platform::Clock clock = platform::Clock::from_env();
 
@@ -217,17 +222,24 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   }
 
   std::vector<std::string> wanted = cpfs;
+  std::vector<std::string> damaged;
   if (wanted.empty()) {
-    auto all = cpfs_da_pasta(tables);
+    std::string erro;
+    auto all = cpfs_da_pasta(tables, erro, damaged);
     if (!all) {
-      std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
-      return 2;
+      std::fprintf(stderr, "tx2014: o cadastro de contribuintes da pasta %s não pôde ser lido: %s\n",
+                   to_utf8(data).c_str(), uma_linha(erro).c_str());
+      return 1;
     }
     wanted = std::move(*all);
   }
 
   Recalculo run{store, tables, clock.DATE(), std::move(selic), statrava, dolar};
   int done = 0, skipped = 0, failed = 0;
+  for (const auto& d : damaged) {
+    std::printf("erro: %s\n", uma_linha(d).c_str());
+    ++failed;
+  }
   for (const auto& cpf : wanted) {
     std::string linha;
     switch (run.um(cpf, linha)) {
@@ -245,6 +257,7 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
 
 int run_command(const std::vector<std::string>& args) {
   if (args.empty()) return -1;
+  if (args[0] == "--verifica-tabelas" || args[0] == "--recalcula") line_buffered_output();
   if (args[0] == "--verifica-tabelas") {
     if (args.size() > 2) {
       std::fprintf(stderr, "uso: tx2014 --verifica-tabelas [PASTA]\n");
@@ -258,9 +271,11 @@ int run_command(const std::vector<std::string>& args) {
     for (std::size_t i = 1; i < args.size(); ++i) {
       if (args[i] == "--pasta" && i + 1 < args.size() && folder.empty()) {
         folder = from_utf8(args[++i]);
-      } else if (!args[i].empty() && args[i][0] != '-') {
-        cpfs.push_back(args[i]);
+      } else if (auto cpf = cpf_argument(args[i])) {
+        cpfs.push_back(*cpf);
       } else {
+        if (!args[i].empty() && args[i][0] != '-')
+          std::fprintf(stderr, "tx2014: não é um CPF: %s\n", args[i].c_str());
         std::fprintf(stderr, "uso: tx2014 --recalcula [--pasta PASTA] [CPF ...]\n");
         return 2;
       }

@@ -11,6 +11,7 @@
 
 #include "platform/file_lock.hpp"
 #include "storage/dbf_io.hpp"
+#include "platform/errors.hpp"
 
 // Texts are code page 850 bytes (\x82 é, \x87 ç, \xa0 á, \xa2 ó, \xc6 ã).
 namespace tx::storage {
@@ -163,7 +164,7 @@ void DbfTable::reset_state() {
 
 DbfStatus DbfTable::io_error(const char* what) const {
   int e = errno;
-  return DbfStatus::fail(DbfCode::IoError, std::string(what) + " " + path_ + ": " + std::strerror(e), e);
+  return DbfStatus::fail(DbfCode::IoError, std::string(what) + " " + path_ + ": " + platform::error_text(e), e);
 }
 
 DbfStatus DbfTable::open(const std::string& path, Mode mode) {
@@ -192,14 +193,14 @@ DbfStatus DbfTable::open_once(const std::string& path, Mode mode, bool& replaced
     int e = errno;
     if (e == ENOENT)
       return DbfStatus::fail(DbfCode::NotFound, "Arquivo " + path + " n\xc6o localizado!", e);
-    return DbfStatus::fail(DbfCode::IoError, "Arquivo " + path + " n\xc6o pode ser aberto: " + std::strerror(e), e);
+    return DbfStatus::fail(DbfCode::IoError, "Arquivo " + path + " n\xc6o pode ser aberto: " + platform::error_text(e), e);
   }
   platform::LockResult lr = platform::try_open_lock(fd, mode == Mode::Exclusive);
   if (lr != platform::LockResult::Acquired) {
     int e = errno;
     ::close(fd);
     if (lr == platform::LockResult::Busy) return busy(kInUse);
-    return DbfStatus::fail(DbfCode::IoError, "Arquivo " + path + " n\xc6o pode ser bloqueado: " + std::strerror(e), e);
+    return DbfStatus::fail(DbfCode::IoError, "Arquivo " + path + " n\xc6o pode ser bloqueado: " + platform::error_text(e), e);
   }
   struct stat mine {}, named {};
   if (::fstat(fd, &mine) != 0 || ::stat(path.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
@@ -558,8 +559,10 @@ std::string_view DbfTable::get_text(std::string_view name) const {
 Decimal DbfTable::get_number(int i) const {
   std::string_view s = trim(raw(i));
   if (s.empty()) return Decimal{};
+  // Bytes that are not a number read as zero, never as the part of them
+  // that looks like one; record_check.hpp tells such a record damaged.
   if (auto d = Decimal::parse(s)) return *d;
-  return Decimal::val(s);  // damaged or asterisks: as much as reads as a number
+  return Decimal{};
 }
 Decimal DbfTable::get_number(std::string_view name) const {
   int i = field_index(name);

@@ -231,11 +231,17 @@ TEST(Recalcula, NamedTaxpayersOnlyAndTheirErrors) {
   EXPECT_TRUE(has_line(ok.out, "1 contribuinte(s) recalculado(s), 0 não recalculado(s), 0 com erro")) << ok.out;
   f.row(1, "52998224725", [](WorkArea& wa) { EXPECT_EQ(wa.get_number("I13_21"), D("777")); });
 
-  // The program folder is the default folder; a CPF missing or malformed fails the run.
-  Saida bad = recalcula(f.dir, "98765432100 123");
+  // The program folder is the default folder; a CPF missing fails the run.
+  Saida bad = recalcula(f.dir, "98765432100");
   EXPECT_EQ(bad.status, 1) << bad.out;
   EXPECT_TRUE(has_line(bad.out, "987.654.321-00  erro: contribuinte não encontrado na pasta")) << bad.out;
-  EXPECT_TRUE(has_line(bad.out, "123  erro: CPF inválido")) << bad.out;
+  // A word that is not a CPF (11 digits, punctuated or not, and nothing
+  // else) is bad usage: nothing runs.
+  for (const char* word : {"123", "111.444.777-35x", "x11144477735", "1114447773-5", "111444777 35"}) {
+    Saida malformed = recalcula(f.dir, std::string("11144477735 '") + word + "'");
+    EXPECT_EQ(malformed.status, 2) << word << malformed.out;
+    EXPECT_EQ(malformed.out.find("111.444.777-35  modelo"), std::string::npos) << word << malformed.out;
+  }
 
   EXPECT_EQ(recalcula(f.dir, "--pasta '" + (f.dir / "nada").string() + "'").status, 2);
   EXPECT_EQ(recalcula(f.dir, "--modelo").status, 2);

@@ -67,7 +67,9 @@ TEST(VerificaTabelas, SoundFolderPassesAndNothingChanges) {
   EXPECT_NE(r.out.find("IMP0414.DBF: íntegro (40 registros"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("IMP0914B.CDX: íntegro"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("DIRET03.CDX: íntegro"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("8 arquivo(s) íntegro(s), 0 danificado(s)"), std::string::npos) << r.out;
+  // The register came with every declaration table: 20 tables, the folder
+  // list, and the indexes of the three tables opened.
+  EXPECT_NE(r.out.find("26 arquivo(s) íntegro(s), 0 danificado(s)"), std::string::npos) << r.out;
   for (auto& e : fs::directory_iterator(f.dir)) EXPECT_EQ(slurp(e.path()), before[e.path().filename()]);
 }
 
