@@ -150,6 +150,7 @@ void DbfTable::reset_state() {
   unmap_file();
   fd_ = -1;
   read_only_ = false;
+  read_only_errno_ = 0;
   header_ = DbfHeader{};
   names_.clear();
   count_ = recno_ = 0;
@@ -160,6 +161,14 @@ void DbfTable::reset_state() {
   win_first_ = win_n_ = last_read_ = 0;
   file_locked_ = false;
   locked_.clear();
+}
+
+// A table that could only be opened for reading says why: the folder or the
+// file cannot be written.
+DbfStatus DbfTable::read_only_refusal() const {
+  return DbfStatus::fail(DbfCode::IoError,
+                         "Arquivo " + path_ + " n\xc6o pode ser gravado: " + platform::error_text(read_only_errno_),
+                         read_only_errno_);
 }
 
 DbfStatus DbfTable::io_error(const char* what) const {
@@ -185,7 +194,8 @@ DbfStatus DbfTable::open_once(const std::string& path, Mode mode, bool& replaced
   path_ = path;
   mode_ = mode;
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EROFS) && mode == Mode::Shared) {
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && mode == Mode::Shared) {
+    read_only_errno_ = errno;
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     read_only_ = fd >= 0;
   }
@@ -448,7 +458,7 @@ DbfStatus DbfTable::commit() {
 
 DbfStatus DbfTable::append_blank() {
   if (fd_ < 0) return invalid("Tabela n\xc6o est\xa0 aberta");
-  if (read_only_) return invalid("Arquivo " + path_ + " aberto s\xa2 para leitura");
+  if (read_only_) return read_only_refusal();
   if (DbfStatus s = flush(); !s) return s;
   if (count_ == 0xFFFFFFFEu) return invalid("Arquivo " + path_ + " cheio");
   if (exclusive()) {
@@ -544,7 +554,7 @@ DbfStatus DbfTable::unknown_field(std::string_view name) const {
 DbfStatus DbfTable::writable_field(int i, char type) const {
   if (fd_ < 0) return invalid("Tabela n\xc6o est\xa0 aberta");
   if (i < 0 || i >= field_count()) return invalid("Campo inexistente em " + path_);
-  if (read_only_) return invalid("Arquivo " + path_ + " aberto s\xa2 para leitura");
+  if (read_only_) return read_only_refusal();
   if (eof_) return invalid("Fim de arquivo: nenhum registro para gravar em " + path_);
   if (type != 0 && field(i).type != type)
     return invalid("Tipo de dado incompat\xa1vel com o campo " + field(i).name);
@@ -685,7 +695,7 @@ DbfStatus DbfTable::set_memo(std::string_view name, std::string_view text) {
 
 DbfStatus DbfTable::set_deleted(bool del) {
   if (fd_ < 0) return invalid("Tabela n\xc6o est\xa0 aberta");
-  if (read_only_) return invalid("Arquivo " + path_ + " aberto s\xa2 para leitura");
+  if (read_only_) return read_only_refusal();
   if (eof_) return invalid("Fim de arquivo: nenhum registro para gravar em " + path_);
   rec_[0] = del ? '*' : ' ';
   dirty_ = true;

@@ -178,11 +178,13 @@ class DbfTable final : public RecordView {
   DbfStatus write_header_prefix();
   Date update_date() const;
   DbfStatus io_error(const char* what) const;
+  DbfStatus read_only_refusal() const;
   void blank_record();
 
   int fd_ = -1;
   Mode mode_ = Mode::Shared;
   bool read_only_ = false;
+  int read_only_errno_ = 0;  // why it could only be read
   std::string path_;
   Date today_;
   DbfHeader header_;
