@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "entry/declaration_store.hpp"
-#include "entry/declaration_tables.hpp"
+#include "entry/store/declaration_store.hpp"
+#include "entry/store/declaration_tables.hpp"
 #include "storage/layout.hpp"
 #include "storage/tables.hpp"
 

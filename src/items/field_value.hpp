@@ -28,6 +28,19 @@ bool kind_fits(const GetValue& v, char type);
 // The current record's fields by name as the checks read a row (a missing
 // field reads as "").
 std::function<GetValue(std::string_view)> row_reader(const storage::WorkArea& area);
+// A numeric field of the current record as a whole number.
+inline int whole(const storage::WorkArea& wa, const char* field) {
+  return static_cast<int>(wa.get_number(field).to_long());
+}
+// Calls f on every row of the area that is not deleted, in the area's order,
+// and puts the area back on the row it stood on.
+template <class F>
+void each_row(storage::WorkArea& wa, F f) {
+  const std::uint32_t at = wa.recno();
+  for (storage::DbfStatus st = wa.go_top(); st && !wa.eof(); st = wa.skip())
+    if (!wa.deleted()) f();
+  if (at) wa.go(at);
+}
 // A value as text (a number as its whole part) and as a number (a text
 // parsed without its blanks; blank or not a number: 0).
 std::string value_text(const GetValue& v);

@@ -1,11 +1,11 @@
-// ItemEditor: lists run from their descriptors, windows, stores and locks.
+// ItemEditor: lists run from their descriptors, windows and locks (what
+// creates or reads a running list lives with ListRun, in list_run.cpp).
 #include "items/item_editor.hpp"
 
 #include <filesystem>
 #include <vector>
 
 #include "base/codepage.hpp"
-#include "items/list_run.hpp"
 #include "platform/keys.hpp"
 #include "screen/calculator.hpp"
 #include "storage/expr.hpp"
@@ -38,8 +38,6 @@ class ListWindow {
 }  // namespace
 
 ItemEditor::ItemEditor(screen::Screen& screen, AreaOf areas) : screen_(&screen), areas_(std::move(areas)) {}
-
-ListRun* ItemEditor::below() const { return run_ ? run_->parent() : nullptr; }
 
 bool ItemEditor::lock(storage::WorkArea& area) {
   if (lock_record) return lock_record(area);
@@ -108,21 +106,6 @@ void ItemEditor::MOSTRA(const ListDescriptor& list) {
   wa->commit();
 }
 
-void ItemEditor::CL5BROWSE(const ListDescriptor& list, screen::Rect grid) {
-  storage::WorkArea* wa = area(list.area);
-  if (!wa || !wa->used()) return;
-  // Alt-U belongs to the lists while they run (the monthly window of a column).
-  std::vector<int> keys = taken_keys(list.caps.calculator, list.caps.declaration_keys);
-  keys.push_back(key::Alt('U'));
-  RunScope scope(*this, keys);
-  ListRun run(*this, list, *wa, grid);
-  if (!SO_MOS) {
-    run.show_only();
-    return;
-  }
-  run.run();
-}
-
 void ItemEditor::MOSBROW(Matrix& m, const MatrixDescriptor& d) {
   ListWindow win(*screen_, d.window, d.frame, d.title);
   MBROWSE(m, d, win.grid());
@@ -172,14 +155,6 @@ ItemEditor::RunScope::RunScope(ItemEditor& ed, const std::vector<int>& keys) : e
 ItemEditor::RunScope::~RunScope() {
   for (auto& [k, b] : put_aside_) ed_.screen_->set_key(k, b);
   if (--ed_.depth_ == 0) ed_.leaving_declaration_ = false;
-}
-
-bool ItemEditor::ADIC_REG() { return run_ && run_->add_record(); }
-
-bool ItemEditor::F_TROCA(const GetValue& value) { return run_ && run_->store(value); }
-
-bool ItemEditor::F_TROCA(const std::string& field, const GetValue& value) {
-  return run_ && run_->store(field, value);
 }
 
 }  // namespace tx::items

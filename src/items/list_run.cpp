@@ -1,4 +1,5 @@
-// ListRun: the grid of a list, its key loop, moves and cell edits.
+// ListRun: the grid of a list, its key loop, moves and cell edits; and the
+// editor's members that create a run or reach the one running.
 #include "items/list_run.hpp"
 
 #include <algorithm>
@@ -555,6 +556,33 @@ void ListRun::EXITKEY(int k) {
   } else if (k == kPgUp || k == kUp) {
     if (k == kUp || !appending_) move_up();
   }
+}
+
+// ---- the editor's side of its running lists ----------------------------------------
+
+ListRun* ItemEditor::below() const { return run_ ? run_->parent() : nullptr; }
+
+void ItemEditor::CL5BROWSE(const ListDescriptor& list, screen::Rect grid) {
+  storage::WorkArea* wa = area(list.area);
+  if (!wa || !wa->used()) return;
+  // Alt-U belongs to the lists while they run (the monthly window of a column).
+  std::vector<int> keys = taken_keys(list.caps.calculator, list.caps.declaration_keys);
+  keys.push_back(key::Alt('U'));
+  RunScope scope(*this, keys);
+  ListRun run(*this, list, *wa, grid);
+  if (!SO_MOS) {
+    run.show_only();
+    return;
+  }
+  run.run();
+}
+
+bool ItemEditor::ADIC_REG() { return run_ && run_->add_record(); }
+
+bool ItemEditor::F_TROCA(const GetValue& value) { return run_ && run_->store(value); }
+
+bool ItemEditor::F_TROCA(const std::string& field, const GetValue& value) {
+  return run_ && run_->store(field, value);
 }
 
 }  // namespace tx::items

@@ -1,7 +1,7 @@
 #include "shell/declara_command.hpp"
 
 #include "base/xbase.hpp"
-#include "entry/declara.hpp"
+#include "entry/session/declara.hpp"
 #include "shell/config_record.hpp"
 #include "shell/folders.hpp"
 #include "shell/identifiers.hpp"

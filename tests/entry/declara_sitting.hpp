@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/codepage.hpp"
-#include "entry/declara.hpp"
+#include "entry/session/declara.hpp"
 #include "platform/console_headless.hpp"
 #include "platform/keys.hpp"
 #include "declaration_fixture.hpp"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/xbase.hpp"
-#include "entry/declaration_store.hpp"
+#include "entry/store/declaration_store.hpp"
 #include "storage/tables.hpp"
 
 namespace tx::entry::testing {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "base/xbase.hpp"
-#include "entry/declaration_record.hpp"
-#include "entry/form_run.hpp"
+#include "entry/store/declaration_record.hpp"
+#include "entry/forms/form_run.hpp"
 #include "items/item_editor.hpp"
 #include "platform/console_headless.hpp"
 #include "screen/screen.hpp"

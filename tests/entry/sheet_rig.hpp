@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "entry/declaration_record.hpp"
-#include "entry/declaration_tables.hpp"
-#include "entry/sheet_screens.hpp"
-#include "entry/tax_bridge.hpp"
+#include "entry/store/declaration_record.hpp"
+#include "entry/store/declaration_tables.hpp"
+#include "entry/sheets/sheet_screens.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 #include "items/item_editor.hpp"
 #include "platform/console_headless.hpp"
 #include "platform/keys.hpp"

@@ -1,0 +1,578 @@
+// The open declaration: its window and menu bar, the screens one after
+// another, the intermediate saves and the leaving.
+#include <map>
+
+#include "base/codepage.hpp"
+#include "base/xbase.hpp"
+#include "entry/session/declara.hpp"
+#include "entry/gains/gain_sale_form.hpp"
+#include "entry/checks/item_checks.hpp"
+#include "entry/session/item_checks_tables.hpp"
+#include "entry/forms/item_checks_columns.hpp"
+#include "entry/sheets/sheet_screens.hpp"
+#include "entry/checks/validators_items.hpp"
+#include "items/catalogue_lists.hpp"
+#include "items/item_editor.hpp"
+#include "platform/keys.hpp"
+#include "platform/paths.hpp"
+#include "screen/colour.hpp"
+#include "screen/menu.hpp"
+
+namespace tx::entry {
+
+DeclaraSession::DeclaraSession(DeclaraContext& c, DeclarationStore& s) : ctx(c), store(s) {}
+DeclaraSession::~DeclaraSession() = default;
+
+namespace {
+
+constexpr int kSelicTable = 51;
+
+void box(DeclaraSession& s, const std::vector<std::string>& lines) { s.ctx.screen.AVISOSN(lines); }
+
+std::vector<std::string> protection_box() {
+  return {"Declaração com Status de proteção contra alteração."_cp.str(),
+          "Logo não é permitido salvar qualquer modificação!"_cp.str()};
+}
+
+// The declaration was loaded with the protected status: nothing of it is
+// saved (a status switched to it in this sitting still saves the sitting).
+bool is_protected(const DeclaraSession& s) {
+  return s.ctx.STATRAVA != 0 && s.decl.loaded_status == s.ctx.STATRAVA;
+}
+
+// Keys bound for a while and given back as they were.
+class KeysAside {
+ public:
+  KeysAside(screen::Screen& sc, const std::vector<std::pair<int, std::optional<screen::KeyBinding>>>& keys)
+      : sc_(sc) {
+    for (const auto& [k, action] : keys) {
+      const screen::KeyBinding* old = sc.key_binding(k);
+      saved_.emplace_back(k, old ? std::optional<screen::KeyBinding>(*old) : std::nullopt);
+      sc.set_key(k, action);
+    }
+  }
+  ~KeysAside() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) sc_.set_key(it->first, it->second);
+  }
+  KeysAside(const KeysAside&) = delete;
+  KeysAside& operator=(const KeysAside&) = delete;
+
+ private:
+  screen::Screen& sc_;
+  std::vector<std::pair<int, std::optional<screen::KeyBinding>>> saved_;
+};
+
+// The hot letters of the window's menu bar, set aside while a sheet runs:
+// a sheet's own Alt + letter keys (Alt-A the fill mode) are the sheet's, not
+// the bar's. F10 still opens the bar.
+class MenuLettersAside {
+ public:
+  explicit MenuLettersAside(screen::Screen& sc) {
+    screen::Dialog& d = sc.LWindowActive();
+    if (!d.oMenu) return;
+    for (auto& title : d.oMenu->aItem) {
+      saved_.emplace_back(title.get(), title->cPrompt);
+      std::erase(title->cPrompt, '&');
+    }
+  }
+  ~MenuLettersAside() {
+    for (auto& [title, prompt] : saved_) title->cPrompt = prompt;
+  }
+  MenuLettersAside(const MenuLettersAside&) = delete;
+  MenuLettersAside& operator=(const MenuLettersAside&) = delete;
+
+ private:
+  std::vector<std::pair<screen::MenuItem*, std::string>> saved_;
+};
+
+int count_dependants(storage::Tables& t) {
+  storage::WorkArea& wa = t.area(23);
+  if (!wa.used()) return 0;
+  int n = 0;
+  for (storage::DbfStatus st = wa.go_top(); st && !wa.eof(); st = wa.skip())
+    if (!wa.deleted() && wa.get_number("CODIDEPEN") < Decimal(98)) ++n;
+  wa.go_top();
+  return n;
+}
+
+items::CatalogueContext catalogue_context(DeclaraSession& s) {
+  const DeclarationRecord& r = s.decl.rec;
+  items::CatalogueContext c;
+  c.exit_declaration = r.yes("DECSAIDA");
+  c.final_estate = r.yes("DECFINAL");
+  c.abroad = TRIM(r.text("ATV_BRASIL")) == "N";
+  c.rural = r.yes("TEMRURAL");
+  c.dependants = r.trimmed("I1_11") == "N";
+  c.operator_name = s.ctx.NOMEAG;
+  return c;
+}
+
+void recompute(DeclaraSession& s) {
+  std::string erro;
+  if (!RECALCULA(s.decl.rec, s.ctx.tables, s.ctx.clock.DATE(), s.selic, erro) && !erro.empty() &&
+      erro != s.last_error) {
+    s.last_error = erro;
+    box(s, {erro});
+  }
+}
+
+// Everything the screens need from this declaration.
+void prepare(DeclaraSession& s) {
+  DeclaraContext& c = s.ctx;
+  storage::Tables& t = c.tables;
+  if (platform::exists(t.table_path(kSelicTable) + ".DBF") && t.ABERTURA(kSelicTable)) {
+    s.selic = taxas_selic(t.area(kSelicTable));
+    t.area(kSelicTable).close();
+  }
+  s.items = std::make_unique<items::ItemEditor>(c.screen, [&t](int n) { return &t.area(n); });
+  items::ItemEditor& ed = *s.items;
+  ed.terminal = c.NUSU;
+  ed.work_folder = t.places.LOCTRAB;
+  ed.CPF = s.decl.cpf;
+  ed.TEMRURAL = s.decl.rec.yes("TEMRURAL");
+  ed.declaration = items::ItemEditor::Declaration{[&s] {
+                                                    if (s.ctx.TEMP_SAL < 98) SAL_DEC(s);
+                                                  },
+                                                  {}};
+  items::register_catalogue(ed, catalogue_context(s));
+  ItemCheckSetup checks;
+  checks.cpf = c.cpf;
+  checks.show = [&s](const std::vector<std::string>& l) { box(s, l); };
+  checks.today = [&c] { return c.clock.DATE(); };
+
+  s.form = std::make_unique<FormContext>(c.screen);
+  FormContext& f = *s.form;
+  f.cpf = c.cpf;
+  f.cnpj = c.cnpj;
+  f.today = c.clock.DATE();
+  f.recompute = [&s](DeclarationRecord&) { recompute(s); };
+  f.folder = t.places.LOCARQ;
+  f.terminal = c.NUSU;
+  f.items = &ed;
+  f.tables = &t;
+  f.seconds_spent = [&s] { return s.store.VETEMPO(s.decl, 1); };
+  f.data_size = [&s] { return s.store.VETAMHO(); };
+  install_form_hooks(s, f);
+  if (c.prepare_form) c.prepare_form(f);
+  checks.refs = f.refs;
+  install_item_checks(ed.registry, checks);
+  install_list_checks(ed.registry, checks, list_lookups(t, c.screen, checks.refs, &s.decl.rec, s.form.get()));
+  install_column_checks(ed.registry, checks, declaration_column_lookups(s));
+}
+
+// The item list of a list screen; "" when the screen has none here.
+std::string list_name(const NavState& n) {
+  switch (n.screen) {
+    case 4:
+      switch (n.item) {
+        case 41: return "dependants";
+        case 42: return "alimony_receivers";
+        case 43: return "payments";
+        case 45: return "heirs";
+        default: return "";
+      }
+    case 5: return n.item == 51 ? "assets" : "";
+    case 22: return n.zoom22 == Zoom::kDebts ? "debts_zoom" : "assets_zoom";
+    case 23: return n.zoom23 == Zoom::kDebts ? "debts_full" : "assets_full";
+    case 16: return "rural_assets";
+    case 17: return "rural_debts";
+    default: return "";
+  }
+}
+
+int run_list(DeclaraSession& s, const std::string& name) {
+  items::ItemEditor& ed = *s.items;
+  items::ListDescriptor d = items::catalogue_list(name, catalogue_context(s));
+  if (d.code == 0 && d.name.empty()) return 0;
+  ed.CPF = s.decl.cpf;
+  ed.TEMRURAL = s.decl.rec.yes("TEMRURAL");
+  ed.EDITA(d);
+  return ed.ULTTECLA ? ed.ULTTECLA : key::kEsc;
+}
+
+// Draws a list without running it (the debts under the assets).
+void show_list(DeclaraSession& s, const std::string& name) {
+  items::ItemEditor& ed = *s.items;
+  ed.SO_MOS = false;
+  run_list(s, name);
+  ed.SO_MOS = true;
+}
+
+// Screen 12: the properties of the shown activity. Shift+Tab leaves the
+// list upwards, where this screen has nothing else: the list opens again.
+// Any other key ends the screen.
+int rural_properties_screen(DeclaraSession& s) {
+  for (;;) {
+    const int k = run_list(s, "rural_properties");
+    if (k != key::kShiftTab || s.ctx.screen.quitting()) return k;
+  }
+}
+
+// Runs the current screen; the key that ended it, 0 when this version has
+// no contents for it.
+int run_screen(DeclaraSession& s) {
+  const ScreenPage* page = find_page(s.nav.screen, s.nav.item);
+  if (!page) return 0;
+  switch (page->editor) {
+    case Editor::kForm:
+    case Editor::kFormAndList:
+    case Editor::kIncomeLists:
+      return GTELA(*s.form, s.decl.rec, s.nav.screen, s.nav.item);
+    case Editor::kList: {
+      if (s.nav.screen == 4 && s.nav.item == 44) return GTELA(*s.form, s.decl.rec, 4, 44);
+      std::string name = list_name(s.nav);
+      if (name.empty()) return 0;
+      if (name != "assets") return run_list(s, name);
+      // Screen 5: the assets over the debts, which are shown while the
+      // assets run; Tab goes down to the debts, Shift+Tab on the debts back up.
+      for (;;) {
+        show_list(s, "debts");
+        int k = run_list(s, "assets");
+        if (k != key::kTab || s.ctx.screen.quitting()) return k;
+        k = run_list(s, "debts");
+        if (k != key::kShiftTab || s.ctx.screen.quitting()) return k;
+      }
+    }
+    case Editor::kMonthlySheet: {
+      MenuLettersAside aside(s.ctx.screen);
+      SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
+      sheet.selic = &s.selic;
+      return carne_leao_screen(sheet, s.nav.item);
+    }
+    case Editor::kVariableIncome: {
+      MenuLettersAside aside(s.ctx.screen);
+      SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
+      return rvar_screen(sheet, s.nav.item);
+    }
+    case Editor::kCapitalGain: {
+      SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}, s.form.get()};
+      return gain_sales_screen(sheet, s.nav.item);
+    }
+    case Editor::kRural: {
+      if (s.nav.screen == 12) return rural_properties_screen(s);
+      if (s.nav.screen == 14) {
+        const FormDef* def = find_form(103);
+        if (!def) return 0;
+        FormRun result(*s.form, s.decl.rec, *def, 14);
+        return result.run();
+      }
+      if (s.nav.screen != 13 && s.nav.screen != 15) return 0;
+      MenuLettersAside aside(s.ctx.screen);
+      SheetScreen sheet{s.ctx.screen, s.ctx.tables, *s.items, s.decl.rec, [&s] { recompute(s); }, {}};
+      return s.nav.screen == 13 ? rural_months_screen(sheet) : rural_herd_screen(sheet);
+    }
+    default:
+      return 0;
+  }
+}
+
+// The record into the working copies of the main values (01) and the
+// register (09), so that a session stopped by a crash is recovered with
+// what was typed up to the last screen left.
+void flush_record(DeclaraSession& s) {
+  for (int area : {21, 29}) {
+    storage::WorkArea& wa = s.ctx.tables.area(area);
+    if (!wa.used()) continue;
+    wa.go_top();
+    storage::DbfStatus st;
+    if (wa.eof()) {
+      st = wa.append_blank();
+      if (st) st = wa.replace_text("CPF", s.decl.cpf);
+    }
+    if (st) st = s.decl.rec.store_into(wa, {"CPF"});
+    if (st) st = wa.commit();
+    if (!st && st.message != s.last_error) {
+      s.last_error = st.message;
+      box(s, {st.message});
+    }
+  }
+}
+
+void draw_index_bar(DeclaraSession& s) {
+  const auto& c = s.ctx.screen.colours;
+  s.ctx.screen.console().put_text(platform::kScreenTop, 0, PADR(std::string(kIndexBarText), 80),
+                                  static_cast<unsigned char>(c.COR_TEL1));
+}
+
+// The page under the index bar is cleared before a screen is drawn on it, so
+// nothing of the previous screen shows around a smaller one.
+void clear_page(DeclaraSession& s) {
+  s.ctx.screen.console().fill(platform::kScreenTop + 1, 0, platform::kScreenTop + 22, platform::kCols - 1, ' ',
+                              static_cast<unsigned char>(screen::ACHACOR(s.ctx.screen.colours.COR_SAY)));
+}
+
+// The clock in seconds, over midnight by the date.
+std::int64_t clock_seconds(const platform::Clock& c) {
+  const platform::Moment m = c.now();
+  return static_cast<std::int64_t>(m.date.days()) * 86400 + m.seconds;
+}
+
+void autosave(DeclaraSession& s) {
+  const int every = s.ctx.TEMP_SAL;
+  if (every <= 0 || every >= 98) return;
+  if ((clock_seconds(s.ctx.clock) - s.SEM_SALV) / 60 >= every) SAL_DEC(s);
+}
+
+// The menu bar from the table; each entry's action records its item.
+std::map<int, int> build_menu(DeclaraSession& s, screen::Dialog& window, int& chosen) {
+  std::map<int, int> by_command;
+  screen::Menu& m = s.ctx.screen.LMENU(&window);
+  for (const auto& title : declaration_menu(declaration_flags(s).dependants > 0)) {
+    m.subMenu(from_utf8(title.caption));
+    for (const auto& e : title.entries) {
+      if (e.item == 0) {
+        m.separator();
+        continue;
+      }
+      const int item = e.item;
+      screen::MenuItem& it =
+          m.menuItem(from_utf8(e.caption), [&chosen, item](screen::MenuItem&, screen::Dialog&) { chosen = item; },
+                     true, from_utf8(e.hint));
+      by_command[it.nSequence] = item;
+    }
+    m.endMenu();
+  }
+  m.create();
+  return by_command;
+}
+
+// The window's caption sits on the menu bar's row, under the bar: at the
+// bar it is shown on the index bar's row, which no screen is using then.
+void draw_title(DeclaraSession& s, const std::string& title) {
+  const std::string caption = title.substr(0, 80);
+  s.ctx.screen.console().put_text(platform::kScreenTop, 0, PADR(SPACE((80 - caption.size()) / 2) + caption, 80),
+                                  screen::kCaptionAttr);
+}
+
+std::string punctuated(const std::string& cpf) {
+  if (cpf.size() != 11) return cpf;
+  return cpf.substr(0, 3) + "." + cpf.substr(3, 3) + "." + cpf.substr(6, 3) + "-" + cpf.substr(9, 2);
+}
+
+}  // namespace
+
+DeclFlags declaration_flags(DeclaraSession& s) {
+  const DeclarationRecord& r = s.decl.rec;
+  DeclFlags f;
+  f.rural = r.yes("TEMRURAL");
+  f.rural_abroad = r.trimmed("ATV_BRASIL") == "N";
+  f.simplified = r.yes("USAPADRAO");
+  f.final_estate = r.yes("DECFINAL");
+  f.departure = r.yes("DECSAIDA");
+  f.lives_abroad = r.yes("EXTERIOR");
+  f.dependants = count_dependants(s.ctx.tables);
+  return f;
+}
+
+bool SAL_DEC(DeclaraSession& s) {
+  if (is_protected(s)) {
+    box(s, protection_box());
+    return false;
+  }
+  if (s.ctx.TEMP_SAL >= 98) return false;
+  recompute(s);
+  StoreResult r = s.store.SALVATUDO(s.decl, false);
+  s.SEM_SALV = clock_seconds(s.ctx.clock);
+  if (!r) {
+    if (r.code == StoreCode::Protected) box(s, protection_box());
+    else if (r.code != StoreCode::Cancelled) box(s, {r.message});
+    return false;
+  }
+  return true;
+}
+
+bool SAI_DA_DEC(DeclaraSession& s, int code) {
+  if (is_protected(s)) {
+    box(s, protection_box());
+    s.answer = 'I';
+    return true;
+  }
+  if (code == 17) {
+    auto a = s.ctx.screen.AVISOSN(std::vector<std::string>{"Termina a Declaração?"_cp.str()}, 6,
+                                  {"&Sim...  Salva tudo e sai.       "_cp.str(),
+                                   "&Não...  Volte para a declaração."_cp.str(),
+                                   "&Ignore. Sai sem salvar as alterações."_cp.str()});
+    int pressed = std::holds_alternative<int>(a) ? std::get<int>(a) : 0;
+    if (pressed == 1) s.answer = 'S';
+    else if (pressed == 3) s.answer = 'I';
+    else return false;
+    return true;
+  }
+  s.answer = 'S';
+  return true;
+}
+
+void GIRO(DeclaraSession& s) {
+  screen::Screen& sc = s.ctx.screen;
+  while (s.nav.screen != 0 && !s.closing && !s.abandoned) {
+    s.nav.flags = declaration_flags(s);
+    const int screen = settle_screen(s.nav.screen, s.nav.flags.rural);
+    if (screen == 0) break;
+    if (screen != s.nav.screen) s.nav.item = default_item(screen);
+    s.nav.screen = screen;
+    draw_index_bar(s);
+    clear_page(s);
+    const int key = run_screen(s);
+    if (sc.quitting()) {
+      s.abandoned = true;
+      break;
+    }
+    if (key == 0) {
+      box(s, {from_utf8(kScreenNotReady)});
+      break;
+    }
+    recompute(s);
+    flush_record(s);
+    autosave(s);
+    if (key == key::Alt('T')) {
+      s.closing = SAI_DA_DEC(s, 111);
+      break;
+    }
+    s.nav.flags = declaration_flags(s);
+    NavResult r = navigate(s.nav, key);
+    if (r.kind == NavKind::kCloseDeclaration) {
+      s.closing = SAI_DA_DEC(s, 111);
+      break;
+    }
+    s.nav.first_time = r.first_time;
+    s.nav.zoom22 = r.zoom22;
+    s.nav.zoom23 = r.zoom23;
+    if (r.kind != NavKind::kGo) break;
+    s.nav.screen = r.screen;
+    s.nav.item = r.item;
+  }
+  s.nav.screen = 0;
+}
+
+bool MENU2SELECT(DeclaraSession& s, int item) {
+  DeclarationRecord& r = s.decl.rec;
+  s.nav.flags = declaration_flags(s);
+  if (int t = menu_of_item(item); t >= 0) s.menu_title = t;
+  Refusal why = Refusal::kNone;
+  NavResult go = open_item(s.nav, item, &why);
+  if (go.kind != NavKind::kGo) {
+    auto msg = guard_message(item, why);
+    if (!msg.empty()) box(s, msg);
+    if (item == 56 && why == Refusal::kFinalEstate) {
+      // A final estate declaration keeps no spouse values.
+      r.set_text("I9_4", "N");
+      r.set_text("I9_5", "N");
+      for (int n = 1; n <= 5; ++n) r.set_number("I13_" + std::to_string(n) + "C", Decimal());
+    }
+    return false;
+  }
+  s.nav.item = item;
+  if (item >= 11 && item <= 14) {
+    r.set_text("I1_1", item == 11 || item == 13 ? "J" : "A");
+    r.set_text("I1_11", item <= 12 ? "S" : "N");
+  } else if (item >= 81 && item <= 86) {
+    r.set_number("TIPO_BEM", Decimal((item - 81) % 3 + 1));
+  } else if (item >= 91 && item <= 96) {
+    r.set_text("DAY_TRADE", std::to_string((item - 91) % 3 + 1));
+    r.set_number("TIPO_BEM", Decimal(4));
+  } else if (item == 62 && s.ctx.check) {
+    s.ctx.check(3);
+  }
+  s.nav.screen = go.screen;
+  s.nav.item = go.item;
+  s.nav.zoom22 = go.zoom22;
+  s.nav.zoom23 = go.zoom23;
+  GIRO(s);
+  return true;
+}
+
+void run_declaration(DeclaraSession& s) {
+  DeclaraContext& c = s.ctx;
+  screen::Screen& sc = c.screen;
+  prepare(s);
+  s.SEM_SALV = clock_seconds(c.clock);
+  s.nav = NavState{};
+  s.nav.first_time = s.is_new;
+  s.nav.item = s.is_new ? 61 : 11;
+  s.menu_title = menu_of_item(s.nav.item);
+  recompute(s);
+
+  std::string title;
+  if (c.OPCIRPF == "J")
+    title = "CPF:" + punctuated(s.decl.cpf) + " - " + s.decl.rec.trimmed("NOMECONTR");
+  auto window = sc.LDLGSHOW(0, 0, 24, 79, title, sc.colours.COR_SAY);
+  int chosen = 0;
+  std::map<int, int> by_command = build_menu(s, *window, chosen);
+  std::optional<KeysAside> save_key;
+  if (c.TEMP_SAL < 98)
+    save_key.emplace(sc, std::vector<std::pair<int, std::optional<screen::KeyBinding>>>{
+                             {key::Alt('W'), screen::KeyBinding([&s] { SAL_DEC(s); })}});
+
+  while (!s.closing && !s.abandoned) {
+    if (sc.quitting()) {
+      s.abandoned = true;
+      break;
+    }
+    chosen = 0;
+    int item = 0;
+    if (!title.empty()) draw_title(s, title);
+    if (int cmd = sc.run_menu(s.menu_title)) {
+      auto it = by_command.find(cmd);
+      if (it != by_command.end()) item = it->second;
+    } else {
+      // The bar without an open menu: the shortcut keys, Alt + a menu's
+      // letter, F10 the balance; any other key opens the menu again.
+      if (sc.quitting()) continue;
+      std::vector<std::pair<int, std::optional<screen::KeyBinding>>> shortcuts;
+      for (const auto& t : declaration_menu(true))
+        for (const auto& e : t.entries)
+          if (e.key) shortcuts.emplace_back(e.key, screen::KeyBinding([&chosen, i = e.item] { chosen = i; }));
+      KeysAside bound(sc, shortcuts);
+      const int k = sc.wait_key();
+      if (k == screen::kQuitKey) continue;
+      item = chosen ? chosen : item_of_shortcut(k);
+    }
+    if (item == 0) continue;
+    if (item == 17 || item == 111) {
+      s.closing = SAI_DA_DEC(s, item);
+      continue;
+    }
+    MENU2SELECT(s, item);
+  }
+  save_key.reset();
+  sc.close_dialog(*window);
+  close_declaration(s);
+}
+
+void close_declaration(DeclaraSession& s) {
+  if (s.abandoned) {
+    // As a crash: the working copies stay for the recovery question.
+    s.store.close_working();
+    return;
+  }
+  if (s.answer == 'I') {
+    StoreResult r = s.store.discard(s.decl);
+    if (!r && r.code != StoreCode::Cancelled) box(s, {r.message});
+    return;
+  }
+  recompute(s);
+  s.decl.rec.set_number("ORDEM", Decimal());
+  StoreResult r = s.store.SALVATUDO(s.decl, true);
+  if (!r) {
+    if (r.code == StoreCode::Protected) box(s, protection_box());
+    else if (r.code != StoreCode::Cancelled)
+      box(s, {r.message, "Os dados ficam guardados neste terminal para recuperação."_cp.str()});
+    s.store.close_working();
+  }
+}
+
+bool DECLARA(DeclaraContext& ctx) {
+  StoreSettings settings;
+  settings.NOMEAG = ctx.NOMEAG;
+  settings.STATRAVA = ctx.STATRAVA;
+  settings.wait_seconds = ctx.wait_seconds;
+  DeclarationStore store(ctx.tables, ctx.clock, settings);
+  DeclaraSession s(ctx, store);
+  // The main menu's Alt-I and Alt-T are the declaration's own keys meanwhile.
+  KeysAside main_keys(ctx.screen, {{key::Alt('I'), std::nullopt}, {key::Alt('T'), std::nullopt}});
+  if (!GET_CODIGO(s)) return false;
+  run_declaration(s);
+  return true;
+}
+
+}  // namespace tx::entry

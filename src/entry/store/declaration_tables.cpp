@@ -1,0 +1,228 @@
+#include "entry/store/declaration_tables.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "base/codepage.hpp"
+#include "base/xbase.hpp"
+#include "platform/paths.hpp"
+#include "storage/catalogue.hpp"
+#include "storage/layout.hpp"
+
+namespace tx::entry::detail {
+
+using storage::DbfCode;
+using storage::DbfStatus;
+
+StoreResult Waiter::wait(const std::function<DbfStatus()>& attempt) {
+  int pauses = 0;
+  bool shown = false;
+  for (;;) {
+    DbfStatus st = attempt();
+    if (st) {
+      if (shown) host_.status("");
+      return StoreResult::ok();
+    }
+    if (st.code != DbfCode::Busy) {
+      if (shown) host_.status("");
+      return {StoreCode::Error, st.message};
+    }
+    if (!shown) host_.status("Aguardando outro Terminal carregar dados..."_cp);
+    shown = true;
+    if (host_.esc_waiting()) {
+      host_.status("");
+      return {StoreCode::Cancelled, "Operação cancelada pelo operador."_cp};
+    }
+    if (seconds_ > 0 && pauses >= seconds_ * 2) {
+      host_.status("");
+      return {StoreCode::Busy, st.message.empty() ? "Arquivo em uso por outro terminal"_cp.str() : st.message};
+    }
+    host_.pause_half_second();
+    ++pauses;
+  }
+}
+
+namespace {
+
+std::string folder_of(const std::string& program_path) {
+  return program_path.substr(0, program_path.size() - storage::base_name(program_path).size());
+}
+
+}  // namespace
+
+DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int number, bool exclusive,
+                            bool rebuild_indexes) {
+  wa.close();
+  std::string file = t.table_path(number);
+  const storage::CatalogueEntry* e = storage::catalogue_entry(number);
+  if (file.empty() || !e) return DbfStatus::fail(DbfCode::Invalid, "Tabela desconhecida");
+  std::string dir = folder_of(file);
+  if (!platform::is_dir(dir))
+    return DbfStatus::fail(DbfCode::NotFound, "Pasta não localizada: "_cp + dir);
+  if (!platform::exists(file + ".DBF") && !t.CRIA(number, file))
+    return DbfStatus::fail(DbfCode::IoError, t.last_error().empty() ? "Não foi possível criar "_cp + file
+                                                                     : t.last_error());
+  auto mode = exclusive ? storage::DbfTable::Mode::Exclusive : storage::DbfTable::Mode::Shared;
+  DbfStatus st = wa.open(platform::locate(file + ".DBF"), mode, storage::upper_path(storage::base_name(file)));
+  if (!st) return st;
+  for (std::size_t k = 0; k < e->indexes.size(); ++k) {
+    std::string idx = dir + storage::index_file_name(number, static_cast<int>(k), t.terminal()) + ".CDX";
+    st = wa.add_order(platform::create_path(idx), e->indexes[k].key, rebuild_indexes);
+    if (!st) {
+      wa.close();
+      return st;
+    }
+  }
+  wa.set_hide_deleted(true);
+  return wa.set_order(1);
+}
+
+DbfStatus open_working(storage::Tables& t, int number, bool fresh) {
+  int area = number + 20;
+  storage::WorkArea& wa = t.area(area);
+  wa.close();
+  std::string file = t.table_path(area);
+  const storage::CatalogueEntry* e = storage::catalogue_entry(area);
+  const auto* layout = storage::table_layout(number);
+  if (file.empty() || !e || !layout) return DbfStatus::fail(DbfCode::Invalid, "Tabela desconhecida");
+  std::string dir = folder_of(file);
+  if (!platform::is_dir(dir) && !platform::make_dirs(dir))
+    return DbfStatus::fail(DbfCode::NotFound, "Pasta de trabalho não localizada: "_cp + dir);
+  std::string idx = dir + storage::index_file_name(area, 0, t.terminal()) + ".CDX";
+  bool created = false;
+  if (!platform::exists(file + ".DBF")) {
+    platform::remove_file(idx);
+    DbfStatus st = storage::DbfTable::create(platform::create_path(file + ".DBF"), *layout);
+    if (!st) return st;
+    created = true;
+  }
+  auto open = [&]() -> DbfStatus {
+    DbfStatus st = wa.open(platform::locate(file + ".DBF"), storage::DbfTable::Mode::Exclusive,
+                           storage::upper_path(storage::base_name(file)));
+    if (st && !e->indexes.empty()) st = wa.add_order(platform::create_path(idx), e->indexes[0].key, created);
+    return st;
+  };
+  DbfStatus st = open();
+  if (!st && st.code != DbfCode::Busy && fresh) {
+    // A damaged copy about to be emptied anyway is made again.
+    wa.close();
+    platform::remove_file(idx);
+    st = storage::DbfTable::create(platform::create_path(file + ".DBF"), *layout);
+    if (st) st = open();
+  }
+  if (!st) return st;
+  wa.set_hide_deleted(true);
+  if (fresh && !created) {
+    // Emptied by deleting its rows: the copy and its index are kept, so a
+    // load costs no rebuild; once deleted rows pile up the copy is zapped.
+    if (wa.reccount() > 400) {
+      st = wa.zap();
+    } else {
+      wa.set_order(0);
+      std::vector<std::uint32_t> live;
+      for (DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip()) live.push_back(wa.recno());
+      for (std::uint32_t r : live)
+        if (st) st = wa.go(r), st = st ? wa.delete_record() : st;
+      if (st) st = wa.commit();
+    }
+    if (!st) return st;
+  }
+  st = wa.set_order(e->indexes.empty() ? 0 : 1);
+  wa.go_top();
+  return st;
+}
+
+std::string row_bytes(const storage::DbfTable& table) {
+  std::string_view r = table.record_bytes();
+  return std::string(r.substr(1));
+}
+
+DbfStatus write_row(storage::WorkArea& wa, const std::vector<storage::FieldDef>& fields, std::string_view bytes) {
+  storage::DbfTable& t = wa.table();
+  std::size_t at = 0;
+  for (const auto& f : fields) {
+    std::string_view raw = bytes.substr(std::min(at, bytes.size()), static_cast<std::size_t>(f.len));
+    at += static_cast<std::size_t>(f.len);
+    int j = t.field_index(f.name);
+    if (j < 0) continue;  // a field this table does not have
+    const storage::FieldDef& d = t.field(j);
+    DbfStatus st;
+    if (d.type == f.type && d.len == f.len && d.dec == f.dec) {
+      st = wa.replace_raw(j, raw);
+    } else if (d.type == 'N') {
+      st = wa.replace_number(d.name, Decimal::val(ALLTRIM(raw)));
+    } else if (d.type == 'D') {
+      st = wa.replace_date(d.name, STOD(ALLTRIM(raw)));
+    } else if (d.type == 'L') {
+      st = wa.replace_logical(d.name, !raw.empty() && (raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y'));
+    } else if (d.type == 'C') {
+      st = wa.replace_text(d.name, f.type == 'C' ? std::string(raw) : ALLTRIM(raw));
+    }
+    if (!st) return st;
+  }
+  return {};
+}
+
+DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, const std::string& cpf,
+                       const std::string& atv, const std::function<void()>& before_write, bool& changed) {
+  changed = false;
+  wa.clear_filter();
+  wa.set_hide_deleted(false);
+  std::vector<RowSlot> pool;
+  DbfStatus st = wa.set_order(1);
+  if (st) {
+    wa.seek(cpf);
+    while (!wa.eof() && wa.get_text("CPF") == cpf) {
+      if (wa.deleted()) pool.push_back({wa.recno(), false});
+      else if (!jt.scoped || wa.get_text("ATV_BRASIL") == atv) pool.push_back({wa.recno(), true});
+      st = wa.skip();
+      if (!st && !wa.eof()) break;
+    }
+  }
+  if (!st && !wa.eof()) {
+    wa.set_hide_deleted(true);
+    return st;
+  }
+  changed = !jt.rows.empty() || std::any_of(pool.begin(), pool.end(), [](const RowSlot& p) { return p.live; });
+  st = fill_slots(wa, std::move(pool), jt.rows.size(),
+                  [&](std::size_t k) { return write_row(wa, jt.fields, jt.rows[k]); }, before_write);
+  if (st) st = wa.commit();
+  wa.set_hide_deleted(true);
+  return st;
+}
+
+DbfStatus fill_slots(storage::WorkArea& wa, std::vector<RowSlot> slots, std::size_t rows,
+                     const std::function<DbfStatus(std::size_t row)>& write, const std::function<void()>& before_write) {
+  std::sort(slots.begin(), slots.end(), [](const RowSlot& a, const RowSlot& b) { return a.recno < b.recno; });
+  DbfStatus st;
+  std::size_t k = 0;
+  for (; st && k < rows; ++k) {
+    if (before_write) before_write();
+    if (k < slots.size()) {
+      st = wa.go(slots[k].recno);
+      if (st && wa.deleted()) st = wa.recall();
+    } else {
+      st = wa.append_blank();
+    }
+    if (st) st = write(k);
+  }
+  for (; st && k < slots.size(); ++k) {
+    if (!slots[k].live) continue;
+    if (before_write) before_write();
+    st = wa.go(slots[k].recno);
+    if (st) st = wa.delete_record();
+  }
+  return st;
+}
+
+bool flush_file(const std::string& linux_path) {
+  int fd = ::open(linux_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fdatasync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace tx::entry::detail
