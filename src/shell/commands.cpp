@@ -104,6 +104,10 @@ struct Recalculo {
       return Desfecho::Falhou;
     }
     entry::MasterInfo info = store.find(cpf);
+    if (!info.error.empty()) {
+      linha += "erro: " + uma_linha(info.error);
+      return Desfecho::Falhou;
+    }
     if (!info.found) {
       linha += "erro: contribuinte não encontrado na pasta";
       return Desfecho::Falhou;

@@ -186,14 +186,14 @@ bool Tables::declaration_table(int number) const {
 // lost data, and an empty one in its place would let every taxpayer be
 // saved without what it held. The register of a new folder comes with all
 // its tables, so a data folder always has them all.
-bool Tables::create_missing(int number, const std::string& file) {
+bool Tables::create_missing(int number, const std::string& file, bool show) {
   if (!declaration_table(number)) return CRIA(number, file);
   std::string dir = file.substr(0, file.size() - base_name(file).size());
   auto missing_message = [&] {
     return "A tabela "_cp + upper_path(base_name(file)) + " não existe na pasta "_cp + without_backslash(dir);
   };
   auto table_of = [&](int n) { return dir + table_file_name(n, terminal()); };
-  if (number != 9 && file_exists(table_of(9) + kDbf)) return fail(missing_message(), true);
+  if (number != 9 && file_exists(table_of(9) + kDbf)) return fail(missing_message(), show, DbfCode::NotFound);
   if (number == 9) {
     // Rows of taxpayers without their register: the register was lost.
     for (int n = 1; n <= 20; ++n) {
@@ -202,7 +202,7 @@ bool Tables::create_missing(int number, const std::string& file) {
       if (!file_exists(other)) continue;
       DbfTable t;
       if (!t.open(linux_path(other), DbfTable::Mode::Shared) || t.record_count() > 0)
-        return fail(missing_message(), true);
+        return fail(missing_message(), show, DbfCode::NotFound);
     }
   }
   if (!CRIA(number, file)) return false;

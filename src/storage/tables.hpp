@@ -19,7 +19,7 @@
 //   REC_LOCK(s) FIL_LOCK(s) ADD_REC(s)  waits of 0.5 s steps, Esc cancels;
 //                               s = 0 for FIL_LOCK / ADD_REC: no time limit
 //   CRIA(n, file)               a new empty table with the layout of n
-//   create_missing (inside ABREARQ)  a missing declaration table (01-20) is
+//   create_missing(n, file)     a missing declaration table (01-20) is
 //                               created only in a folder without a register,
 //                               and the register only where no other
 //                               declaration table holds a row; the register
@@ -104,12 +104,15 @@ class Tables {
   DbfCode last_code() const { return last_code_; }
   // Whether table n is one of the declaration tables 01-20 of a data folder.
   bool declaration_table(int number) const;
+  // Creates table n, missing at `file` (program path, no extension), where
+  // the rules above allow it; otherwise false with last_error() (shown to
+  // the operator when `show`).
+  bool create_missing(int number, const std::string& file, bool show = true);
   // Reference tables found missing by the last ABERTURA(0).
   const std::vector<std::string>& missing_reference() const { return missing_reference_; }
 
  private:
   bool fail(std::string message, bool show, DbfCode code = DbfCode::Invalid);
-  bool create_missing(int number, const std::string& file);
   void fill_defaults(int number, const std::string& file);
   bool upgrade_needed(WorkArea& wa, const std::vector<FieldDef>& layout) const;
 
