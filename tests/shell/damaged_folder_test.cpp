@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -24,7 +25,7 @@ using namespace tx::storage;
 
 namespace {
 
-using Run = tx::shell::testing::ProgramRun;
+using Outcome = tx::shell::testing::ProgramRun;
 
 constexpr const char* kA = "11144477735";  // the taxpayer whose rows are damaged
 constexpr const char* kB = "52998224725";  // a sound one beside it
@@ -102,8 +103,8 @@ struct DataFolder {
     return out;
   }
 
-  Run check() const { return tx::shell::testing::run_program("", "--verifica-tabelas '" + dir.string() + "' 2>&1"); }
-  Run recalcula(const std::string& cpfs = "") const {
+  Outcome check() const { return tx::shell::testing::run_program("", "--verifica-tabelas '" + dir.string() + "' 2>&1"); }
+  Outcome recalcula(const std::string& cpfs = "") const {
     return tx::shell::testing::run_program("TX2014_HOJE=15/04/2014 DVE2014='" + dir.string() + "' ",
                                            "--recalcula --pasta '" + dir.string() + "' " + cpfs + " 2>&1");
   }
@@ -178,12 +179,12 @@ TEST(DamagedFolder, EveryDamageEndsInItsMessageWithNothingWritten) {
     d.make(f);
     const auto before = f.tables();
 
-    Run check = f.check();
+    Outcome check = f.check();
     EXPECT_EQ(check.status, 1) << check.out;
     EXPECT_TRUE(has(check.out, d.check_line)) << check.out;
 
     // The damaged taxpayer alone: refused, nothing saved.
-    Run one = f.recalcula(kA);
+    Outcome one = f.recalcula(kA);
     EXPECT_EQ(one.status, 1) << one.out;
     EXPECT_TRUE(has(one.out, d.message)) << one.out;
     EXPECT_FALSE(has(one.out, "111.444.777-35  modelo")) << one.out;
@@ -201,7 +202,7 @@ TEST(DamagedFolder, EveryDamageEndsInItsMessageWithNothingWritten) {
 TEST(DamagedFolder, TheOtherTaxpayersGoOn) {
   DataFolder f;
   f.poke("IMP0214.DBF", 1, "I1_4", "   6X");
-  Run all = f.recalcula();
+  Outcome all = f.recalcula();
   EXPECT_EQ(all.status, 1) << all.out;
   EXPECT_TRUE(has(all.out, "111.444.777-35  erro: Dados danificados na tabela IMP0214 registro 1 (campo I1_4)"))
       << all.out;
@@ -216,11 +217,11 @@ TEST(DamagedFolder, ADamagedRegisterIsToldAsDamaged) {
   {
     DataFolder f;
     f.poke("IMP0914.DBF", 1, "CPF", "1114447773#");
-    Run all = f.recalcula();
+    Outcome all = f.recalcula();
     EXPECT_EQ(all.status, 1) << all.out;
     EXPECT_TRUE(has(all.out, "Dados danificados na tabela IMP0914 registro 1 (campo CPF)")) << all.out;
     EXPECT_TRUE(has(all.out, "529.982.247-25  modelo")) << all.out;
-    Run one = f.recalcula(kA);
+    Outcome one = f.recalcula(kA);
     EXPECT_EQ(one.status, 1) << one.out;
     EXPECT_TRUE(has(one.out, "Dados danificados na tabela IMP0914 registro 1 (campo CPF)")) << one.out;
   }
@@ -231,7 +232,7 @@ TEST(DamagedFolder, ADamagedRegisterIsToldAsDamaged) {
     t.write("\x10\x27\0\0", 4);
     t.close();
     const auto before = f.tables();
-    Run all = f.recalcula();
+    Outcome all = f.recalcula();
     EXPECT_EQ(all.status, 1) << all.out;
     EXPECT_TRUE(has(all.out, "O cadastro de contribuintes (IMP0914)")) << all.out;
     EXPECT_TRUE(has(all.out, "danificado")) << all.out;
@@ -263,11 +264,11 @@ TEST(DamagedFolder, APackWithThreeIndexesKeepsEveryOrderRight) {
     t.FECHA_TUDO();
   }
   fs::remove(f.file("IMP0914.CDX"));
-  Run all = f.recalcula();
+  Outcome all = f.recalcula();
   EXPECT_TRUE(has(all.out, "529.982.247-25  modelo")) << all.out;
   EXPECT_TRUE(has(all.out, "123.456.789-09  modelo")) << all.out;
   EXPECT_FALSE(has(all.out, "111.444.777-35")) << all.out;
-  Run check = f.check();
+  Outcome check = f.check();
   EXPECT_EQ(check.status, 0) << check.out;
   RecordingHost host;
   Tables t(host);
@@ -294,7 +295,7 @@ TEST(DamagedFolder, AFolderWithoutRegisterIsRefusedAndLeftAlone) {
   fs::path dir = fs::temp_directory_path() / ("tx_noreg_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "LEIAME.TXT") << "not a data folder";
-  Run r = tx::shell::testing::run_program("DVE2014='" + dir.string() + "' ",
+  Outcome r = tx::shell::testing::run_program("DVE2014='" + dir.string() + "' ",
                                           "--recalcula --pasta '" + dir.string() + "' 11144477735 2>&1");
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_TRUE(has(r.out, "não é uma pasta de dados")) << r.out;
@@ -331,8 +332,78 @@ TEST(DamagedFolder, TwoRunsOnAFolderWithoutIndexesBothSucceed) {
     if (e.path().extension() == ".CDX") fs::remove(e.path());
   auto a = std::async(std::launch::async, [&] { return f.recalcula(); });
   auto b = std::async(std::launch::async, [&] { return f.recalcula(); });
-  for (Run r : {a.get(), b.get()}) {
+  for (Outcome r : {a.get(), b.get()}) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(has(r.out, "2 contribuinte(s) recalculado(s), 0 não recalculado(s), 0 com erro")) << r.out;
   }
+}
+
+namespace {
+
+// Runs a shell script as root of a private user and mount namespace, where
+// it may mount a small or read-only file system; none when the system
+// allows no such namespace.
+std::optional<Outcome> in_own_mounts(const std::string& script) {
+  if (std::system("unshare --user --map-root-user --mount true >/dev/null 2>&1") != 0) return std::nullopt;
+  const char* bin = std::getenv("TX2014_BIN");
+  std::string program = bin ? bin : TX_BINARY_DIR "/tx2014";
+  std::string path = fs::temp_directory_path() / ("tx_mounts_" + std::to_string(::getpid()) + ".sh");
+  std::ofstream(path) << "set -u\nBIN='" << program << "'\n" << script;
+  FILE* p = popen(("unshare --user --map-root-user --mount sh " + path + " 2>&1").c_str(), "r");
+  Outcome r;
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  fs::remove(path);
+  return r;
+}
+
+}  // namespace
+
+// A read-only folder says it is read-only; a full disk says the disk is full
+// and which file could not be written; once there is room again the same
+// run succeeds and the folder is sound.
+TEST(DamagedFolder, ReadOnlyFolderAndFullDiskAreToldAsSuch) {
+  DataFolder f;
+  auto r = in_own_mounts(
+      "M=$(mktemp -d)\n"
+      "mount -t tmpfs -o size=4m none \"$M\" && cp -a '" + f.dir.string() + "'/. \"$M\"/ || exit 99\n"
+      "mount -o remount,ro \"$M\"\n"
+      "TX2014_HOJE=15/04/2014 DVE2014=\"$M\" \"$BIN\" --recalcula --pasta \"$M\" 11144477735; echo \"==ro $?\"\n"
+      "mount -o remount,rw \"$M\"\n"
+      "R() { TX2014_HOJE=15/04/2014 DVE2014=\"$M\" \"$BIN\" --recalcula --pasta \"$M\" 11144477735; }\n"
+      "dd if=/dev/zero of=\"$M/ENCHE\" bs=4k 2>/dev/null; R; echo \"==index $?\"\n"
+      "rm \"$M/ENCHE\"; R; echo \"==room $?\"\n"
+      "dd if=/dev/zero of=\"$M/ENCHE\" bs=4k 2>/dev/null; R; echo \"==save $?\"\n"
+      "rm \"$M/ENCHE\"; R; echo \"==again $?\"\n"
+      "\"$BIN\" --verifica-tabelas \"$M\" >/dev/null; echo \"==check $?\"\n"
+      "ls -a \"$M\" | grep -c '~tx'; echo ==litter\n");
+  if (!r) GTEST_SKIP() << "no private mount namespace here";
+  // What each run printed, under the marker line that ends it.
+  const std::string& out = r->out;
+  std::map<std::string, std::string> runs;
+  std::istringstream lines(out);
+  std::string text;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("==", 0) == 0) {
+      runs[line] = text;
+      text.clear();
+    } else {
+      text += line + "\n";
+    }
+  }
+  auto section = [&](const std::string& marker) { return runs.count(marker) ? runs[marker] : "<none>"; };
+  EXPECT_TRUE(has(section("==ro 1"), "somente para leitura")) << out;
+  // The disk full while an index is built, then while the save's journal
+  // is written: each names the file it could not write.
+  EXPECT_TRUE(has(section("==index 1"), "disco cheio")) << out;
+  EXPECT_TRUE(has(section("==index 1"), ".CDX")) << out;
+  EXPECT_TRUE(has(section("==room 0"), "111.444.777-35  modelo")) << out;
+  EXPECT_TRUE(has(section("==save 1"), "disco cheio")) << out;
+  EXPECT_TRUE(has(section("==save 1"), "IMPJ11144477735")) << out;
+  EXPECT_TRUE(has(section("==again 0"), "111.444.777-35  modelo")) << out;
+  EXPECT_TRUE(runs.count("==check 0")) << out;
+  EXPECT_EQ(section("==litter"), "0\n") << out;
+  EXPECT_FALSE(has(out, "em uso")) << out;
 }

@@ -3,7 +3,11 @@
 // open on another terminal left alone with a failing exit status.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -339,4 +343,57 @@ TEST(Recalcula, RuralVariableIncomeAndCapitalGainEnterTheTax) {
     EXPECT_EQ(wa.get_number("I4R_07"), D("40000"));
   });
   f.row(9, cpf, [](WorkArea& wa) { EXPECT_EQ(wa.get_number("TRIB_BR"), D("40000")); });
+}
+
+// Into a pipe each taxpayer's line is written as it is done: a run killed
+// after its first line has told that line, not a block of lines held back.
+TEST(Recalcula, LinesReachAPipeAsEachTaxpayerIsDone) {
+  fs::path dir = fs::temp_directory_path() / ("tx_recalc_pipe_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    RecordingHost host;
+    Tables t(host);
+    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
+    ASSERT_TRUE(t.ABERTURA(9, true));
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_TRUE(t.area(9).append_blank());
+      char cpf[16];
+      std::snprintf(cpf, sizeof cpf, "%011lld", 10000000000LL + i);
+      t.area(9).replace_text("CPF", cpf);
+    }
+    t.FECHA_TUDO();
+  }
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(fds[1], 1);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    const char* bin = std::getenv("TX2014_BIN");
+    std::string program = bin ? bin : TX_BINARY_DIR "/tx2014";
+    ::setenv("DVE2014", dir.c_str(), 1);
+    ::execl(program.c_str(), program.c_str(), "--recalcula", "--pasta", dir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[8192];
+  while (out.find('\n') == std::string::npos) {
+    ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::kill(pid, SIGKILL);
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  fs::remove_all(dir);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was stopped: " << out;
+  const auto lines = std::count(out.begin(), out.end(), '\n');
+  EXPECT_GE(lines, 1);
+  EXPECT_LT(lines, 40) << "lines were held back in a block";
+  EXPECT_EQ(out.rfind("100.000.000-00  ", 0), 0u) << out;
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "base/codepage.hpp"
+#include "base/xbase.hpp"
 #include "dbf_test_util.hpp"
 #include "storage/dbf_format.hpp"
 #include "storage/layout.hpp"
