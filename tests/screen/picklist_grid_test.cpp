@@ -193,8 +193,8 @@ TEST(PickListGrid, DetailsMaskThePassword) {
   EXPECT_EQ(seen.find("segredo1"), std::string::npos) << seen;
   // Every label is drawn as written, the accented ones too (they are kept
   // alive while the box is drawn).
-  for (const char* label : {"Código: ", "Título: ", "CPF do cônjuge: ", "Agência: ", "Endereço: ",
-                            "Município: ", "País: ", "Embaixada: ", "Recibo anterior: "})
+  for (const char* label : {"Código:", "Título:", "CPF do cônjuge:", "Agência:", "Endereço:", "Município:",
+                            "País:", "Embaixada:", "Recibo anterior:"})
     EXPECT_NE(seen.find(label), std::string::npos) << label << "\n" << seen;
 }
 

@@ -4,6 +4,8 @@
 // where nothing should change (no table recreated, no taxpayer saved from
 // damaged rows, the other taxpayers going on).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -406,4 +408,29 @@ TEST(DamagedFolder, ReadOnlyFolderAndFullDiskAreToldAsSuch) {
   EXPECT_TRUE(runs.count("==check 0")) << out;
   EXPECT_EQ(section("==litter"), "0\n") << out;
   EXPECT_FALSE(has(out, "em uso")) << out;
+}
+
+// What a killed run leaves behind - its working folder, a journal's
+// temporary file - is removed by the next run; what belongs to a run still
+// going is left alone.
+TEST(DamagedFolder, LitterOfKilledRunsIsCleared) {
+  DataFolder f;
+  pid_t gone = ::fork();
+  if (gone == 0) _exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path tmp = fs::temp_directory_path();
+  const fs::path dead = tmp / ("tx2014-recalcula-" + std::to_string(gone) + "-AbC123");
+  const fs::path live = tmp / ("tx2014-recalcula-" + std::to_string(::getpid()) + "-XyZ789");
+  for (const auto& d : {dead, live}) {
+    fs::create_directories(d);
+    std::ofstream(d / "TMP_0100.DBF") << "left";
+  }
+  const fs::path journal_temp = f.file(std::string("IMPJ") + kA + ".JNL.~tx" + std::to_string(gone) + "-0");
+  std::ofstream(journal_temp) << "half a journal";
+  Outcome r = f.recalcula(kA);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_FALSE(fs::exists(journal_temp));
+  fs::remove_all(live);
 }
