@@ -103,7 +103,7 @@ std::optional<RecordDamage> record_damage(const DbfHeader& h, std::string_view r
 std::string damage_message(std::string_view table, std::uint32_t recno, const RecordDamage& d) {
   std::string where = d.field.empty() ? std::string() : " (campo " + d.field + ")";
   return "Dados danificados na tabela "_cp + std::string(table) + " registro " + std::to_string(recno) + where +
-         ": use a reorganização ou restaure a cópia"_cp;
+         ":\nuse a reorganização ou restaure a cópia"_cp;
 }
 
 }  // namespace tx::storage

@@ -17,9 +17,10 @@
 //                            field is neither blank nor 11 digits.
 //                        A deleted record is judged by its flag alone: nobody
 //                        reads its values.
-//   damage_message(table, recno, damage) -> the operator's text (CP850):
-//                        "Dados danificados na tabela IMP0214 registro 7
-//                        (campo I1_4): use a reorganização ou restaure a cópia"
+//   damage_message(table, recno, damage) -> the operator's text (CP850), in
+//                        two lines: "Dados danificados na tabela IMP0214
+//                        registro 7 (campo I1_4):" and "use a reorganização
+//                        ou restaure a cópia"
 //   numeric_bytes_sound / date_bytes_sound / logical_byte_sound
 //                        the single rules, for readers of one field
 //   cpf_key_sound(bytes) blank or 11 digits

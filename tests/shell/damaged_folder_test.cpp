@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -105,6 +106,16 @@ struct DataFolder {
     return out;
   }
 
+  // The folder's register opened (alone when `exclusive`) for `fn`.
+  void with_register(bool exclusive, const std::function<void(WorkArea&)>& fn) const {
+    RecordingHost host;
+    Tables t(host);
+    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
+    ASSERT_TRUE(t.ABERTURA(9, exclusive)) << t.last_error();
+    fn(t.area(9));
+    t.FECHA_TUDO();
+  }
+
   Outcome check() const { return tx::shell::testing::run_program("", "--verifica-tabelas '" + dir.string() + "' 2>&1"); }
   Outcome recalcula(const std::string& cpfs = "") const {
     return tx::shell::testing::run_program("TX2014_HOJE=15/04/2014 DVE2014='" + dir.string() + "' ",
@@ -194,7 +205,9 @@ TEST(DamagedFolder, EveryDamageEndsInItsMessageWithNothingWritten) {
 
     entry::StoreResult r = f.load(kA);
     EXPECT_FALSE(r);
-    EXPECT_TRUE(has(to_utf8(r.message), d.message)) << to_utf8(r.message);
+    std::string told = to_utf8(r.message);
+    std::replace(told.begin(), told.end(), '\n', ' ');  // two lines in a box
+    EXPECT_TRUE(has(told, d.message)) << told;
     EXPECT_EQ(f.tables(), before);
     EXPECT_FALSE(fs::is_regular_file(f.file("IMP0614.DBF")) && !before.count("IMP0614.DBF"))
         << "a missing table is never made anew";
@@ -247,12 +260,7 @@ TEST(DamagedFolder, ADamagedRegisterIsToldAsDamaged) {
 // packs it and rebuilds all three indexes, and every order finds its rows.
 TEST(DamagedFolder, APackWithThreeIndexesKeepsEveryOrderRight) {
   DataFolder f;
-  {
-    RecordingHost host;
-    Tables t(host);
-    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = f.dir.string() + "/";
-    ASSERT_TRUE(t.ABERTURA(9, true));
-    WorkArea& wa = t.area(9);
+  f.with_register(true, [](WorkArea& wa) {
     for (const char* cpf : {"39053344705", "12345678909"}) {
       ASSERT_TRUE(wa.append_blank());
       wa.replace_text("CPF", cpf);
@@ -263,8 +271,7 @@ TEST(DamagedFolder, APackWithThreeIndexesKeepsEveryOrderRight) {
       ASSERT_TRUE(wa.seek(gone));
       ASSERT_TRUE(wa.delete_record());
     }
-    t.FECHA_TUDO();
-  }
+  });
   fs::remove(f.file("IMP0914.CDX"));
   Outcome all = f.recalcula();
   EXPECT_TRUE(has(all.out, "529.982.247-25  modelo")) << all.out;
@@ -272,23 +279,20 @@ TEST(DamagedFolder, APackWithThreeIndexesKeepsEveryOrderRight) {
   EXPECT_FALSE(has(all.out, "111.444.777-35")) << all.out;
   Outcome check = f.check();
   EXPECT_EQ(check.status, 0) << check.out;
-  RecordingHost host;
-  Tables t(host);
-  t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = f.dir.string() + "/";
-  ASSERT_TRUE(t.ABERTURA(9));
-  WorkArea& wa = t.area(9);
-  EXPECT_EQ(wa.reccount(), 2u);
-  ASSERT_TRUE(wa.set_order(1));
-  ASSERT_TRUE(wa.seek("12345678909"));
-  ASSERT_TRUE(wa.set_order(2));
-  ASSERT_TRUE(wa.seek("AAA 12345678909"));
-  EXPECT_EQ(wa.get_text("CPF"), "12345678909");
-  ASSERT_TRUE(wa.seek("CONTRIBUINTE 52998224725"));
-  EXPECT_EQ(wa.get_text("CPF"), "52998224725");
-  ASSERT_TRUE(wa.set_order(3));
-  std::vector<std::string> by_status;
-  for (wa.go_top(); !wa.eof(); wa.skip()) by_status.push_back(std::string(wa.get_text("CPF")));
-  EXPECT_EQ(by_status, (std::vector<std::string>{"52998224725", "12345678909"}));
+  f.with_register(false, [](WorkArea& wa) {
+    EXPECT_EQ(wa.reccount(), 2u);
+    ASSERT_TRUE(wa.set_order(1));
+    ASSERT_TRUE(wa.seek("12345678909"));
+    ASSERT_TRUE(wa.set_order(2));
+    ASSERT_TRUE(wa.seek("AAA 12345678909"));
+    EXPECT_EQ(wa.get_text("CPF"), "12345678909");
+    ASSERT_TRUE(wa.seek("CONTRIBUINTE 52998224725"));
+    EXPECT_EQ(wa.get_text("CPF"), "52998224725");
+    ASSERT_TRUE(wa.set_order(3));
+    std::vector<std::string> by_status;
+    for (wa.go_top(); !wa.eof(); wa.skip()) by_status.push_back(std::string(wa.get_text("CPF")));
+    EXPECT_EQ(by_status, (std::vector<std::string>{"52998224725", "12345678909"}));
+  });
 }
 
 // A folder that is not a data folder is refused before anything is written
@@ -312,14 +316,9 @@ TEST(DamagedFolder, AFolderWithoutRegisterIsRefusedAndLeftAlone) {
 // other waits, and both recalculate every taxpayer.
 TEST(DamagedFolder, TwoRunsOnAFolderWithoutIndexesBothSucceed) {
   DataFolder f;
-  {
-    // A register long enough for its index build to take a while: many
-    // rows of taxpayers no longer there (deleted), packed by the build.
-    RecordingHost host;
-    Tables t(host);
-    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = f.dir.string() + "/";
-    ASSERT_TRUE(t.ABERTURA(9, true));
-    WorkArea& wa = t.area(9);
+  // A register long enough for its index build to take a while: many rows
+  // of taxpayers no longer there (deleted), packed by the build.
+  f.with_register(true, [](WorkArea& wa) {
     for (int i = 0; i < 30000; ++i) {
       ASSERT_TRUE(wa.append_blank());
       char cpf[16];
@@ -328,8 +327,7 @@ TEST(DamagedFolder, TwoRunsOnAFolderWithoutIndexesBothSucceed) {
       wa.replace_text("NOMECONTR", std::string("ANTIGO ") + cpf);
       wa.delete_record();
     }
-    t.FECHA_TUDO();
-  }
+  });
   for (const auto& e : fs::directory_iterator(f.dir))
     if (e.path().extension() == ".CDX") fs::remove(e.path());
   auto a = std::async(std::launch::async, [&] { return f.recalcula(); });

@@ -109,7 +109,7 @@ TEST(RecordDamage, EachFaultIsNamedWithItsField) {
   // Outside the declaration tables a CPF field is plain text.
   EXPECT_FALSE(record_damage(h, record(" ", "111444777X5", "1", "", ""), false));
   EXPECT_EQ(damage_message("IMP0214", 7, {"I1_4", "número inválido"_cp.str()}),
-            "Dados danificados na tabela IMP0214 registro 7 (campo I1_4): use a reorganização ou restaure a cópia"_cp.str());
+            "Dados danificados na tabela IMP0214 registro 7 (campo I1_4):\nuse a reorganização ou restaure a cópia"_cp.str());
 }
 
 TEST(RecordDamage, ADamagedCpfIsTakenForTheTaxpayerItCanOnlyBe) {

@@ -479,7 +479,14 @@ StoreResult DeclarationStore::INIC_VAR(OpenDeclaration& d, Source source, bool m
       }
       if (source == Source::New) continue;
       r = w.load_rows(n, d.cpf, atv);
-      if (!r) return r;
+      if (!r) {
+        // Nothing of a declaration that could not be read whole is kept:
+        // the working copies are no unfinished session to recover.
+        tables_.host().status("");
+        detail::open_working(tables_, 9, true);
+        close_working();
+        return r;
+      }
     }
     tables_.host().status("");
     WorkArea& main = tables_.area(21);

@@ -171,7 +171,7 @@ DbfStatus taxpayer_rows(storage::WorkArea& wa, const std::string& cpf, bool with
   if (wa.damaged_count() > wa.damaged().size())
     return DbfStatus::fail(DbfCode::Damaged, "Dados danificados na tabela "_cp + wa.alias() + ": " +
                                                  std::to_string(wa.damaged_count()) +
-                                                 " registros: use a reorganização ou restaure a cópia"_cp);
+                                                 " registros:\nuse a reorganização ou restaure a cópia"_cp);
   for (const auto& d : wa.damaged()) {
     DbfStatus st = wa.go(d.recno);
     if (!st) return st;
