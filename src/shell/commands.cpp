@@ -23,15 +23,19 @@ namespace tx::shell {
 
 int verifica_tabelas(const std::string& folder) {
   auto checks = storage::verify_folder(folder);
-  int sound = 0, damaged = 0;
+  int sound = 0, damaged = 0, busy = 0;
   for (const auto& c : checks) {
-    std::string line = to_utf8(c.name) + ": " + (c.sound ? "íntegro" : "DANIFICADO") + " (" + to_utf8(c.detail) + ")";
+    const char* verdict = c.sound ? "íntegro" : c.busy ? "EM USO" : "DANIFICADO";
+    std::string line = to_utf8(c.name) + ": " + verdict + " (" + to_utf8(c.detail) + ")";
     std::puts(line.c_str());
     for (const auto& p : c.problems) std::printf("  %s\n", to_utf8(p).c_str());
-    (c.sound ? sound : damaged)++;
+    (c.sound ? sound : c.busy ? busy : damaged)++;
   }
-  std::printf("%d arquivo(s) íntegro(s), %d danificado(s)\n", sound, damaged);
-  return damaged == 0 ? 0 : 1;
+  std::printf("%d arquivo(s) íntegro(s), %d danificado(s)", sound, damaged);
+  if (busy > 0) std::printf(", %d em uso por outro terminal (não verificados)", busy);
+  std::printf("\n");
+  // Sound only when every file was read and found sound.
+  return damaged == 0 && busy == 0 ? 0 : 1;
 }
 
 namespace {

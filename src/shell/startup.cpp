@@ -75,7 +75,7 @@ bool Program::folders_and_terminal() {
   // Folders are kept in 80-character fields (the configuration, the folder
   // list): a longer one would come back cut, naming another folder.
   if (g.ROTADEF.size() > kFolderWidth) {
-    screen.AVISOSN({"A pasta do programa tem mais de 80 caracteres:"_cp.str(), g.ROTADEF.substr(0, 76) + "...",
+    screen.AVISOSN({"A pasta do programa tem mais de 80 caracteres:"_cp.str(), g.ROTADEF.substr(0, 66) + "...",
                     "Use uma pasta de nome mais curto (variável DVE2014 ou a pasta atual)."_cp.str()});
     end(2);
     return false;

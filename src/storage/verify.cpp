@@ -67,7 +67,8 @@ FileCheck check_table(const std::string& folder, const std::string& name) {
   DbfTable t;
   DbfStatus st = t.open(platform::locate(join(folder, name)), DbfTable::Mode::Shared);
   if (!st) {
-    c.detail = st.message;
+    c.busy = st.code == DbfCode::Busy;
+    c.detail = c.busy ? "em uso por outro terminal: não verificado"_cp.str() : st.message;
     return c;
   }
   const bool cpf_key = declaration_number(stem(name)) != 0;
@@ -103,7 +104,9 @@ FileCheck check_index(const std::string& folder, const std::string& name, const 
   DbfTable t;
   DbfStatus st = t.open(platform::locate(join(folder, table_file)), DbfTable::Mode::Shared);
   if (!st) {
-    c.detail = "tabela "_cp + table_file + ": " + st.message;
+    c.busy = st.code == DbfCode::Busy;
+    c.detail = c.busy ? "tabela "_cp + table_file + " em uso por outro terminal: não verificado"_cp
+                      : "tabela "_cp + table_file + ": " + st.message;
     return c;
   }
   try {
