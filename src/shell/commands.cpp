@@ -1,6 +1,5 @@
 #include "shell/commands.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,9 +12,12 @@
 #include "entry/tax_bridge/tax_bridge.hpp"
 #include "platform/clock.hpp"
 #include "platform/paths.hpp"
-#include "shell/command_support.hpp"
+#include "shell/command_run.hpp"
 #include "shell/config_record.hpp"
-#include "storage/record_check.hpp"
+#include "shell/darf_cli.hpp"
+#include "shell/confere_command.hpp"
+#include "shell/export_command.hpp"
+#include "shell/print_cli.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
 
@@ -40,56 +42,7 @@ int verifica_tabelas(const std::string& folder) {
 
 namespace {
 
-std::string with_backslash(std::string p) {
-  if (p.empty() || (p.back() != '\\' && p.back() != '/')) p += '\\';
-  return p;
-}
-
 std::string valor(Decimal v) { return ALLTRIM(TRANSFORM(ROUND(v, 2), "@E 999,999,999.99")); }
-
-std::string cpf_mostrado(const std::string& cpf) {
-  if (cpf.size() != 11) return cpf;
-  return cpf.substr(0, 3) + "." + cpf.substr(3, 3) + "." + cpf.substr(6, 3) + "-" + cpf.substr(9, 2);
-}
-
-// The operator's text of the store on one line.
-std::string uma_linha(std::string cp850) {
-  for (char& c : cp850)
-    if (c == '\n') c = ' ';
-  return to_utf8(cp850);
-}
-
-// Every CPF of the folder's register, in CPF order; a register that cannot
-// be read gives its reason instead. A damaged row is named in `damaged` and
-// left out: its taxpayer cannot be told for sure.
-std::optional<std::vector<std::string>> cpfs_da_pasta(storage::Tables& t, std::string& erro,
-                                                      std::vector<std::string>& damaged) {
-  if (!t.ABERTURA(9)) {
-    erro = t.last_error();
-    return std::nullopt;
-  }
-  storage::WorkArea& wa = t.area(9);
-  std::vector<std::string> out;
-  wa.set_order(0);
-  storage::DbfStatus st;
-  for (st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
-    if (auto d = wa.damage()) {
-      damaged.push_back(storage::damage_message(wa.alias(), wa.recno(), *d));
-      continue;
-    }
-    std::string cpf = TRIM(wa.get_text("CPF"));
-    if (!cpf.empty()) out.push_back(cpf);
-  }
-  if (!st) {
-    erro = st.message;
-    wa.close();
-    return std::nullopt;
-  }
-  wa.close();
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
-}
 
 enum class Desfecho { Recalculado, Ignorado, Falhou };
 
@@ -102,14 +55,10 @@ struct Recalculo {
   Decimal NVALDOLAR;  // the office's dollar rate of the year, for rural activity abroad
 
   Desfecho um(const std::string& cpf, std::string& linha) {
-    linha = cpf_mostrado(cpf) + "  ";
-    if (cpf.size() != 11) {
-      linha = cpf + "  erro: CPF inválido";
-      return Desfecho::Falhou;
-    }
+    linha = cpf_shown(cpf) + "  ";
     entry::MasterInfo info = store.find(cpf);
     if (!info.error.empty()) {
-      linha += "erro: " + uma_linha(info.error);
+      linha += "erro: " + one_line(info.error);
       return Desfecho::Falhou;
     }
     if (!info.found) {
@@ -124,7 +73,7 @@ struct Recalculo {
     d.cpf = cpf;
     entry::StoreResult r = store.INIC_VAR(d, entry::Source::Existing, false);
     if (!r) {
-      linha += "erro: " + uma_linha(r.message);
+      linha += "erro: " + one_line(r.message);
       store.close_working();
       return Desfecho::Falhou;
     }
@@ -136,7 +85,7 @@ struct Recalculo {
     std::string erro;
     std::optional<tax::Calculo> c = entry::RECALCULA(d.rec, tables, hoje, selic, erro);
     if (!c) {
-      linha += "erro: " + uma_linha(erro);
+      linha += "erro: " + one_line(erro);
       store.discard(d);
       return Desfecho::Falhou;
     }
@@ -149,7 +98,7 @@ struct Recalculo {
     }
     r = store.SALVATUDO(d, true);
     if (!r) {
-      linha += (r.code == entry::StoreCode::Protected ? "não recalculado: " : "erro: ") + uma_linha(r.message);
+      linha += (r.code == entry::StoreCode::Protected ? "não recalculado: " : "erro: ") + one_line(r.message);
       store.discard(d);
       return r.code == entry::StoreCode::Protected ? Desfecho::Ignorado : Desfecho::Falhou;
     }
@@ -183,72 +132,25 @@ struct Recalculo {
 }  // namespace
 
 int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
-  const char* dve = std::getenv("DVE2014");
-  std::error_code ec;
-  std::string program = dve && *dve && platform::is_dir(dve) ? dve : std::filesystem::current_path(ec).string();
-  std::string data = folder.empty() ? program : folder;
-  // Nothing is written into a folder that is not a sound data folder.
-  FolderVerdict verdict = check_data_folder(data);
-  if (verdict.status != 0) {
-    std::fprintf(stderr, "tx2014: %s\n", verdict.message.c_str());
-    return verdict.status;
-  }
-  WorkFolder work("recalcula");
-  if (work.path().empty()) {
-    std::fprintf(stderr, "tx2014: não foi possível criar a pasta de trabalho\n");
-    return 2;
-  }
-
-  storage::RecordingHost host;
-  host.real_pauses = true;
-  storage::Tables tables(host);
-  tables.places.ARQDEF = with_backslash(program);
-  tables.places.LOCARQ = with_backslash(data);
-  tables.places.LOCTRAB = with_backslash(work.path());
-  tables.places.NUSU = "00";
-  platform::Clock clock = platform::Clock::from_env();
-
+  CommandRun cmd;
+  if (!cmd.open(folder, "tx2014-recalcula")) return cmd.status;
+  storage::Tables& tables = *cmd.tables;
   entry::StoreSettings settings;
   settings.NOMEAG = "RECALCULA";
   settings.wait_seconds = 10;
-  int statrava = 0;
-  Decimal dolar;
-  if (platform::exists(tables.table_path(kSettingsTable) + ".DBF")) {
-    Globals g;
-    if (load_settings(tables, g)) {
-      statrava = g.STATRAVA;
-      dolar = g.NVALDOLAR;
-    }
-  }
-  settings.STATRAVA = statrava;
-  entry::DeclarationStore store(tables, clock, settings);
+  settings.STATRAVA = cmd.STATRAVA;
+  entry::DeclarationStore store(tables, cmd.clock, settings);
+  std::optional<std::vector<std::string>> wanted = cmd.wanted(cpfs);
+  if (!wanted) return cmd.status;
 
-  std::vector<tax::TaxaSelic> selic;
-  if (platform::exists(tables.table_path(51) + ".DBF") && tables.ABERTURA(51)) {
-    selic = entry::taxas_selic(tables.area(51));
-    tables.area(51).close();
-  }
-
-  std::vector<std::string> wanted = cpfs;
-  std::vector<std::string> damaged;
-  if (wanted.empty()) {
-    std::string erro;
-    auto all = cpfs_da_pasta(tables, erro, damaged);
-    if (!all) {
-      std::fprintf(stderr, "tx2014: o cadastro de contribuintes da pasta %s não pôde ser lido: %s\n",
-                   to_utf8(data).c_str(), uma_linha(erro).c_str());
-      return 1;
-    }
-    wanted = std::move(*all);
-  }
-
-  Recalculo run{store, tables, clock.DATE(), std::move(selic), statrava, dolar};
+  Recalculo run{store, tables, cmd.clock.DATE(), cmd.selic, cmd.STATRAVA, cmd.dollar};
   int done = 0, skipped = 0, failed = 0;
-  for (const auto& d : damaged) {
-    std::printf("erro: %s\n", uma_linha(d).c_str());
+  // Register rows too damaged to tell whose they are.
+  for (const auto& d : cmd.damaged) {
+    std::printf("erro: %s\n", one_line(d).c_str());
     ++failed;
   }
-  for (const auto& cpf : wanted) {
+  for (const auto& cpf : *wanted) {
     std::string linha;
     switch (run.um(cpf, linha)) {
       case Desfecho::Recalculado: ++done; break;
@@ -265,7 +167,10 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
 
 int run_command(const std::vector<std::string>& args) {
   if (args.empty()) return -1;
-  if (args[0] == "--verifica-tabelas" || args[0] == "--recalcula") line_buffered_output();
+  static const char* const kCommands[] = {"--verifica-tabelas", "--confere", "--recalcula", "--darf", "--exporta",
+                                          "--repara-indice", "--imprime", "--imprime-arquivo"};
+  for (const char* c : kCommands)
+    if (args[0] == c) line_buffered_output();
   if (args[0] == "--verifica-tabelas") {
     if (args.size() > 2) {
       std::fprintf(stderr, "uso: tx2014 --verifica-tabelas [PASTA]\n");
@@ -273,23 +178,27 @@ int run_command(const std::vector<std::string>& args) {
     }
     return verifica_tabelas(args.size() == 2 ? from_utf8(args[1]) : std::string("."));
   }
+  if (args[0] == "--confere") return confere_command(args);
   if (args[0] == "--recalcula") {
     std::string folder;
     std::vector<std::string> cpfs;
     for (std::size_t i = 1; i < args.size(); ++i) {
       if (args[i] == "--pasta" && i + 1 < args.size() && folder.empty()) {
         folder = from_utf8(args[++i]);
-      } else if (auto cpf = cpf_argument(args[i])) {
-        cpfs.push_back(*cpf);
+      } else if (!args[i].empty() && args[i][0] != '-') {
+        cpfs.push_back(args[i]);  // CommandRun::wanted takes only CPFs
       } else {
-        if (!args[i].empty() && args[i][0] != '-')
-          std::fprintf(stderr, "tx2014: não é um CPF: %s\n", args[i].c_str());
         std::fprintf(stderr, "uso: tx2014 --recalcula [--pasta PASTA] [CPF ...]\n");
         return 2;
       }
     }
     return recalcula(folder, cpfs);
   }
+  if (args[0] == "--darf") return darf_cli(args);
+  if (args[0] == "--exporta") return exporta(args);
+  if (args[0] == "--repara-indice") return repara_indice(args);
+  if (args[0] == "--imprime") return imprime(args);
+  if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
   return -1;
 }
 

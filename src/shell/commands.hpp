@@ -25,8 +25,16 @@
 //                                       written; a damaged one (a table
 //                                       missing, an unreadable register) fails
 //                                       (1) the same way; a damaged row stops
-//                                       its taxpayer only. Lines are written
-//                                       as each taxpayer is done.
+//                                       its taxpayer only.
+//   tx2014 --darf ...                   the DARFs of a folder (darf/darf_command.hpp)
+//   tx2014 --confere [--pasta PASTA] [CPF ...]
+//                                       the declaration check of the
+//                                       taxpayers (confere_command.hpp)
+//   tx2014 --exporta ... / --repara-indice ...   the export to the
+//                                       official program (export_command.hpp)
+// Every command over a folder's taxpayers takes it through CommandFolder
+// (command_folder.hpp): the same refusals, its own working folder, CPFs
+// only as 11 digits; their lines are written as each taxpayer is done.
 #pragma once
 
 #include <string>

@@ -245,7 +245,7 @@ std::map<std::string, FormCheck, std::less<>> build_checks() {
   c["CONFERE"] = [](FormInput& in) {
     const std::string v = ALLTRIM(in.rec.text("CONFERE"));
     if (v == "S") {
-      if (in.ctx.check_declaration) in.ctx.check_declaration();
+      if (in.ctx.check_declaration) in.ctx.check_declaration(2);
       return CheckResult{};
     }
     if (v == "N" || v.empty()) return CheckResult{};

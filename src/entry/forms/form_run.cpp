@@ -265,7 +265,7 @@ bool FormRun::check_field(const FormField& f) {
     // A reference list offered: the row picked replaces the value; a
     // refused value is checked again with it.
     const std::string typed = rec_.text(f.name);
-    if (auto pick = ctx_.choose(r.choose, typed)) {
+    if (auto pick = ctx_.choose(r.choose, typed, r.choose_scope)) {
       rec_.set(f.name, std::string(*pick));
       if (!r.ok) {
         r = CheckResult{};
@@ -390,9 +390,11 @@ int GTELA(FormContext& ctx, DeclarationRecord& rec, int screen, int item) {
       break;
     case 10:
       item = 72;
-      if (ALLTRIM(ctx.CCONFERE) == "A" && ctx.check_declaration) ctx.check_declaration();
+      if (ALLTRIM(ctx.CCONFERE) == "A" && ctx.check_declaration) ctx.check_declaration(3);
       break;
-    case 11: return run_notes(ctx, rec);
+    case 11:
+      if (ctx.check_declaration) ctx.check_declaration(3);
+      return run_notes(ctx, rec);
     default: return 0;
   }
   const FormDef* def = find_form(item);

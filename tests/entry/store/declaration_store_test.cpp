@@ -41,6 +41,21 @@ std::vector<std::string> assets(const Office& o, const std::string& cpf) {
 
 }  // namespace
 
+// The payment date a new sitting offers is the month's last weekday.
+TEST(DeclarationRecordDefaults, PaymentDateIsTheLastWeekdayOfTheMonth) {
+  const std::pair<Date, Date> cases[] = {
+      {Date::ymd(2014, 5, 15), Date::ymd(2014, 5, 30)},  // 31/05 is a Saturday
+      {Date::ymd(2014, 8, 1), Date::ymd(2014, 8, 29)},   // 31/08 is a Sunday
+      {Date::ymd(2014, 1, 10), Date::ymd(2014, 1, 31)},  // a Friday stays
+      {Date::ymd(2014, 4, 15), Date::ymd(2014, 4, 30)},
+  };
+  for (const auto& [today, want] : cases) {
+    DeclarationRecord r;
+    r.DEFAULTS(today);
+    EXPECT_EQ(DTOC(r.date("DF_PAGTO")), DTOC(want)) << DTOC(today);
+  }
+}
+
 TEST(DeclarationStore, NewTaxpayerIsSavedAndFoundAgainOnAnotherTerminal) {
   Office o;
   Terminal a(o, "01");

@@ -1,0 +1,43 @@
+// What the commands over a folder's taxpayers share beyond their folders
+// (command_folder.hpp): the installation's settings (protected status,
+// dollar rate) and SELIC register read from the program folder, the list of
+// CPFs to work on, and the texts of their lines.
+//
+//   CommandRun run;
+//   if (!run.open(folder, "tx2014-recalcula")) return run.status;  // told on stderr
+//   run.wanted(cpfs)  the CPFs named (each must be a CPF: 11 digits, or
+//                     999.999.999-99; status 2 otherwise), or every one of
+//                     the data folder's register in CPF order (register rows
+//                     too damaged to tell whose they are in `damaged`);
+//                     none, after the error was printed, when the register
+//                     cannot be read (status 1)
+//   cpf_shown(cpf)    "999.999.999-99" for 11 digits, else as given
+//   one_line(text)    the store's text (code page 850) on one UTF-8 line
+//   with_backslash(p) the path with one final "\"
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/decimal.hpp"
+#include "shell/command_folder.hpp"
+#include "tax/balanco.hpp"
+
+namespace tx::shell {
+
+struct CommandRun : CommandFolder {
+  int STATRAVA = 0;
+  Decimal dollar;
+  std::vector<tax::TaxaSelic> selic;
+  std::vector<std::string> damaged;  // code page 850, by wanted()
+
+  bool open(const std::string& folder, const std::string& scratch_prefix);
+  std::optional<std::vector<std::string>> wanted(const std::vector<std::string>& cpfs);
+};
+
+std::string with_backslash(std::string p);
+std::string cpf_shown(const std::string& cpf);
+std::string one_line(std::string cp850);
+
+}  // namespace tx::shell
