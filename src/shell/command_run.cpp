@@ -59,15 +59,4 @@ std::string with_backslash(std::string p) {
   return p;
 }
 
-std::string cpf_shown(const std::string& cpf) {
-  if (cpf.size() != 11) return cpf;
-  return cpf.substr(0, 3) + "." + cpf.substr(3, 3) + "." + cpf.substr(6, 3) + "-" + cpf.substr(9, 2);
-}
-
-std::string one_line(std::string cp850) {
-  for (char& c : cp850)
-    if (c == '\n') c = ' ';
-  return to_utf8(cp850);
-}
-
 }  // namespace tx::shell

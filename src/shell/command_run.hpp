@@ -1,7 +1,7 @@
 // What the commands over a folder's taxpayers share beyond their folders
 // (command_folder.hpp): the installation's settings (protected status,
-// dollar rate) and SELIC register read from the program folder, the list of
-// CPFs to work on, and the texts of their lines.
+// dollar rate) and SELIC register read from the program folder and the list
+// of CPFs to work on (the texts of their lines: command_folder.hpp).
 //
 //   CommandRun run;
 //   if (!run.open(folder, "tx2014-recalcula")) return run.status;  // told on stderr
@@ -11,8 +11,6 @@
 //                     too damaged to tell whose they are in `damaged`);
 //                     none, after the error was printed, when the register
 //                     cannot be read (status 1)
-//   cpf_shown(cpf)    "999.999.999-99" for 11 digits, else as given
-//   one_line(text)    the store's text (code page 850) on one UTF-8 line
 //   with_backslash(p) the path with one final "\"
 #pragma once
 
@@ -37,7 +35,5 @@ struct CommandRun : CommandFolder {
 };
 
 std::string with_backslash(std::string p);
-std::string cpf_shown(const std::string& cpf);
-std::string one_line(std::string cp850);
 
 }  // namespace tx::shell

@@ -55,7 +55,7 @@ struct Recalculo {
   Decimal NVALDOLAR;  // the office's dollar rate of the year, for rural activity abroad
 
   Desfecho um(const std::string& cpf, std::string& linha) {
-    linha = cpf_shown(cpf) + "  ";
+    linha = punctuated_cpf(cpf) + "  ";
     entry::MasterInfo info = store.find(cpf);
     if (!info.error.empty()) {
       linha += "erro: " + one_line(info.error);

@@ -167,7 +167,7 @@ int exporta(const std::vector<std::string>& args) {
   int skipped = 0, failed = 0;
   for (const std::string& typed : wanted) {
     const std::string cpf = exchange::digits_of(typed);
-    Line l{cpf_shown(cpf) + "  ", "", false};
+    Line l{punctuated_cpf(cpf) + "  ", "", false};
     entry::MasterInfo info;
     if (!cpf_digits_ok(cpf)) {
       l.text = typed + "  erro: CPF inválido";

@@ -6,9 +6,28 @@
 
 namespace tx::tax {
 
+namespace {
+
+// The cash-book expenses a month may deduct: its own and those carried from
+// the earlier months, up to the month's receipts; what exceeds the receipts
+// goes on to the following months, up to December (Lei 8.134/90, art. 6 § 3).
+Decimal livro_caixa_do_mes(const LinhaMensal& row, std::size_t mes) {
+  Decimal transportado;
+  for (std::size_t m = 0;; ++m) {
+    const Decimal receitas = max(row.I2[PES_FISICA][m] + row.I2[EXTERIOR][m], Decimal());
+    const Decimal despesas = row.I2[LIVRO_CAIXA][m] + transportado;
+    const Decimal usadas = max(min(despesas, receitas), Decimal());
+    if (m == mes) return usadas;
+    transportado = despesas - usadas;
+  }
+}
+
+}  // namespace
+
 Decimal VE_LEAO(const LinhaMensal& row, int month) {
+  if (month < 1 || month > 12) return Decimal();
   const auto m = static_cast<std::size_t>(month - 1);
-  Decimal base = row.I2[PES_FISICA][m] + row.I2[EXTERIOR][m] - row.I2[LIVRO_CAIXA][m] -
+  Decimal base = row.I2[PES_FISICA][m] + row.I2[EXTERIOR][m] - livro_caixa_do_mes(row, m) -
                  row.I2[DEDUCOES][m];
   return CALC_IMPOS(MENSAL, base);
 }

@@ -3,7 +3,10 @@
 //
 // Interface
 //   VE_LEAO(row, m)      month m's (1..12) tax due: monthly table on
-//                        individuals + abroad − cash book − deductions
+//                        individuals + abroad − cash book − deductions; the
+//                        cash book deducts at most the month's receipts, the
+//                        excess is carried to the following months (up to
+//                        December)
 //   FDE_LEAO(decl, n)    every person's sheet and the annual totals, with n
 //                        dependants (the dependant amount goes on the
 //                        titular's sheet). Modes 1 and 3 build the sheets from

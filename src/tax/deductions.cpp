@@ -8,6 +8,7 @@ void NRODP(const Declaracao& d, Totais& t) {
   t.N_DEPEN = 0;
   t.DESPALIM = 0;
   for (const auto& dep : d.dependentes) {
+    if (dep.CODIDEPEN < 1) continue;  // no relationship code: not a dependant
     if (dep.CODIDEPEN < 98) ++t.N_DEPEN;
     else if (dep.CODIDEPEN <= 99) ++t.DESPALIM;
   }
@@ -32,7 +33,7 @@ void FDE_TUDO(const Declaracao& d, Totais& t) {
       t.I13_13T += p.I6_4;
       t.DESPINST.assign(p.I6_4.is_zero() ? 0 : 1, 'X');
     } else if (c >= 8 && c <= 26) {
-      t.I13(14) += p.I6_4 - p.I6_5;
+      t.I13(14) += max(p.I6_4 - p.I6_5, Decimal());  // a row never deducts below 0
       t.I13_14D += p.I6_5;
     } else if (c == 30 || c == 31) {
       t.I13(15) += p.I6_4;

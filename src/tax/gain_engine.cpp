@@ -317,12 +317,8 @@ void FX_GANHO(Ganho& g, int mes) {
 }
 
 bool CONF_DIA(int mes, int dia, std::string* aviso) {
-  bool ok;
-  if (dia <= 28) ok = dia >= 0;
-  else if (dia == 29) ok = true;
-  else if (dia == 30) ok = mes != 2;
-  else if (dia == 31) ok = mes == 1 || mes == 3 || mes == 5 || mes == 7 || mes == 8 || mes == 10 || mes == 12;
-  else ok = false;
+  // A day of 2013 (no 29 February); 0 is a day not typed yet.
+  const bool ok = dia >= 0 && dia <= Date::days_in_month(kAnoBase, mes);
   if (!ok && aviso) *aviso = "Atenção. Dia errado para pagamento"_cp.str();
   return ok;
 }
@@ -429,6 +425,18 @@ void RESPOSTA_PEQ_VALOR(Ganho& g, const std::string& resposta) {
   g.PEQ_VALOR = (PERGUNTA_PEQ_VALOR(g) && resposta != "S") ? "S" : "N";
 }
 
+namespace {
+
+// A sale on `venda` falls within the five years after the sale on `ultima`:
+// before the same day five years later (29 February counts as 28).
+bool dentro_da_carencia(Date ultima, Date venda) {
+  const int ano = ultima.year() + kAnosCarencia;
+  const int dia = std::min(ultima.day(), Date::days_in_month(ano, ultima.month()));
+  return venda < Date::ymd(ano, ultima.month(), dia);
+}
+
+}  // namespace
+
 Unico CHECA_UNICO_IMOVEL(Ganho& g, bool unico_imovel, Date ULTIMOV) {
   if (g.TIPO_BEM != 1) return Unico::NaoSeAplica;
   if (g.VAL_ALI > kLimiteUnicoImovel()) {
@@ -438,8 +446,7 @@ Unico CHECA_UNICO_IMOVEL(Ganho& g, bool unico_imovel, Date ULTIMOV) {
   const bool titular = g.CPFALIEN.empty() || g.CPFALIEN == g.CPF;
   if (!titular) return Unico::Perguntar;
   if (!unico_imovel) return Unico::NaoSeAplica;
-  if (!ULTIMOV.empty() && ULTIMOV != g.DATA_ALI &&
-      g.DATA_ALI.year() - ULTIMOV.year() < kAnosCarencia) {
+  if (!ULTIMOV.empty() && ULTIMOV != g.DATA_ALI && dentro_da_carencia(ULTIMOV, g.DATA_ALI)) {
     g.USU_440 = "S";
     return Unico::Bloqueado;
   }
@@ -453,7 +460,7 @@ Art31Decisao PODE_31(const Ganho& g, const ContextoGanho& ctx, Date ULTRESI, Dec
     return d;
   }
   if (!ULTRESI.empty() && ULTRESI != g.DATA_ALI &&
-      g.DATA_ALI.year() - ULTRESI.year() < kAnosCarencia &&
+      dentro_da_carencia(ULTRESI, g.DATA_ALI) &&
       g.DATA_ALI - ULTRESI > kDiasReinvestimento) {
     d.estado = Art31::Bloqueado;
     d.mensagem = {"A lei 11.119 não pode ser usada nesse imóvel."_cp.str(),
@@ -503,7 +510,8 @@ SomaSaida SOMA_NTRIB(const std::vector<Ganho>& ganhos, const SomaEntrada& in) {
         s.I4_02 += max(g.VAL_TRIBU - (g.IMPPAGO + g.VAL_PARTE), Decimal());
       s.I13_46 += g.IMPPAGO + g.VAL_PARTE;
     } else {
-      if (!g.anterior()) s.I4_02 += max(g.VAL_TRIBU - g.IMPPAGO, Decimal());
+      // A 2013 sale, or the instalments of an earlier year's sale received in 2013.
+      s.I4_02 += max(g.VAL_TRIBU - g.IMPPAGO, Decimal());
       s.I13_46 += g.IMPPAGO;
     }
     if (g.acoes() && g.a_prazo()) s.I13_48 += g.VAL_PARTE;
@@ -518,7 +526,7 @@ SomaSaida SOMA_NTRIB(const std::vector<Ganho>& ganhos, const SomaEntrada& in) {
     // five-year dates
     auto atualiza = [&](Date& ultima) {
       if (g.DATA_ALI.empty()) return;
-      if (ultima.empty() || g.DATA_ALI.year() - ultima.year() >= kAnosCarencia) ultima = g.DATA_ALI;
+      if (ultima.empty() || !dentro_da_carencia(ultima, g.DATA_ALI)) ultima = g.DATA_ALI;
     };
     if (g.TIPO_BEM == 1 && sim(g.USA_ART31)) atualiza(s.ULTRESI);
     if (unico) atualiza(s.ULTIMOV);

@@ -87,6 +87,17 @@ TEST(Payments, GatheredByCode) {
   EXPECT_EQ(t.DESPDECLA, D("15173.335"));
 }
 
+// A medical row whose non-deductible part is above its amount (as a stored
+// or imported row may have) deducts nothing; it never lowers the others:
+// 1000 - 0 + max(200 - 500, 0) = 1000.
+TEST(Payments, MedicalNonDeductiblePartAboveTheAmountDeductsNothing) {
+  Declaracao d;
+  d.pagamentos = {pagamento(10, "1000"), pagamento(11, "200", "500")};
+  Totais t;
+  FDE_TUDO(d, t);
+  EXPECT_EQ(t.I13(14), D("1000"));
+}
+
 TEST(Payments, DomesticEmployeeCostMultipliesTheEmployerPart) {
   // From the employer's part: 600 x 8.333335 + 600 = 5600.001; with only the
   // not-deducted part typed the same arithmetic applies to it.
@@ -179,6 +190,10 @@ TEST(Dependants, CountedByCode) {
   EXPECT_EQ(t.N_DEPEN, 2);
   EXPECT_EQ(t.DESPALIM, 2);
   EXPECT_EQ(FI13_12(t), D("4127.28"));  // 2 x 2063.64
+  // a row without a relationship code is no dependant
+  d.dependentes.push_back(dependente(0, dt(1, 1, 2010), "6"));
+  NRODP(d, t);
+  EXPECT_EQ(t.N_DEPEN, 2);
 }
 
 TEST(Payments, SeriousIllnessRetirementOutsideItsNature) {

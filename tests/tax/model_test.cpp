@@ -29,6 +29,7 @@ TEST(Model, AdviceFromThisPassFigures) {
   struct Case {
     const char* what;
     std::string USAPADRAO, TEMRURAL;
+    const char* I4R_03;
     const char* I4R_04;
     const char* I4R_07;
     const char* income;
@@ -37,23 +38,27 @@ TEST(Model, AdviceFromThisPassFigures) {
     Conselho advice;
   };
   const Case cases[] = {
-      {"complete, simplified cheaper", "N", "", "0", "0", "1000", "900", "800",
+      {"complete, simplified cheaper", "N", "", "0", "0", "0", "1000", "900", "800",
        Conselho::UsarSimplificado},
-      {"complete, complete cheaper", "N", "", "0", "0", "1000", "700", "800", Conselho::Nenhum},
-      {"complete, rural loss being compensated", "N", "S", "100", "0", "1000", "900", "800",
+      {"complete, complete cheaper", "N", "", "0", "0", "0", "1000", "700", "800", Conselho::Nenhum},
+      {"complete, rural loss being compensated", "N", "S", "0", "100", "0", "1000", "900", "800",
        Conselho::Nenhum},
-      {"complete, negative rural result", "N", "S", "0", "-5", "1000", "900", "800",
+      {"complete, negative rural result", "N", "S", "0", "0", "-5", "1000", "900", "800",
        Conselho::Nenhum},
-      {"complete, rural without losses", "N", "S", "0", "10", "1000", "900", "800",
+      // this year's loss (result I negative) leaves a taxable result of 0
+      {"complete, loss of this year", "N", "S", "-3000", "0", "0", "1000", "900", "800",
+       Conselho::Nenhum},
+      {"complete, rural without losses", "N", "S", "0", "0", "10", "1000", "900", "800",
        Conselho::UsarSimplificado},
-      {"simplified, complete cheaper", "S", "", "0", "0", "1000", "700", "800",
+      {"simplified, complete cheaper", "S", "", "0", "0", "0", "1000", "700", "800",
        Conselho::UsarCompleto},
-      {"simplified, no income", "S", "", "0", "0", "0", "-1", "0", Conselho::Nenhum},
+      {"simplified, no income", "S", "", "0", "0", "0", "0", "-1", "0", Conselho::Nenhum},
   };
   for (const auto& c : cases) {
     Declaracao d;
     d.USAPADRAO = c.USAPADRAO;
     d.TEMRURAL = c.TEMRURAL;
+    d.I4R_03 = D(c.I4R_03);
     d.I4R_04 = D(c.I4R_04);
     d.I4R_07 = D(c.I4R_07);
     Totais t;
@@ -62,6 +67,24 @@ TEST(Model, AdviceFromThisPassFigures) {
     t.IMPOSTO_SIMPLIFICADO = D(c.simplified);
     EXPECT_EQ(CONSELHO(d, t), c.advice) << c.what;
   }
+}
+
+// The incentives are rounded to the cent before they leave the tax, so the
+// stored lines add up: income 100,000.58, no deductions, complete model:
+//   I13_21 = 100,000.58 x 0.275 - 9,486.91 = 18,013.2495 -> 18,013.25
+//   6 % pool = 1,080.795 taken whole by a 2,000.00 donation (code 40)
+//   I13_22 = 1,080.80, I13_23 = 18,013.25 - 1,080.80 = 16,932.45
+//   (unrounded: 16,932.455 -> 16,932.46, one cent more than the lines give)
+TEST(Model, IncentivesRoundedBeforeTheyAreSubtracted) {
+  Declaracao d;
+  d.USAPADRAO = "N";
+  d.rendimentos = {empresa("100000.58")};
+  d.pagamentos = {pagamento(40, "2000")};
+  const Totais t = BALANCO(d, dt(20, 3, 2014)).totais;
+  EXPECT_EQ(t.I13(21), D("18013.25"));
+  EXPECT_EQ(t.I13(22), D("1080.80"));
+  EXPECT_EQ(t.I13(23), D("16932.45"));
+  EXPECT_EQ(t.I13(21) - t.I13(22), t.I13(23));
 }
 
 TEST(Model, RuralLossWarnsTheSimplifiedModel) {
@@ -106,8 +129,8 @@ TEST(Simulator, ExtraDeductionUsesTheComputationsIncentiveRule) {
   EXPECT_EQ(SIMULA_DEDUCAO(d, t, D("0")), t.IMPPGRE);
   // 10000 more: base 70000 x 0.275 - 9486.91 = 9763.09; 6 % = 585.7854:
   // 40 300, 41 285.7854; nothing for 39; 1 % = 97.6309 to 45; 46 50.
-  // incentives 733.4163; 9029.6737 - 1078.08 = 7951.5937; less 5000 paid.
-  EXPECT_EQ(SIMULA_DEDUCAO(d, t, D("10000")), D("2951.5937"));
+  // incentives 733.4163 -> 733.42; 9029.67 - 1078.08 = 7951.59; less 5000 paid.
+  EXPECT_EQ(SIMULA_DEDUCAO(d, t, D("10000")), D("2951.59"));
 }
 
 TEST(Simulator, InverseFindsTheSmallestIncomeForABalance) {

@@ -12,6 +12,7 @@
 #include "entry/forms/gain_sale_fields.hpp"
 #include "entry/forms/item_checks_property.hpp"
 #include "entry/checks/item_checks_totals.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 #include "storage/tables.hpp"
 #include "tax/rural_parameters.hpp"
 #include "tax/rural_result.hpp"
@@ -362,6 +363,15 @@ std::map<std::string, FormAction, std::less<>> build_actions() {
     return true;
   };
   a["CALCULA_MODELO"] = [](FormInput& in) {
+    recompute(in);
+    balance_screen_values(in.ctx, in.rec);
+    MODEL_ADVICE(in.ctx, in.rec);
+    return true;
+  };
+  // The credit for tax paid abroad: what was typed is kept as the operator's
+  // value, the field then shows the credit counted.
+  a["CALCULA_EXTERIOR"] = [](FormInput& in) {
+    EXTERIOR_DIGITADO(in.rec);
     recompute(in);
     balance_screen_values(in.ctx, in.rec);
     MODEL_ADVICE(in.ctx, in.rec);

@@ -47,7 +47,7 @@ struct ValorLido {
 constexpr ValorLido kValoresLidos[] = {
     {"CARNEINSS", &tax::Declaracao::CARNEINSS}, {"CARNEDEPEN", &tax::Declaracao::CARNEDEPEN},
     {"I13_07", &tax::Declaracao::I13_07},       {"I13_31", &tax::Declaracao::I13_31},
-    {"I13_32", &tax::Declaracao::I13_32},       {"I13_33", &tax::Declaracao::I13_33},
+    {"I13_33", &tax::Declaracao::I13_33},
     {"I13_46", &tax::Declaracao::I13_46},       {"I13_47", &tax::Declaracao::I13_47},
     {"I13_48", &tax::Declaracao::I13_48},       {"I9_2", &tax::Declaracao::I9_2},
     {"I4R_03", &tax::Declaracao::I4R_03},       {"I4R_04", &tax::Declaracao::I4R_04},
@@ -59,6 +59,15 @@ std::string campo(const char* prefixo, int n) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%s%02d", prefixo, n);
   return buf;
+}
+
+// The credit for tax paid abroad as the operator typed it, kept apart from
+// I13_32 (the credit the computation counts); until typed in this sitting,
+// the stored I13_32.
+constexpr const char* kExteriorDigitado = "I13_32D";
+
+Decimal exterior_digitado(const DeclarationRecord& rec) {
+  return rec.has(kExteriorDigitado) ? rec.number(kExteriorDigitado) : rec.number("I13_32");
 }
 
 std::string linha_leao(int coluna, int m) {
@@ -113,6 +122,7 @@ tax::Declaracao FOTO(const DeclarationRecord& rec, storage::Tables& tables,
   for (int n = 1; n <= 24; ++n) d.I3[static_cast<std::size_t>(n)] = rec.number(campo("I3_", n));
   for (int n = 1; n <= 10; ++n) d.I4[static_cast<std::size_t>(n)] = rec.number(campo("I4_", n));
   for (const auto& v : kValoresLidos) d.*v.campo = rec.number(v.nome);
+  d.I13_32 = exterior_digitado(rec);
   d.QTD_QUOTA = rec.integer("QTD_QUOTA");
   d.DEBITAUT = rec.text("DEBITAUT");
 
@@ -210,6 +220,7 @@ bool GUARDA_TOTAIS(const tax::Calculo& calc, DeclarationRecord& rec, storage::Ta
                    std::string& erro) {
   const tax::Totais& t = calc.totais;
   auto money = [&](const std::string& name, Decimal v) { rec.set_number(name, ROUND(v, 2)); };
+  rec.set_number(kExteriorDigitado, exterior_digitado(rec));  // before I13_32 takes the computed credit
   for (int n = 1; n <= 50; ++n) money(campo("I13_", n), t.I13(n));
   for (int n = 1; n <= 24; ++n) money(campo("I3_", n), t.I3[static_cast<std::size_t>(n)]);
   for (int n = 1; n <= 10; ++n) money(campo("I4_", n), t.I4[static_cast<std::size_t>(n)]);
@@ -290,6 +301,8 @@ bool TOTAIS_PARTES(DeclarationRecord& rec, storage::Tables& tables, std::string&
   GANHOS_TOTAIS(rec, tables, RENDA_VARIAVEL_TOTAIS(rec, tables));
   return true;
 }
+
+void EXTERIOR_DIGITADO(DeclarationRecord& rec) { rec.set_number(kExteriorDigitado, rec.number("I13_32")); }
 
 ImpostoModelos imposto_modelos(const tax::Totais& t) {
   return {t.IMPOSTO_COMPLETO + t.I13(25), t.IMPOSTO_SIMPLIFICADO + t.I13(25)};
