@@ -25,14 +25,19 @@ namespace tx::shell {
 
 int verifica_tabelas(const std::string& folder) {
   auto checks = storage::verify_folder(folder);
-  int sound = 0, damaged = 0;
+  int sound = 0, damaged = 0, busy = 0;
   for (const auto& c : checks) {
-    std::string line = c.name + ": " + (c.sound ? "íntegro" : "DANIFICADO") + " (" + to_utf8(c.detail) + ")";
+    const char* verdict = c.sound ? "íntegro" : c.busy ? "EM USO" : "DANIFICADO";
+    std::string line = to_utf8(c.name) + ": " + verdict + " (" + to_utf8(c.detail) + ")";
     std::puts(line.c_str());
-    (c.sound ? sound : damaged)++;
+    for (const auto& p : c.problems) std::printf("  %s\n", to_utf8(p).c_str());
+    (c.sound ? sound : c.busy ? busy : damaged)++;
   }
-  std::printf("%d arquivo(s) íntegro(s), %d danificado(s)\n", sound, damaged);
-  return damaged == 0 ? 0 : 1;
+  std::printf("%d arquivo(s) íntegro(s), %d danificado(s)", sound, damaged);
+  if (busy > 0) std::printf(", %d em uso por outro terminal (não verificados)", busy);
+  std::printf("\n");
+  // Sound only when every file was read and found sound.
+  return damaged == 0 && busy == 0 ? 0 : 1;
 }
 
 namespace {
@@ -49,16 +54,13 @@ struct Recalculo {
   int STATRAVA = 0;
   Decimal NVALDOLAR;  // the office's dollar rate of the year, for rural activity abroad
 
-  Desfecho um(const std::string& typed, std::string& linha) {
-    std::string cpf;
-    for (char c : typed)
-      if (c >= '0' && c <= '9') cpf += c;
+  Desfecho um(const std::string& cpf, std::string& linha) {
     linha = punctuated_cpf(cpf) + "  ";
-    if (cpf.size() != 11) {
-      linha = typed + "  erro: CPF inválido";
+    entry::MasterInfo info = store.find(cpf);
+    if (!info.error.empty()) {
+      linha += "erro: " + one_line(info.error);
       return Desfecho::Falhou;
     }
-    entry::MasterInfo info = store.find(cpf);
     if (!info.found) {
       linha += "erro: contribuinte não encontrado na pasta";
       return Desfecho::Falhou;
@@ -131,7 +133,7 @@ struct Recalculo {
 
 int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   CommandRun cmd;
-  if (!cmd.open(folder, "tx2014-recalcula")) return 2;
+  if (!cmd.open(folder, "tx2014-recalcula")) return cmd.status;
   storage::Tables& tables = *cmd.tables;
   entry::StoreSettings settings;
   settings.NOMEAG = "RECALCULA";
@@ -139,10 +141,15 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   settings.STATRAVA = cmd.STATRAVA;
   entry::DeclarationStore store(tables, cmd.clock, settings);
   std::optional<std::vector<std::string>> wanted = cmd.wanted(cpfs);
-  if (!wanted) return 2;
+  if (!wanted) return cmd.status;
 
   Recalculo run{store, tables, cmd.clock.DATE(), cmd.selic, cmd.STATRAVA, cmd.dollar};
   int done = 0, skipped = 0, failed = 0;
+  // Register rows too damaged to tell whose they are.
+  for (const auto& d : cmd.damaged) {
+    std::printf("erro: %s\n", one_line(d).c_str());
+    ++failed;
+  }
   for (const auto& cpf : *wanted) {
     std::string linha;
     switch (run.um(cpf, linha)) {
@@ -186,6 +193,10 @@ int run_command(const std::vector<std::string>& args) {
     std::fputs(usage_text().c_str(), stdout);
     return 0;
   }
+  static const char* const kCommands[] = {"--verifica-tabelas", "--confere", "--recalcula", "--darf", "--exporta",
+                                          "--repara-indice", "--imprime", "--imprime-arquivo"};
+  for (const char* c : kCommands)
+    if (args[0] == c) line_buffered_output();
   if (args[0] == "--verifica-tabelas") {
     if (args.size() > 2) {
       std::fprintf(stderr, "uso: tx2014 --verifica-tabelas [PASTA]\n");
@@ -201,7 +212,7 @@ int run_command(const std::vector<std::string>& args) {
       if (args[i] == "--pasta" && i + 1 < args.size() && folder.empty()) {
         folder = from_utf8(args[++i]);
       } else if (!args[i].empty() && args[i][0] != '-') {
-        cpfs.push_back(args[i]);
+        cpfs.push_back(args[i]);  // CommandRun::wanted takes only CPFs
       } else {
         std::fprintf(stderr, "uso: tx2014 --recalcula [--pasta PASTA] [CPF ...]\n");
         return 2;

@@ -24,6 +24,7 @@ namespace {
 constexpr int kLogoPanel = 7;
 constexpr int kStatusPanel = 10;
 constexpr int kDeclarationTable = 9;
+constexpr std::size_t kFolderWidth = 80;
 
 // The block letters of the logo, '#' for a full block.
 constexpr std::string_view kLogo[] = {
@@ -72,6 +73,14 @@ bool Program::folders_and_terminal() {
   } else {
     screen.MENS(0, "<Dir> " + g.DIRDEF + "não encontrado. Assumindo o padrão!"_cp);
     g.ROTADEF = cwd;
+  }
+  // Folders are kept in 80-character fields (the configuration, the folder
+  // list): a longer one would come back cut, naming another folder.
+  if (g.ROTADEF.size() > kFolderWidth) {
+    screen.AVISOSN({"A pasta do programa tem mais de 80 caracteres:"_cp.str(), g.ROTADEF.substr(0, 66) + "...",
+                    "Use uma pasta de nome mais curto (variável DVE2014 ou a pasta atual)."_cp.str()});
+    end(2);
+    return false;
   }
   g.ARQDEF = g.ROTADEF + "\\";
 
@@ -238,7 +247,12 @@ bool Program::start() {
   if (INICIOSIS(env.parameter).empty()) return false;
   // Step 7.
   if (!CONFIGURA(tables, g, today())) {
-    screen.AVISOSN("Arquivo de configuração sendo usado no momento"_cp.str());
+    // Busy is another copy of the program; anything else is told as it is
+    // (a read-only folder, a full disk, a damaged table).
+    if (tables.last_code() == storage::DbfCode::Busy)
+      screen.AVISOSN("Arquivo de configuração sendo usado no momento"_cp.str());
+    else
+      screen.AVISOSN({"Não foi possível usar o arquivo de configuração:"_cp.str(), tables.last_error()});
     end(1);
     return false;
   }
@@ -268,7 +282,10 @@ bool Program::start() {
   bool verified = tables.ABERTURA(0);
   tables.places.LOCARQ = g.LOCARQ;
   if (!verified) {
-    screen.AVISOSN("O programa TX2014 no terminal "_cp + g.NUSU + " está em uso"_cp);
+    if (tables.last_code() == storage::DbfCode::Busy)
+      screen.AVISOSN("O programa TX2014 no terminal "_cp + g.NUSU + " está em uso"_cp);
+    else
+      screen.AVISOSN({"Não foi possível abrir as tabelas do programa:"_cp.str(), tables.last_error()});
     screen.ENCHETELA(' ', 7);
     end(1);
     return false;
