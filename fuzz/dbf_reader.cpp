@@ -16,6 +16,8 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "base/date.hpp"
+#include "base/decimal.hpp"
 #include "storage/dbf_format.hpp"
 #include "storage/dbf_table.hpp"
 #include "storage/layout.hpp"
@@ -23,6 +25,8 @@
 #include "storage/workarea.hpp"
 
 using namespace tx::storage;
+using tx::Date;
+using tx::Decimal;
 
 namespace {
 

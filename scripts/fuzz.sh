@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (libFuzzer, address and undefined
-# sanitizers) and runs each for a bounded number of inputs from its seeds.
+# Builds the fuzz targets with clang 16 (libFuzzer, address and undefined
+# sanitizers; clang 14 crashes on the code page literals) and runs each for a bounded number of inputs from its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 shopt -s nullglob
 targets=(fuzz/*.cpp)
 ((${#targets[@]})) || { echo "fuzz: no targets"; exit 0; }
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTX_FUZZ=ON -DTX_TESTS=OFF -DTX_BENCH=OFF \
+rm -rf build-fuzz/CMakeCache.txt  # a cache made by another compiler is refused
+CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -DTX_FUZZ=ON -DTX_TESTS=OFF -DTX_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 names=()
 for t in "${targets[@]}"; do names+=("fuzz_$(basename "$t" .cpp)"); done

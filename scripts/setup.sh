@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need.
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config clang libclang-rt-dev
+pkgs=(build-essential cmake pkg-config clang-16 libclang-rt-16-dev
       libncurses-dev libcurl4-openssl-dev libarchive-dev libsqlite3-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       ccache tmux python3-dbf python3-dbfread libdbd-xbase-perl libxml2-dev libxml2-utils

@@ -14,10 +14,12 @@ int two_digits(std::string_view s) { return (s[0] - '0') * 10 + (s[1] - '0'); }
 
 }  // namespace
 
+// NUL bytes pad a number like blanks, as the table reader takes them.
 bool numeric_bytes_sound(std::string_view s) {
+  auto pad = [](char c) { return c == ' ' || c == '\0'; };
   std::size_t i = 0, n = s.size();
-  while (i < n && s[i] == ' ') ++i;
-  while (n > i && s[n - 1] == ' ') --n;
+  while (i < n && pad(s[i])) ++i;
+  while (n > i && pad(s[n - 1])) --n;
   if (i == n) return true;  // blank: zero
   if (s[i] == '-' || s[i] == '+') ++i;
   int digits = 0;

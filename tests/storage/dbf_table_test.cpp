@@ -144,20 +144,24 @@ TEST_F(DbfTableTest, NumbersRoundHalfAwayOrAreRefused) {
 
 // A stored number is read whole or not at all: bytes that only begin like a
 // number (a damaged byte after "12") read as 0, never as the 12, and the
-// record is then found damaged.
+// record is then found damaged. NUL bytes pad like blanks, as other writers
+// leave them: the reader and the damage check agree on them.
 TEST_F(DbfTableTest, StoredNumbersReadOnlyWhenTheyAreWholeNumbers) {
   make({{"V", 'N', 8, 2}});
   DbfTable t;
   open(t);
   ASSERT_TRUE(t.append_blank());
   struct Case {
-    const char* bytes;
+    std::string_view bytes;
     const char* value;
     bool sound;
   } cases[] = {{"        ", "0", true},     {"   12.50", "12.5", true},  {"  -0.75 ", "-0.75", true},
                {"12      ", "12", true},    {"********", "0", false},   {"   12X50", "0", false},
                {"  1 2.50", "0", false},    {"  12.5.0", "0", false},   {"       -", "0", false},
-               {"   +3.00", "3", true},     {"  --3.00", "0", false}};
+               {"   +3.00", "3", true},     {"  --3.00", "0", false},
+               {std::string_view("3\0\0\0\0\0\0\0", 8), "3", true},
+               {std::string_view("\0\0\0\0\0\0\0\0", 8), "0", true},
+               {std::string_view("1\0" "2     ", 8), "0", false}};
   for (const Case& c : cases) {
     ASSERT_TRUE(t.set_raw(0, c.bytes));
     EXPECT_EQ(t.get_number(0), dec(c.value)) << c.bytes;
