@@ -643,20 +643,25 @@ ListDescriptor people_list(int subscreen, const CatalogueContext& ctx) {
   d.frame = kOwn;
   d.hint = "Tab=Pagamentos efetuados";
   d.defaults_cpf = true;
+  // A person is numbered (NRODEPEN) as the row is created; the delete takes
+  // the person's data and payments with it and numbers the rest again.
+  d.caps.remove_action = "EXCLUI_PESSOA";
   if (subscreen == 45) {
     d.name = "heirs";
     d.filter = "CODIDEPEN > 99";
     d.window = {5, 9, 20, 70};
     d.columns = {
-        col("Nome Completo do Herdeiro", "NOMEDEPEN", "@S41"),
+        col("Nome Completo do Herdeiro", "NOMEDEPEN", "@S41", "NUMERA_PESSOA"),
         col("CPF/CNPJ", "CPFHERDE", "@s18", "CPF_CNPJ"),
     };
     d.ult_pos = 2;
+    d.defaults = {{"CODIDEPEN", Decimal(100)}};
     return d;
   }
   bool alimony = subscreen == 42;
   d.name = alimony ? "alimony_receivers" : "dependants";
   d.filter = alimony ? "CODIDEPEN >= 98 .AND. CODIDEPEN <= 99" : "CODIDEPEN < 98";
+  if (alimony) d.defaults = {{"CODIDEPEN", Decimal(99)}};
   d.window = {5, 0, 20, 79};
   d.frozen = 1;
   ColumnDef number = col(alimony ? "Nro" : "N.", "NRODEPEN", "@ez 99");
@@ -664,7 +669,7 @@ ListDescriptor people_list(int subscreen, const CatalogueContext& ctx) {
   d.columns = {
       number,
       col(alimony ? "Nome Completo do Alimentando" : "Nome Completo do Dependente", "NOMEDEPEN",
-          alimony ? "@S41" : "@S43"),
+          alimony ? "@S41" : "@S43", "NUMERA_PESSOA"),
       col("Cód"_cp.str(), "CODIDEPEN", "@EZ 99", "TES_COD"),
       col("Nascim.", "DATADEPEN", "@d", "TES_MES"),
       col("CPF", "CPFDEPEN", kCpfPicture, "CPF"),

@@ -45,7 +45,7 @@ DeclFlags flags_of(const DeclarationRecord& rec) {
   f.final_estate = rec.yes("DECFINAL");
   f.departure = rec.yes("DECSAIDA");
   f.lives_abroad = rec.yes("EXTERIOR");
-  f.dependants = rec.integer("QTD_DEP");
+  f.dependants = rec.integer("N_DEPEN");
   return f;
 }
 

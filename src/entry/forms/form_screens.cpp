@@ -80,7 +80,7 @@ void pj_totals(FormContext& ctx, DeclarationRecord& rec) {
 
 int RENDPJ(FormContext& ctx, DeclarationRecord& rec, int item) {
   int it = item >= 11 && item <= 14 ? item : 11;
-  const bool dependants = rec.integer("QTD_DEP") > 0;
+  const bool dependants = rec.integer("N_DEPEN") > 0;
   int last = key::kEsc;
   for (;;) {
     if ((it == 13 || it == 14) && !dependants) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/xbase.hpp"
+#include "entry/store/declaration_people.hpp"
 #include "entry/tax_bridge/tax_bridge_parts.hpp"
 
 namespace tx::entry {
@@ -280,6 +281,8 @@ bool GUARDA_TOTAIS(const tax::Calculo& calc, DeclarationRecord& rec, storage::Ta
 std::optional<tax::Calculo> RECALCULA(DeclarationRecord& rec, storage::Tables& tables, Date hoje,
                                       const std::vector<tax::TaxaSelic>& selic, std::string& erro) {
   if (!TOTAIS_PARTES(rec, tables, erro)) return std::nullopt;
+  // NRODP: the people without a number get one before they are counted.
+  number_people(tables.area(kPeopleArea));
   tax::Calculo c = tax::BALANCO(FOTO(rec, tables, selic), hoje);
   if (!GUARDA_TOTAIS(c, rec, tables, erro)) return std::nullopt;
   return c;
