@@ -152,7 +152,7 @@ CarneLeao FDE_LEAO(const Declaracao& d, int n_depen) {
     }
     r.linhas.push_back(tit);
     for (const auto& dep : d.dependentes) {
-      if (dep.CODIDEPEN >= 98 || dep.CPFDEPEN.empty()) continue;
+      if (dep.CODIDEPEN < 1 || dep.CODIDEPEN >= 98 || dep.CPFDEPEN.empty()) continue;
       LinhaMensal row;
       row.CPFdepen = dep.CPFDEPEN;
       Meses dinss{};

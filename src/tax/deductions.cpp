@@ -10,8 +10,9 @@ void NRODP(const Declaracao& d, Totais& t) {
   t.N_DEPEN = 0;
   t.DESPALIM = 0;
   for (const auto& dep : d.dependentes) {
-    if (dep.CODIDEPEN < 98) ++t.N_DEPEN;
-    else if (dep.CODIDEPEN <= 99) ++t.DESPALIM;
+    // A row without a relationship code is nobody's dependant.
+    if (dep.CODIDEPEN >= 1 && dep.CODIDEPEN < 98) ++t.N_DEPEN;
+    else if (dep.CODIDEPEN == 98 || dep.CODIDEPEN == 99) ++t.DESPALIM;
   }
 }
 

@@ -2,7 +2,7 @@
 // and their legal limits.
 //
 // Interface
-//   NRODP(decl, t)       counts dependants (codes below 98) into N_DEPEN and
+//   NRODP(decl, t)       counts dependants (codes 1 to 97) into N_DEPEN and
 //                        alimony receivers (98, 99) into DESPALIM
 //   FDE_TUDO(decl, t)    one pass over the payments: I13_13T, I13_14,
 //                        I13_14D, I13_15, I13_16, I13_11T, NFUNPRESP, I13_22C,

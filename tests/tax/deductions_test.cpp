@@ -189,7 +189,8 @@ TEST(Incentives, DirectDonationCountsWhatCode39TookFromTheSixPercentPool) {
 TEST(Dependants, CountedByCode) {
   Declaracao d;
   d.dependentes = {dependente(3, dt(1, 1, 2005), "1"), dependente(11, dt(1, 1, 1940), "2"),
-                   dependente(98, {}, "3"), dependente(99, {}, "4"), dependente(100, {}, "5")};
+                   dependente(98, {}, "3"), dependente(99, {}, "4"), dependente(100, {}, "5"),
+                   dependente(0, dt(1, 1, 2010), "6")};  // no relationship: no dependant
   Totais t;
   NRODP(d, t);
   EXPECT_EQ(t.N_DEPEN, 2);

@@ -69,6 +69,20 @@ ListCheckOut TES_COD(const ListCheckIn& in, const ListLookups& l) {
     out.value = Decimal(0);
     return out;
   }
+  if (in.list == 3 && in.list_name == "dependants") {
+    // A dependant counts only with a relationship code of a dependant.
+    if (code <= 0) {
+      out.ok = false;
+      out.message = {"Informe o código de relação do dependente."_cp.str()};
+      return out;
+    }
+    if (code >= 98) {
+      out.ok = false;
+      out.message = {"Códigos 98 e 99 são de alimentandos e 100 de herdeiros:"_cp.str(),
+                     "lance-os nas suas relações."_cp.str()};
+      return out;
+    }
+  }
   const std::string table = code_table(in.list);
   if (table.empty()) return out;
   return look_up(table, std::to_string(code), l);

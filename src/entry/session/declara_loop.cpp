@@ -90,7 +90,7 @@ int count_dependants(storage::Tables& t) {
   if (!wa.used()) return 0;
   int n = 0;
   for (storage::DbfStatus st = wa.go_top(); st && !wa.eof(); st = wa.skip())
-    if (!wa.deleted() && wa.get_number("CODIDEPEN") < Decimal(98)) ++n;
+    if (!wa.deleted() && wa.get_number("CODIDEPEN") >= Decimal(1) && wa.get_number("CODIDEPEN") < Decimal(98)) ++n;
   wa.go_top();
   return n;
 }
