@@ -534,7 +534,7 @@ ListDescriptor cost_lines(const CatalogueContext& ctx) {
 
 ListDescriptor rural_properties(const CatalogueContext& ctx) {
   ListDescriptor d = base(34, "rural_properties", working(16), {3, 0, ctx.abroad ? 19 : 22, 78});
-  d.filter = ctx.abroad ? "ATV_BRASIL = \"E\"" : "ATV_BRASIL = \"B\"";
+  d.filter = ctx.abroad ? "ATV_BRASIL = \"N\"" : "ATV_BRASIL = \"S\"";
   d.hint = "<Esc> Tela inicial <Tab> Faturamento ";
   d.columns = {
       col("Cod", "I2R_07", "@z 99", "VAL_COD"),
@@ -558,14 +558,14 @@ ListDescriptor rural_properties(const CatalogueContext& ctx) {
     d.columns.push_back(col("Opc.20% em R$ ", "OPC20RS", "@Ez 999,999,999.99", "CALCULADO"));
     d.ult_pos = 13;
   }
-  d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "E" : "B")}};
+  d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "N" : "S")}};
   d.defaults_cpf = true;
   return d;
 }
 
 ListDescriptor rural_assets(const CatalogueContext& ctx) {
   ListDescriptor d = base(35, "rural_assets", working(17), {2, 1, 21, 79});
-  d.filter = ctx.abroad ? "ATV_BRASIL = \"E\"" : "ATV_BRASIL = \"B\"";
+  d.filter = ctx.abroad ? "ATV_BRASIL = \"N\"" : "ATV_BRASIL = \"S\"";
   d.hint = "<Esc> Tela inicial <TAB>Dívidas |Alt F5=Tela auxiliar"_cp.str();
   d.ult_pos = 5;
   ColumnDef line = col("Linha", "I8R_0", "@EZ 9999");
@@ -578,7 +578,7 @@ ListDescriptor rural_assets(const CatalogueContext& ctx) {
       ctx.abroad ? col("Pais", "I8R_3", "@S3", "TES_PAIS") : col("St", "I8R_4", "@Z 9", "TES_SIT"),
       line,
   };
-  d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "E" : "B")}};
+  d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "N" : "S")}};
   d.defaults_cpf = true;
   d.recno_line_field = "I8R_0";
   asset_register(d, "I8R_1");
@@ -588,7 +588,7 @@ ListDescriptor rural_assets(const CatalogueContext& ctx) {
 ListDescriptor rural_debts(const CatalogueContext& ctx) {
   YearCaptions y = year_captions(ctx);
   ListDescriptor d = base(36, "rural_debts", working(18), {2, 0, 20, 78});
-  d.filter = ctx.abroad ? "ATV_BRASIL = \"E\"" : "ATV_BRASIL = \"B\"";
+  d.filter = ctx.abroad ? "ATV_BRASIL = \"N\"" : "ATV_BRASIL = \"S\"";
   d.hint = "<Esc> Tela inicial <TAB>Local <SHIFT+TAB>Bens Alt F5=Tela Auxiliar";
   d.ult_pos = 4;
   ColumnDef line = col("Lin", "I9R_0", "@Z 9999");
@@ -600,7 +600,7 @@ ListDescriptor rural_debts(const CatalogueContext& ctx) {
       col(y.assets_second, "I9R_3", "@Ez 999,999,999.99", "TOT_DIV_RURAL"),
       line,
   };
-  d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "E" : "B")}};
+  d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "N" : "S")}};
   d.defaults_cpf = true;
   d.recno_line_field = "I9R_0";
   asset_register(d, "I9R_1");
@@ -623,7 +623,7 @@ ListDescriptor rural_cash_book(const CatalogueContext& ctx) {
   if (expenses) d.columns.push_back(col("ITR", "TEMITR", "@!"));
   d.ult_pos = expenses ? 5 : 4;
   d.defaults = {{"TIPOCR", std::string(expenses ? "D" : "C")},
-                {"ATV_BRASIL", std::string(ctx.abroad ? "E" : "B")}};
+                {"ATV_BRASIL", std::string(ctx.abroad ? "N" : "S")}};
   d.defaults_cpf = true;
   return d;
 }

@@ -385,7 +385,7 @@ RuralAbroadTotals SOMAREC(storage::WorkArea& area) {
   if (!area.used()) return t;
   const std::uint32_t at = area.recno();
   for (storage::DbfStatus st = area.go_top(); st && !area.eof(); st = area.skip()) {
-    if (area.deleted() || trim(std::string(area.get_text("ATV_BRASIL"))) != "E") continue;
+    if (area.deleted() || trim(std::string(area.get_text("ATV_BRASIL"))) != "N") continue;
     t.result += area.get_number("RESUS");
     t.opc_us += area.get_number("OPC20US");
     t.opc_rs += area.get_number("OPC20RS");

@@ -538,9 +538,9 @@ TEST(ListLookupsOfTheDeclaration, DollarRateOfTheYear) {
 
 TEST(ListLookupsOfTheDeclaration, AbroadTotalsWrittenUnderTheList) {
   DeclarationTables d;
-  d.property("E", "3000", "1000", "2042.90");
-  d.property("B", "7777", "7777", "7777");  // in Brazil: not counted
-  d.property("E", "-500.5", "250", "510.73");
+  d.property("N", "3000", "1000", "2042.90");
+  d.property("S", "7777", "7777", "7777");  // in Brazil: not counted
+  d.property("N", "-500.5", "250", "510.73");
   items::ItemEditor ed{d.screen, [&d](int n) { return &d.t.area(n); }};
   install_list_checks(ed.registry, {}, list_lookups(d.t, d.screen, nullptr, &d.rec));
   items::CatalogueContext ctx;
