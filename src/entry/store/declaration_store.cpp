@@ -212,6 +212,10 @@ class StoreWork {
       st = detail::open_working(t_, n, false);
       if (!st) return fail(st);
     }
+    // A list may be running over the copy (Alt-W): its filter, order and
+    // place are given back as they were.
+    const std::string filter = wa.filter_text();
+    const std::uint32_t at = wa.recno();
     wa.clear_filter();
     jt = JournalTable{n, rural_table(n), wa.table().header().fields, {}};
     std::vector<std::pair<std::string, std::string>> rows;  // sort key, bytes
@@ -239,7 +243,9 @@ class StoreWork {
     wa.set_order(order);
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& r : rows) jt.rows.push_back(std::move(r.second));
-    wa.go_top();
+    if (!filter.empty()) wa.set_filter(filter);
+    if (at && at <= wa.reccount()) wa.go(at);
+    else wa.go_top();
     return StoreResult::ok();
   }
 
