@@ -137,9 +137,9 @@ const Caso kCasos[] = {
     //   6 % = 750.7854: 40 300 and 41 400 (700); left 50.7854 for 39: the
     //   first 39 row (200) keeps 149.2146 undeducted, the second (100) all;
     //   1 % = 125.1309: 45 (200) deducts 125.1309, 46 (50) all.
-    //   incentives 700 + 50.7854 + 125.1309 + 50 = 925.9163
-    //   tax 12513.09 - 925.9163 = 11587.1737; domestic min(1500, 1078.08)
-    //   due 10509.0937; paid 5000; to pay 5509.0937 -> 5509.09 in 3 quotas:
+    //   incentives 700 + 50.7854 + 125.1309 + 50 = 925.9163 -> 925.92
+    //   tax 12513.09 - 925.92 = 11587.17; domestic min(1500, 1078.08)
+    //   due 10509.09; paid 5000; to pay 5509.09 in 3 quotas:
     //   1836.36 cut, first 5509.09 - 2 x 1836.36 = 1836.37
     //   nothing left for a direct donation: 750.7854 - 700 - 50.7854 = 0
     //   balance: donations 1250 + domestic 1500 x 8.333335 + 1500 = 14000.0025
@@ -156,8 +156,8 @@ const Caso kCasos[] = {
        return d;
      },
      dt(20, 3, 2014),
-     {{"I13_21", "12513.09"}, {"I13_22", "925.9163"}, {"I13_23", "11587.1737"},
-      {"I13_24", "1078.08"}, {"I13_26", "10509.0937"}, {"IMPPGRE", "5509.0937"},
+     {{"I13_21", "12513.09"}, {"I13_22", "925.92"}, {"I13_23", "11587.17"},
+      {"I13_24", "1078.08"}, {"I13_26", "10509.09"}, {"IMPPGRE", "5509.09"},
       {"QTD_QUOTA", "3"}, {"I13_37", "1836.36"}, {"quota1", "1836.37"}, {"I6_5#1", "149.2146"},
       {"I6_5#3", "74.8691"}, {"I6_5#5", "100"}, {"I6_5#6", "0"}, {"DOACAO_DIRETA", "0"},
       {"DESPDECLA", "15250.0025"}, {"IMPOSTO_SIMPLIFICADO", "8333.91"}},
@@ -258,12 +258,12 @@ const Caso kCasos[] = {
     // (carnê-leão due 10000 x 0.275 - 790.58 = 1959.42); pension 7000;
     // alimony by deed 1000; donation (code 40) 1000.
     //   with: income 60000, pension 7000 (limit 7200), base 52000:
-    //         14300 - 9486.91 = 4813.09; incentive 6 % = 288.7854;
-    //         due 4524.3046
+    //         14300 - 9486.91 = 4813.09; incentive 6 % = 288.7854 -> 288.79;
+    //         due 4524.30
     //   without: income 50000, pension 6000, deductions 7000, base 43000:
-    //         9675 - 6923.95 = 2751.05; incentive 165.063; due 2585.987
-    //   limit 1938.3176: the 2500 typed is cut to it
-    //   paid 1959.42 + 1938.3176 = 3897.7376; to pay 626.567 -> 626.57
+    //         9675 - 6923.95 = 2751.05; incentive 165.063 -> 165.06; due 2585.99
+    //   limit 1938.31: the 2500 typed is cut to it
+    //   paid 1959.42 + 1938.31 = 3897.73; to pay 626.57
     //   8 quotas: 78.32125 cut 78.32, first 626.57 - 7 x 78.32 = 78.33
     //   simplified: 48000 -> 3876.05, cheaper
     {"tax paid abroad, complete",
@@ -277,10 +277,10 @@ const Caso kCasos[] = {
      },
      dt(20, 3, 2014),
      {{"I13_49", "10000"}, {"I13_29", "1959.42"}, {"I13_08", "60000"}, {"I13_11", "7000"},
-      {"I13_16", "1000"}, {"I13_20", "52000"}, {"I13_21", "4813.09"}, {"I13_22", "288.7854"},
-      {"I13_26", "4524.3046"}, {"IMPOSTO_SEM_EXTERIOR", "2585.987"},
-      {"LIMITE_EXTERIOR", "1938.3176"}, {"I13_32", "1938.3176"}, {"I13_35", "3897.7376"},
-      {"IMPPGRE", "626.567"}, {"QTD_QUOTA", "8"}, {"I13_37", "78.32"}, {"quota1", "78.33"},
+      {"I13_16", "1000"}, {"I13_20", "52000"}, {"I13_21", "4813.09"}, {"I13_22", "288.79"},
+      {"I13_26", "4524.30"}, {"IMPOSTO_SEM_EXTERIOR", "2585.99"},
+      {"LIMITE_EXTERIOR", "1938.31"}, {"I13_32", "1938.31"}, {"I13_35", "3897.73"},
+      {"IMPPGRE", "626.57"}, {"QTD_QUOTA", "8"}, {"I13_37", "78.32"}, {"quota1", "78.33"},
       {"I6_5#2", "711.2146"}},
      Conselho::UsarSimplificado, "N"},
 
@@ -449,8 +449,8 @@ TEST(Declarations, StoredLimitedValuesAreNotTrusted) {
   EXPECT_EQ(BALANCO(d, dt(20, 3, 2014)).totais.I13(32), D("1000"));
   d.rendimentos[1] = mensal("E", {{1, "2000"}});
   // with: income 52000, pension 6240, deductions 7240, base 44760:
-  //   10071 - 6923.95 = 3147.05, incentive 188.823 -> 2958.227
-  // without: 2585.987 (as before): limit 372.24
+  //   10071 - 6923.95 = 3147.05, incentive 188.823 -> 188.82: 2958.23
+  // without: 2585.99 (as before): limit 372.24
   EXPECT_EQ(BALANCO(d, dt(20, 3, 2014)).totais.I13(32), D("372.24"));
 }
 

@@ -30,7 +30,7 @@ TEST(Model, AdviceFromThisPassFigures) {
     const char* what;
     std::string USAPADRAO, TEMRURAL;
     const char* I4R_04;
-    const char* I4R_07;
+    const char* I4R_03;  // this year's result I; the taxable result I4R_07 is never negative
     const char* income;
     const char* complete;
     const char* simplified;
@@ -42,7 +42,7 @@ TEST(Model, AdviceFromThisPassFigures) {
       {"complete, complete cheaper", "N", "", "0", "0", "1000", "700", "800", Conselho::Nenhum},
       {"complete, rural loss being compensated", "N", "S", "100", "0", "1000", "900", "800",
        Conselho::Nenhum},
-      {"complete, negative rural result", "N", "S", "0", "-5", "1000", "900", "800",
+      {"complete, a rural loss this year", "N", "S", "0", "-5", "1000", "900", "800",
        Conselho::Nenhum},
       {"complete, rural without losses", "N", "S", "0", "10", "1000", "900", "800",
        Conselho::UsarSimplificado},
@@ -55,13 +55,26 @@ TEST(Model, AdviceFromThisPassFigures) {
     d.USAPADRAO = c.USAPADRAO;
     d.TEMRURAL = c.TEMRURAL;
     d.I4R_04 = D(c.I4R_04);
-    d.I4R_07 = D(c.I4R_07);
+    d.I4R_03 = D(c.I4R_03);
     Totais t;
     t.I13(8) = D(c.income);
     t.IMPOSTO_COMPLETO = D(c.complete);
     t.IMPOSTO_SIMPLIFICADO = D(c.simplified);
     EXPECT_EQ(CONSELHO(d, t), c.advice) << c.what;
   }
+}
+
+// Base 49,998.67: tax 49,998.67 x 22.5 % - 6,923.95 = 4,325.75075 -> 4,325.75;
+// a code 40 donation of 1,000.00 takes the 6 % pool, 259.545, which is
+// 259.55 to the cent; the tax after incentives is 4,325.75 - 259.55 =
+// 4,066.20 (not 4,066.205 rounded to 4,066.21).
+TEST(Model, IncentivesAreRoundedBeforeTheyAreSubtracted) {
+  Declaracao d;
+  d.pagamentos = {pagamento(40, "1000")};
+  const Modelo m = imposto_completo(d, Totais{}, D("49998.67"), 12);
+  EXPECT_EQ(m.I13_21, D("4325.75"));
+  EXPECT_EQ(m.I13_22, D("259.55"));
+  EXPECT_EQ(m.I13_23, D("4066.20"));
 }
 
 TEST(Model, RuralLossWarnsTheSimplifiedModel) {
@@ -106,8 +119,8 @@ TEST(Simulator, ExtraDeductionUsesTheComputationsIncentiveRule) {
   EXPECT_EQ(SIMULA_DEDUCAO(d, t, D("0")), t.IMPPGRE);
   // 10000 more: base 70000 x 0.275 - 9486.91 = 9763.09; 6 % = 585.7854:
   // 40 300, 41 285.7854; nothing for 39; 1 % = 97.6309 to 45; 46 50.
-  // incentives 733.4163; 9029.6737 - 1078.08 = 7951.5937; less 5000 paid.
-  EXPECT_EQ(SIMULA_DEDUCAO(d, t, D("10000")), D("2951.5937"));
+  // incentives 733.4163 -> 733.42; 9029.67 - 1078.08 = 7951.59; less 5000 paid.
+  EXPECT_EQ(SIMULA_DEDUCAO(d, t, D("10000")), D("2951.59"));
 }
 
 TEST(Simulator, InverseFindsTheSmallestIncomeForABalance) {
