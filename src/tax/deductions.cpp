@@ -35,8 +35,11 @@ void FDE_TUDO(const Declaracao& d, Totais& t) {
       t.I13_13T += p.I6_4;
       t.DESPINST.assign(p.I6_4.is_zero() ? 0 : 1, 'X');
     } else if (c >= 8 && c <= 26) {
-      t.I13(14) += p.I6_4 - p.I6_5;
-      t.I13_14D += p.I6_5;
+      // A reimbursed part above the amount paid (a row from elsewhere; the
+      // list refuses one) reimburses at most the amount.
+      const Decimal reimbursed = min(max(p.I6_5, Decimal()), max(p.I6_4, Decimal()));
+      t.I13(14) += p.I6_4 - reimbursed;
+      t.I13_14D += reimbursed;
     } else if (c == 30 || c == 31) {
       t.I13(15) += p.I6_4;
     } else if (c == 33 || c == 34) {

@@ -77,6 +77,17 @@ TEST(DomesticEmployer, SmallestOfPaidTaxAndCap) {
   }
 }
 
+// A medical row whose reimbursed part is above its amount (as one brought
+// from elsewhere may be) deducts nothing and takes nothing from the others.
+TEST(Payments, MedicalReimbursementNeverGoesBelowNothing) {
+  Declaracao d;
+  d.pagamentos = {pagamento(10, "1000", "1500"), pagamento(11, "800", "200")};
+  Totais t;
+  FDE_TUDO(d, t);
+  EXPECT_EQ(t.I13(14), D("600"));    // 0 + 600
+  EXPECT_EQ(t.I13_14D, D("1200"));   // 1000 + 200
+}
+
 TEST(Payments, GatheredByCode) {
   Declaracao d;
   d.pagamentos = {
