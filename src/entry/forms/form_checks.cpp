@@ -361,6 +361,19 @@ std::map<std::string, FormAction, std::less<>> build_actions() {
     MODEL_ADVICE(in.ctx, in.rec);
     return true;
   };
+  // The tax paid abroad typed on the complete layout is kept as typed;
+  // the computation limits it into I13_32 (and leaves it out of the
+  // simplified model) without losing what was typed.
+  a["CREDITO_EXTERIOR"] = [](FormInput& in) {
+    // Passing over the field (it shows the computed credit) changes nothing.
+    const Decimal typed = in.rec.number("I13_32");
+    const Decimal* was = in.before ? std::get_if<Decimal>(&*in.before) : nullptr;
+    if (was && *was != typed) in.rec.set_number("I13_32INF", typed);
+    recompute(in);
+    balance_screen_values(in.ctx, in.rec);
+    MODEL_ADVICE(in.ctx, in.rec);
+    return true;
+  };
   a["CALCULA_MODELO"] = [](FormInput& in) {
     recompute(in);
     balance_screen_values(in.ctx, in.rec);

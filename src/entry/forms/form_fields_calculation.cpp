@@ -135,7 +135,7 @@ void complete(FormDef& f) {
   f.fields.push_back({.name = "I13_31", .row = 14, .col = 65, .picture = kMoney, .after = "CALCULA_MODELO",
                       .variant = kFull});
   f.fields.push_back({.name = "I13_32", .row = 15, .col = 65, .picture = kMoney, .when = "RENDA_EXTERIOR",
-                      .after = "CALCULA_MODELO", .variant = kFull});
+                      .after = "CREDITO_EXTERIOR", .variant = kFull});
   f.fields.push_back({.name = "I13_33", .row = 16, .col = 65, .picture = kMoney, .after = "CALCULA_MODELO",
                       .variant = kFull});
   f.fields.push_back({.name = "QTD_QUOTA", .row = 20, .col = 44, .picture = "@Z 9", .when = "QUOTAS",

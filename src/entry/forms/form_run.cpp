@@ -305,6 +305,8 @@ bool FormRun::act(const std::string& name, const FormField* field) {
   auto it = form_actions().find(name);
   if (it == form_actions().end()) return true;
   FormInput in{ctx_, rec_, entry_, field, std::nullopt};
+  if (field)
+    if (auto b = before_.find(field->name); b != before_.end()) in.before = b->second;
   return it->second(in);
 }
 

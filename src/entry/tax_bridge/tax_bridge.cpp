@@ -48,7 +48,7 @@ struct ValorLido {
 constexpr ValorLido kValoresLidos[] = {
     {"CARNEINSS", &tax::Declaracao::CARNEINSS}, {"CARNEDEPEN", &tax::Declaracao::CARNEDEPEN},
     {"I13_07", &tax::Declaracao::I13_07},       {"I13_31", &tax::Declaracao::I13_31},
-    {"I13_32", &tax::Declaracao::I13_32},       {"I13_33", &tax::Declaracao::I13_33},
+    {"I13_33", &tax::Declaracao::I13_33},
     {"I13_46", &tax::Declaracao::I13_46},       {"I13_47", &tax::Declaracao::I13_47},
     {"I13_48", &tax::Declaracao::I13_48},       {"I9_2", &tax::Declaracao::I9_2},
     {"I4R_03", &tax::Declaracao::I4R_03},       {"I4R_04", &tax::Declaracao::I4R_04},
@@ -114,6 +114,9 @@ tax::Declaracao FOTO(const DeclarationRecord& rec, storage::Tables& tables,
   for (int n = 1; n <= 24; ++n) d.I3[static_cast<std::size_t>(n)] = rec.number(campo("I3_", n));
   for (int n = 1; n <= 10; ++n) d.I4[static_cast<std::size_t>(n)] = rec.number(campo("I4_", n));
   for (const auto& v : kValoresLidos) d.*v.campo = rec.number(v.nome);
+  // The tax paid abroad as typed: the computed credit I13_32 never takes its
+  // place (a declaration from before the typed value was kept has only I13_32).
+  d.I13_32 = rec.number("I13_32INF").is_zero() ? rec.number("I13_32") : rec.number("I13_32INF");
   d.QTD_QUOTA = rec.integer("QTD_QUOTA");
   d.DEBITAUT = rec.text("DEBITAUT");
 
