@@ -275,9 +275,14 @@ bool FormRun::check_field(const FormField& f) {
     }
   }
   if (!r.ok) {
+    const GetValue typed = rec_.value(f.name);
+    auto b = before_.find(f.name);
+    auto [it, first] = refused_.try_emplace(f.name, b != before_.end() ? b->second : typed, typed);
+    if (!first) it->second.second = typed;
     before_.erase(f.name);
     return false;
   }
+  refused_.erase(f.name);
   apply(r);
   act(f.after, &f);
   before_.erase(f.name);
@@ -317,6 +322,7 @@ int FormRun::run() {
     ended_by_key_ = false;
     end_key_ = 0;
     before_.clear();
+    refused_.clear();
     act(def_.on_enter);
     draw();
     screen::ReadOptions opt;
@@ -355,6 +361,15 @@ int FormRun::run() {
     });
     ed.read();
     editor_ = nullptr;
+    // A refused value the entry ended with goes back to what the field had.
+    bool restored = false;
+    for (const auto& [name, values] : refused_)
+      if (rec_.value(name) == values.second) {
+        rec_.set(name, values.first);
+        restored = true;
+      }
+    refused_.clear();
+    if (restored && !ed.quit()) draw();
     if (restart_ && ctx_.screen.console().peek_key(false) == kRestartKey) ctx_.screen.console().peek_key(true);
     if (ed.quit()) return key::kEsc;
     const int k = ended_by_key_ ? end_key_ : ed.last_key();

@@ -171,6 +171,10 @@ class FormRun {
   DeclarationRecord entry_;
   std::map<std::string, std::string> slots_;  // texts the checks answered with
   std::map<std::string, GetValue> before_;     // a field's value before this edit
+  // A field whose value its check refused: the value it had before, and the
+  // refused one. When the entry ends with the refused value still there, the
+  // field gets its value back (nothing refused is kept).
+  std::map<std::string, std::pair<GetValue, GetValue>> refused_;
   screen::FieldEditor* editor_ = nullptr;      // while the entry runs
   bool frozen_ = false;    // Esc: the editor's restoring is not stored
   bool restart_ = false;   // a check asked for the form to be entered again
