@@ -319,7 +319,7 @@ void FX_GANHO(Ganho& g, int mes) {
 bool CONF_DIA(int mes, int dia, std::string* aviso) {
   bool ok;
   if (dia <= 28) ok = dia >= 0;
-  else if (dia == 29) ok = true;
+  else if (dia == 29) ok = mes != 2;  // 2013 is not a leap year
   else if (dia == 30) ok = mes != 2;
   else if (dia == 31) ok = mes == 1 || mes == 3 || mes == 5 || mes == 7 || mes == 8 || mes == 10 || mes == 12;
   else ok = false;

@@ -468,9 +468,10 @@ TEST(GainReceipts, EarlierYearSaleInstalments) {
   EXPECT_EQ(s.CUSTOANT, D("20000"));
 }
 
+// The receipts are of 2013, which has no 29 February.
 TEST(GainReceipts, DayOfPayment) {
   struct Caso { int mes, dia; bool ok; } casos[] = {
-      {2, 28, true}, {2, 29, true}, {2, 30, false}, {2, 31, false},
+      {2, 28, true}, {2, 29, false}, {2, 30, false}, {2, 31, false}, {3, 29, true},
       {4, 30, true}, {4, 31, false}, {1, 31, true}, {12, 31, true}, {6, 32, false},
   };
   for (const auto& c : casos) {
