@@ -429,6 +429,15 @@ void RESPOSTA_PEQ_VALOR(Ganho& g, const std::string& resposta) {
   g.PEQ_VALOR = (PERGUNTA_PEQ_VALOR(g) && resposta != "S") ? "S" : "N";
 }
 
+// Whether `later` falls within the five years that follow `earlier`, by
+// date (a sale on 20/12/2008 still blocks one on 10/01/2013).
+static bool dentro_da_carencia(Date earlier, Date later) {
+  if (earlier.empty() || later.empty()) return false;
+  Date fim = Date::ymd(earlier.year() + kAnosCarencia, earlier.month(), earlier.day());
+  if (fim.empty()) fim = Date::ymd(earlier.year() + kAnosCarencia, earlier.month(), earlier.day() - 1);  // 29/02
+  return later < fim;
+}
+
 Unico CHECA_UNICO_IMOVEL(Ganho& g, bool unico_imovel, Date ULTIMOV) {
   if (g.TIPO_BEM != 1) return Unico::NaoSeAplica;
   if (g.VAL_ALI > kLimiteUnicoImovel()) {
@@ -438,8 +447,7 @@ Unico CHECA_UNICO_IMOVEL(Ganho& g, bool unico_imovel, Date ULTIMOV) {
   const bool titular = g.CPFALIEN.empty() || g.CPFALIEN == g.CPF;
   if (!titular) return Unico::Perguntar;
   if (!unico_imovel) return Unico::NaoSeAplica;
-  if (!ULTIMOV.empty() && ULTIMOV != g.DATA_ALI &&
-      g.DATA_ALI.year() - ULTIMOV.year() < kAnosCarencia) {
+  if (!ULTIMOV.empty() && ULTIMOV != g.DATA_ALI && dentro_da_carencia(ULTIMOV, g.DATA_ALI)) {
     g.USU_440 = "S";
     return Unico::Bloqueado;
   }
@@ -453,7 +461,7 @@ Art31Decisao PODE_31(const Ganho& g, const ContextoGanho& ctx, Date ULTRESI, Dec
     return d;
   }
   if (!ULTRESI.empty() && ULTRESI != g.DATA_ALI &&
-      g.DATA_ALI.year() - ULTRESI.year() < kAnosCarencia &&
+      dentro_da_carencia(ULTRESI, g.DATA_ALI) &&
       g.DATA_ALI - ULTRESI > kDiasReinvestimento) {
     d.estado = Art31::Bloqueado;
     d.mensagem = {"A lei 11.119 não pode ser usada nesse imóvel."_cp.str(),
@@ -518,7 +526,7 @@ SomaSaida SOMA_NTRIB(const std::vector<Ganho>& ganhos, const SomaEntrada& in) {
     // five-year dates
     auto atualiza = [&](Date& ultima) {
       if (g.DATA_ALI.empty()) return;
-      if (ultima.empty() || g.DATA_ALI.year() - ultima.year() >= kAnosCarencia) ultima = g.DATA_ALI;
+      if (ultima.empty() || !dentro_da_carencia(ultima, g.DATA_ALI)) ultima = g.DATA_ALI;
     };
     if (g.TIPO_BEM == 1 && sim(g.USA_ART31)) atualiza(s.ULTRESI);
     if (unico) atualiza(s.ULTIMOV);

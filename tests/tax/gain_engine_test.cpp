@@ -269,8 +269,11 @@ TEST(GainRealEstate, SinglePropertyExemption) {
   // an exemption used in 2010 blocks it: stays taxable
   EXPECT_EQ(CHECA_UNICO_IMOVEL(g, true, dt(1, 2, 2010)), Unico::Bloqueado);
   EXPECT_EQ(g.USU_440, "S");
-  // used in 2008: 5 calendar years, allowed again
+  // used on 01/02/2008: more than 5 years before 01/06/2013, allowed again
   EXPECT_EQ(CHECA_UNICO_IMOVEL(g, true, dt(1, 2, 2008)), Unico::Perguntar);
+  // used on 20/12/2008: a year number 5 apart, yet not 5 years by date
+  g.USU_440 = "N";
+  EXPECT_EQ(CHECA_UNICO_IMOVEL(g, true, dt(20, 12, 2008)), Unico::Bloqueado);
   // above 440,000.00 never
   Ganho caro = imovel(dt(1, 1, 2000), dt(1, 6, 2013), "440000.01", "300000");
   caro.USU_440 = "N";
@@ -626,6 +629,10 @@ TEST(GainTotals, FiveYearDates) {
   in.ULTRESI = dt(1, 1, 2010);  // less than 5 years: kept
   EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(1, 1, 2010));
   in.ULTRESI = dt(1, 1, 2007);  // older: this sale
+  EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(1, 6, 2013));
+  in.ULTRESI = dt(2, 6, 2008);  // five years less a day before the sale: kept
+  EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(2, 6, 2008));
+  in.ULTRESI = dt(1, 6, 2008);  // five years to the day: this sale
   EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(1, 6, 2013));
   in.ULTRESI = Date();
   EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(1, 6, 2013));
