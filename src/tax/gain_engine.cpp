@@ -511,7 +511,9 @@ SomaSaida SOMA_NTRIB(const std::vector<Ganho>& ganhos, const SomaEntrada& in) {
         s.I4_02 += max(g.VAL_TRIBU - (g.IMPPAGO + g.VAL_PARTE), Decimal());
       s.I13_46 += g.IMPPAGO + g.VAL_PARTE;
     } else {
-      if (!g.anterior()) s.I4_02 += max(g.VAL_TRIBU - g.IMPPAGO, Decimal());
+      // A sale of an earlier year counts what of it was received in 2013
+      // (its months' taxable amount), as a 2013 sale counts its own.
+      s.I4_02 += max(g.VAL_TRIBU - g.IMPPAGO, Decimal());
       s.I13_46 += g.IMPPAGO;
     }
     if (g.acoes() && g.a_prazo()) s.I13_48 += g.VAL_PARTE;

@@ -487,6 +487,23 @@ TEST(GainReceipts, DayOfPayment) {
   }
 }
 
+// An instalment received in 2013 of a sale of an earlier year is taxed
+// like one of a 2013 sale: 20,000.00 received at 30 % gives 6,000.00
+// taxable, 900.00 of tax paid; 5,100.00 reach the exclusive income I4_02.
+TEST(GainReceipts, EarlierSaleInstalmentsReachTheExclusiveIncome) {
+  Ganho g = imovel(dt(1, 1, 2000), dt(1, 8, 2011), "0", "0");
+  g.VENDAANT = "S";
+  g.VEN_PRAZO = "S";
+  g.PER_TRI = D("30");
+  g.VAL_RECOL = D("20000");
+  g.VAL_TRIBU = D("6000");
+  g.IMPPAGO = D("900");
+  ASSERT_TRUE(g.anterior());
+  const SomaSaida s = SOMA_NTRIB({g}, SomaEntrada{});
+  EXPECT_EQ(s.I4_02, D("5100"));
+  EXPECT_EQ(s.I13_46, D("900"));
+}
+
 TEST(GainReceipts, DeferralTable) {
   // earlier sale: 80,000.00 in the year of sale, 50,000.00 deferred, 30 %:
   // tax cut(80,000 x 0.3 x 0.15) = 3,600.00, deferred cut(50,000 x 0.3 x 0.15)
