@@ -70,6 +70,7 @@ class StoreWork {
       : s_(s), t_(s.tables_), waiter_(s.tables_.host(), s.settings_.wait_seconds) {}
 
   std::string folder() const { return t_.places.LOCARQ; }
+  bool other_place = false;  // load_rows skipped rural rows of the other place
   void hook() {
     if (s_.on_write) s_.on_write(++writes_);
   }
@@ -190,7 +191,10 @@ class StoreWork {
     src.seek(cpf);
     DbfStatus st;
     for (; st && !src.eof() && src.get_text("CPF") == cpf; st = src.skip()) {
-      if (rural_table(n) && std::string(src.get_text("ATV_BRASIL")) != atv) continue;
+      if (rural_table(n) && std::string(src.get_text("ATV_BRASIL")) != atv) {
+        other_place = true;
+        continue;
+      }
       st = dst.append_blank();
       if (st) st = detail::write_row(dst, fields, detail::row_bytes(src.table()));
     }
@@ -440,6 +444,9 @@ StoreResult DeclarationStore::INIC_VAR(OpenDeclaration& d, Source source, bool m
     WorkArea& main = tables_.area(21);
     main.go_top();
     if (source == Source::Existing && !main.eof()) d.rec.load_from(main, {"CPF", "NOMEAG"});
+    // Whether the rural place not shown has rows of its own (a recovered
+    // sitting does not know: blank).
+    d.rec.set_text("ATV_OUTRA", w.other_place ? "S" : "N");
   }
   // The titular's carnê-leão row and the rural main record.
   WorkArea& monthly = tables_.area(32);
@@ -699,6 +706,7 @@ StoreResult DeclarationStore::switch_rural(OpenDeclaration& d, const std::string
     r = w.load_rows(n, d.cpf, place(to));
     if (!r) return r;
   }
+  d.rec.set_text("ATV_OUTRA", w.other_place ? "S" : "N");
   // The rural main record of the new place; a place with none starts blank.
   WorkArea& rural = tables_.area(35);
   rural.go_top();

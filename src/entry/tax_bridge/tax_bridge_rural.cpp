@@ -67,11 +67,20 @@ rural::Consolidacao consolidacao_de(const DeclarationRecord& rec, bool brasil_mo
   const char* outra_final = brasil_mostrado ? "DIVAD_EX" : "DIVAD_BR";
   const Decimal divan = rec.has(outra) ? rec.number(outra) : rec.number(outra_final);
   (brasil_mostrado ? c.DIVAN_EX : c.DIVAN_BR) = divan;
+  // The other place without rows of its own has no results: whatever an
+  // older computation left for it is not counted.
+  if (rec.trimmed("ATV_OUTRA") == "N") {
+    if (brasil_mostrado) c.TRIB_EX = c.NTRIB_EX = c.PREJU_EX = c.DIVAD_EX = c.DIVAN_EX = Decimal();
+    else c.TRIB_BR = c.NTRIB_BR = c.PREJU_BR = c.DIVAD_BR = c.DIVAN_BR = Decimal();
+  }
   return c;
 }
 
+// Without rural activity every rural total and each place's results are 0.
 void zera_totais(DeclarationRecord& rec) {
-  for (const char* nome : {"I13_07", "I3_11", "PREJRUR", "AMORUR", "EMPRUR"}) rec.set_number(nome, Decimal(0));
+  for (const char* nome : {"I13_07", "I3_11", "PREJRUR", "AMORUR", "EMPRUR", "TRIB_BR", "TRIB_EX", "NTRIB_BR",
+                           "NTRIB_EX", "PREJU_BR", "PREJU_EX", "DIVAD_BR", "DIVAD_EX", "DIVAN_BR", "DIVAN_EX"})
+    rec.set_number(nome, Decimal(0));
 }
 
 }  // namespace
