@@ -6,10 +6,24 @@
 
 namespace tx::tax {
 
+Decimal LIVRO_CAIXA_MES(const LinhaMensal& row, int month) {
+  // Cash-book expenses above a month's receipts are carried to the
+  // following months, up to December (Lei 8.134/90, art. 6, § 3).
+  Decimal carried;
+  for (int m = 1; m <= month && m <= 12; ++m) {
+    const auto k = static_cast<std::size_t>(m - 1);
+    const Decimal receipts = max(row.I2[PES_FISICA][k] + row.I2[EXTERIOR][k], Decimal());
+    const Decimal expenses = row.I2[LIVRO_CAIXA][k] + carried;
+    const Decimal used = min(max(expenses, Decimal()), receipts);
+    if (m == month) return used;
+    carried = expenses - used;
+  }
+  return Decimal();
+}
+
 Decimal VE_LEAO(const LinhaMensal& row, int month) {
   const auto m = static_cast<std::size_t>(month - 1);
-  Decimal base = row.I2[PES_FISICA][m] + row.I2[EXTERIOR][m] - row.I2[LIVRO_CAIXA][m] -
-                 row.I2[DEDUCOES][m];
+  Decimal base = row.I2[PES_FISICA][m] + row.I2[EXTERIOR][m] - LIVRO_CAIXA_MES(row, month) - row.I2[DEDUCOES][m];
   return CALC_IMPOS(MENSAL, base);
 }
 

@@ -99,6 +99,27 @@ TEST(CarneLeao, CashBookModeUsesTheDates) {
   EXPECT_EQ(r.I13_29, D("129.40"));     // May: 3000 x 0.15 - 320.60
 }
 
+// Cash-book expenses above a month's receipts go on to the next months:
+// January 2,000.00 of income and 5,000.00 of expenses uses 2,000.00 and
+// carries 3,000.00; February 6,000.00 of income, 1,000.00 + 3,000.00 of
+// expenses: base 2,000.00, tax 2,000.00 x 7.5 % - 128.31 = 21.69 (without
+// the carry 5,000.00: 584.42). What December cannot use is lost.
+TEST(CarneLeao, CashBookExpensesAboveTheReceiptsGoOnToTheNextMonths) {
+  Declaracao d;
+  d.rendimentos = {mensal("F", {{1, "2000"}, {2, "6000"}, {12, "3000"}}),
+                   mensal("L", {{1, "5000"}, {2, "1000"}, {12, "9000"}})};
+  const CarneLeao r = FDE_LEAO(d, 0);
+  const LinhaMensal& row = r.linhas.at(0);
+  EXPECT_EQ(row.I2[LEAO_DEVIDO][0], D("0"));
+  EXPECT_EQ(row.I2[LEAO_DEVIDO][1], D("21.69"));
+  EXPECT_EQ(LIVRO_CAIXA_MES(row, 1), D("2000"));
+  EXPECT_EQ(LIVRO_CAIXA_MES(row, 2), D("4000"));
+  EXPECT_EQ(LIVRO_CAIXA_MES(row, 12), D("3000"));
+  EXPECT_EQ(row.I2[LEAO_DEVIDO][11], D("0"));
+  // The year's cash book is what was spent.
+  EXPECT_EQ(r.I13_18, D("15000"));
+}
+
 TEST(CarneLeao, TypedTotalsMode) {
   Declaracao d;
   d.CAL_AUTO = 2;
