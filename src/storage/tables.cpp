@@ -32,7 +32,7 @@ constexpr DefaultValue kDefineDefaults[] = {
     {"VCTO7", 'D', "31/10/2014"}, {"VCTO8", 'D', "28/11/2014"}, {"VAL_SEG", 'N', "4.00"},
     {"VAL_BYTE", 'N', "3.00"},    {"VAL_MIN", 'N', "120"},      {"COMO_SAL", 'N', "2"},
     {"TEMP_SAL", 'N', "15"},      {"TEMP_DES", 'N', "4"},       {"VAL_CPMF", 'N', "0"},
-    {"VAL_DOLAR", 'N', "2.0429"}, {"PROCESSA", 'C', "N"},       {"PROGCOMP", 'C', "N"},
+    {"VAL_DOLAR", 'N', "2.3420"}, {"PROCESSA", 'C', "N"},       {"PROGCOMP", 'C', "N"},
 };
 
 // Tables whose structure the upgrade brings to the current layout, with the

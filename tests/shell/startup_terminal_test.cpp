@@ -107,7 +107,7 @@ TEST_F(StartupTest, NewTerminalGetsTheDefaultConfiguration) {
   EXPECT_EQ(config_date("04", "ULTBACK"), Date::ymd(2014, 3, 2));
   // The settings record as the installation starts with it.
   EXPECT_EQ(r.g.BOL_BANCO, 341);
-  EXPECT_EQ(r.g.CVALDOLAR, "2.0429");
+  EXPECT_EQ(r.g.CVALDOLAR, "2.3420");  // the buying rate of 31/12/2013
   EXPECT_EQ(DTOC(r.g.DAT_VENC[0]), "30/04/2014");
   EXPECT_EQ(DTOC(r.g.DAT_VENC[7]), "28/11/2014");
   EXPECT_EQ(r.g.LOCARQ, folder + "\\");

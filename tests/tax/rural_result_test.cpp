@@ -187,7 +187,8 @@ TEST(RuralResult, AbroadTable) {
   }
 }
 
-TEST(RuralResult, DefaultDollarRateOfTheSettings) { EXPECT_EQ(kDolarAnoPadrao, D("2.0429")); }
+// The buying rate of 31/12/2013, not of the year before (2.0429).
+TEST(RuralResult, DefaultDollarRateOfTheSettings) { EXPECT_EQ(kDolarAnoPadrao, D("2.3420")); }
 
 // A property abroad (rate VALUSE of its currency per US$):
 //   RECEXT 10000, DESEXT 4000, VALUSE 3.00:
@@ -217,7 +218,7 @@ TEST(RuralResult, PropertyAbroad) {
 
 // Sums over the properties: RESUS 2000 + (-500.50) = 1499.50;
 // OPC20US 666.67 + 10 = 676.67; OPC20RS 1361.94 + 20.43 = 1382.37.
-// They feed the result: 1499.50 x 2.0429 = 3063.32855 -> 3063.33.
+// They feed the result at the year's rate: 1499.50 x 2.3420 = 3511.829 -> 3511.83.
 TEST(RuralResult, SumsAbroadFeedTheResult) {
   Imovel16 a, b;
   a.RESUS = D("2000");
@@ -239,7 +240,7 @@ TEST(RuralResult, SumsAbroadFeedTheResult) {
   in.NVALDOLAR = kDolarAnoPadrao;
   const ResultadoRural r = calcula_resultado(in);
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.I4R_03, D("3063.33"));
+  EXPECT_EQ(r.I4R_03, D("3511.83"));
   EXPECT_EQ(r.I4R_06, D("1382.37"));
 }
 

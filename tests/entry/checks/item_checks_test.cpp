@@ -528,9 +528,9 @@ struct DeclarationTables {
 
 TEST(ListLookupsOfTheDeclaration, DollarRateOfTheYear) {
   DeclarationTables d;
-  EXPECT_EQ(list_lookups(d.t, d.screen, nullptr, nullptr).dollar_rate(), Decimal::val("2.0429"));
+  EXPECT_EQ(list_lookups(d.t, d.screen, nullptr, nullptr).dollar_rate(), Decimal::val("2.3420"));
   ListLookups l = list_lookups(d.t, d.screen, nullptr, &d.rec);
-  EXPECT_EQ(l.dollar_rate(), Decimal::val("2.0429"));
+  EXPECT_EQ(l.dollar_rate(), Decimal::val("2.3420"));
   // Read when the check runs, not when the lookups were built.
   d.rec.set_number("NVALDOLAR", Decimal::val("2.35"));
   EXPECT_EQ(l.dollar_rate(), Decimal::val("2.35"));

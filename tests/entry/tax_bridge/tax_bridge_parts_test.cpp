@@ -91,6 +91,7 @@ struct Copias {
 //   at the start 8000 + 10000, at the end 5000 + 30000: EMPRUR 17000.00.
 TEST(TaxBridgeParts, RuralAbroadThenBrazilConsolidated) {
   Copias c;
+  c.rec.set_number("NVALDOLAR", D("2.0429"));  // the rate these figures were worked with
   c.rec.set_text("TEMRURAL", "S");
   c.rec.set_text("ATV_BRASIL", "N");
   c.linha(16, [](WorkArea& wa) {
