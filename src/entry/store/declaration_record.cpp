@@ -106,7 +106,7 @@ constexpr int kRecordTables[] = {9, 1, 12, 15};
 Date last_business_day(Date d) {
   if (d.empty()) return d;
   Date last = Date::ymd(d.year(), d.month(), Date::days_in_month(d.year(), d.month()));
-  while (last.dow() == 0 || last.dow() == 6) last = last - 1;  // Sunday 0, Saturday 6
+  while (last.dow() == 1 || last.dow() == 7) last = last - 1;  // Sunday 1, Saturday 7
   return last;
 }
 

@@ -454,3 +454,22 @@ TEST(DeclarationStore, IntermediateSaveKeepsTheListsFilterAndPlace) {
   EXPECT_EQ(folder_rows(o, 3, kCpf, {"NOMEDEPEN"}), (std::vector<std::string>{"ANA", "MARIA", "BRUNO"}));
   a.store.discard(d);
 }
+
+// DF_PAGTO's default: the last weekday of the month (30/05/2014 for a
+// May whose 31st is a Saturday; 28/02/2014 is a Friday and stays).
+TEST(DeclarationRecordDefaults, PaymentDateIsTheLastBusinessDayOfTheMonth) {
+  struct Case {
+    Date today, expected;
+  } cases[] = {
+      {Date::ymd(2014, 4, 15), Date::ymd(2014, 4, 30)},  // Wednesday
+      {Date::ymd(2014, 5, 2), Date::ymd(2014, 5, 30)},   // 31 is a Saturday
+      {Date::ymd(2014, 2, 10), Date::ymd(2014, 2, 28)},  // a Friday
+      {Date::ymd(2014, 8, 1), Date::ymd(2014, 8, 29)},   // 30 Saturday, 31 Sunday
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DTOC(last_business_day(c.today)), DTOC(c.expected)) << DTOC(c.today);
+    DeclarationRecord rec;
+    rec.DEFAULTS(c.today);
+    EXPECT_EQ(DTOC(rec.date("DF_PAGTO")), DTOC(c.expected));
+  }
+}
