@@ -17,87 +17,15 @@
 #include <memory>
 #include <string>
 
-#include "entry/store/declaration_store.hpp"
-#include "entry/store/declaration_tables.hpp"
-#include "storage/layout.hpp"
-#include "storage/tables.hpp"
+#include "generated_folder.hpp"
+#include "median_reporter.hpp"
 
 using namespace tx;
 using namespace tx::entry;
-namespace fs = std::filesystem;
+using tx::bench::cpf_of;
+using tx::bench::Folder;
 
 namespace {
-
-std::string cpf_of(int i) {
-  std::string s = std::to_string(10000000000LL + i);
-  return s.substr(0, 11);
-}
-
-// One generated office with its folder of `n` taxpayers.
-struct Folder {
-  fs::path root;
-  storage::RecordingHost host;
-  std::unique_ptr<storage::Tables> t;
-  platform::Clock clock;
-  std::unique_ptr<DeclarationStore> store;
-
-  explicit Folder(int n) {
-    root = fs::temp_directory_path() / ("tx_bench_decl_" + std::to_string(::getpid()) + "_" + std::to_string(n));
-    fs::remove_all(root);
-    for (const char* d : {"PROG", "DADOS", "TRAB"}) fs::create_directories(root / d);
-    t = std::make_unique<storage::Tables>(host);
-    t->places.ARQDEF = (root / "PROG").string() + "\\";
-    t->places.LOCARQ = (root / "DADOS").string() + "\\";
-    t->places.LOCTRAB = (root / "TRAB").string() + "\\";
-    t->places.NUSU = "01";
-    generate(n);
-    store = std::make_unique<DeclarationStore>(*t, clock);
-    store->settings().NOMEAG = "BENCH";
-  }
-  ~Folder() {
-    store.reset();
-    t.reset();
-    fs::remove_all(root);
-  }
-
-  // Rows per taxpayer: 09 and 01 one each, 02 five, 03 two, 04 six, 05 two,
-  // 06 four. Written straight into the tables, then indexed once.
-  void generate(int n) {
-    const std::map<int, int> rows = {{9, 1}, {1, 1}, {2, 5}, {3, 2}, {4, 6}, {5, 2}, {6, 4}};
-    for (int table = 1; table <= 20; ++table) {
-      if (table == 13) continue;
-      std::string file = t->table_path(table);
-      storage::DbfTable::create(platform_path(file), *storage::table_layout(table));
-      auto it = rows.find(table);
-      if (it == rows.end()) continue;
-      storage::DbfTable d;
-      d.open(platform_path(file), storage::DbfTable::Mode::Exclusive);
-      for (int i = 0; i < n; ++i)
-        for (int k = 1; k <= it->second; ++k) {
-          d.append_blank();
-          d.set_text("CPF", cpf_of(i));
-          if (table == 9) d.set_text("NOMECONTR", "CONTRIBUINTE " + std::to_string(i));
-          if (table == 2) d.set_number("I1_4", Decimal(1000 * k));
-          if (table == 3) d.set_text("NOMEDEPEN", "DEPENDENTE " + std::to_string(k));
-          if (table == 4) d.set_number("I7_0", Decimal(10 * k)), d.set_text("I7_2", "BEM " + std::to_string(k));
-          if (table == 5) d.set_number("I8_0", Decimal(10 * k)), d.set_text("I8_2", "DIVIDA");
-          if (table == 6) d.set_number("I6_3", Decimal(10 + k)), d.set_number("I6_4", Decimal(100 * k));
-        }
-      d.close();
-    }
-    for (int table = 1; table <= 20; ++table) {
-      if (table == 13) continue;
-      storage::WorkArea wa(table);
-      detail::open_folder_table(*t, wa, table, true);  // builds the indexes
-    }
-  }
-  static std::string platform_path(const std::string& program_path) {
-    std::string p = program_path + ".DBF";
-    for (char& c : p)
-      if (c == '\\') c = '/';
-    return p;
-  }
-};
 
 Folder& folder(int n) {
   static std::map<int, std::unique_ptr<Folder>> folders;
@@ -122,16 +50,6 @@ void open_save(benchmark::State& state) {
   }
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> median;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        median[r.run_name.str()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
@@ -141,7 +59,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("declaration/open_save", open_save)
       ->Arg(1000)->Arg(10000)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  MedianReporter rep;
+  tx::bench::MedianReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
   double small = 0, large = 0;
   for (const auto& [name, v] : rep.median) {

@@ -5,7 +5,9 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config clang libclang-rt-dev
       libncurses-dev libcurl4-openssl-dev libarchive-dev libsqlite3-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      ccache tmux python3-dbf python3-dbfread libdbd-xbase-perl libxml2-utils)
+      ccache tmux python3-dbf python3-dbfread libdbd-xbase-perl libxml2-dev libxml2-utils
+      libcups2-dev libcairo2-dev fontconfig fonts-liberation2 fonts-dejavu-core
+      cups cups-client cups-filters printer-driver-cups-pdf poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

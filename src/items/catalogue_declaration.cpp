@@ -410,6 +410,8 @@ ListDescriptor notes(const CatalogueContext& ctx) {
   d.defaults_cpf = true;
   d.caps.insert = InsertStyle::After;
   d.caps.insert_lines = true;
+  // Ctrl-Enter moves the open declaration to where a finding is corrected.
+  d.caps.key_actions[key::kCtrlEnter] = "NOTA_TELA";
   return d;
 }
 

@@ -90,6 +90,20 @@ ListDescriptor catalogue_list(int code, const CatalogueContext& ctx) {
   return {};
 }
 
+ListDescriptor read_only(ListDescriptor d, std::string hint) {
+  d.caps = Capabilities{};
+  d.caps.append = false;
+  d.caps.remove = false;
+  d.caps.cell_clipboard = false;
+  d.caps.declaration_keys = false;
+  for (ColumnDef& c : d.columns) {
+    if (c.shown.empty()) c.shown = c.field;
+    c.field.clear();
+  }
+  d.hint = std::move(hint);
+  return d;
+}
+
 ListDescriptor catalogue_list(const std::string& name, const CatalogueContext& ctx) {
   for (const Variant& v : kVariants)
     if (name == v.name) return v.make(ctx);

@@ -14,6 +14,10 @@
 //                                  into its registry
 //   year_captions(ctx)             headings of the two value columns of the
 //                                  assets and debts lists
+//   read_only(list, hint)          the same list to be read and not edited:
+//                                  no append, insertion, deletion, clipboard,
+//                                  keys of its own or of the declaration;
+//                                  every column shown, none written
 //
 // The rows are plain data: the table each list edits (working copy 21-40 of
 // the declaration table n-20 for the lists of an open declaration; the office
@@ -106,6 +110,7 @@ constexpr int working(int table) { return table + 20; }
 std::vector<int> catalogue_codes();
 std::vector<std::pair<std::string, int>> catalogue_names();
 ListDescriptor catalogue_list(int code, const CatalogueContext& ctx = {});
+ListDescriptor read_only(ListDescriptor list, std::string hint);
 ListDescriptor catalogue_list(const std::string& name, const CatalogueContext& ctx = {});
 void register_catalogue(ItemEditor& ed, const CatalogueContext& ctx = {});
 

@@ -179,12 +179,19 @@ PickResult PickList::run(const PickDef& def, int order_override) {
     return {};
   }
   const int order = area.order();
-  const std::string filter = area.filter_text();
+  const std::string kept_filter = area.filter_text();
   const std::uint32_t recno = area.recno();
   int wanted = order_override >= 0 ? order_override : def.order;
   if (wanted <= area.order_count()) area.set_order(wanted);
-  if (!def.filter.empty()) area.set_filter(def.filter);
-  if (opened || !def.filter.empty() || area.eof()) area.go_top();
+  std::string rows = def.filter;
+  if (!filter.empty()) rows = rows.empty() ? filter : "(" + rows + ") .AND. (" + filter + ")";
+  if (!rows.empty()) area.set_filter(rows);
+  const bool scoped = !scope.empty() && area.order() > 0 && area.set_scope(scope);
+  if (opened || !rows.empty() || scoped || area.eof()) area.go_top();
+  if (!position.empty() && area.order() > 0) {
+    area.seek(area.scope() + UPPER(position), true);  // the row typed, or the nearest after it
+    if (area.eof()) area.go_bottom();
+  }
   tables_.SELECT(def.table);
 
   const Rect& r = def.rect;
@@ -202,9 +209,10 @@ PickResult PickList::run(const PickDef& def, int order_override) {
   if (d) d->close();
   if (def.in_panel) screen_.FECHAJAN(8);
 
-  if (!def.filter.empty()) {
+  area.clear_scope();
+  if (!rows.empty()) {
     area.clear_filter();
-    if (!filter.empty()) area.set_filter(filter);
+    if (!kept_filter.empty()) area.set_filter(kept_filter);
   }
   area.set_order(order);
   if (opened) area.close();
@@ -342,7 +350,7 @@ void PickList::jump(const PickDef& def, TBrowse& grid, storage::WorkArea& area, 
   const std::string key = UPPER(std::string(1, typed));
   if (order > 0 && order <= area.order_count()) {
     area.set_order(order);
-    area.seek(key, true);  // the first entry from the key on: itself, or the nearest
+    area.seek(area.scope() + key, true);  // the first entry from the key on: itself, or the nearest
     if (area.eof()) area.go_bottom();
   } else {
     // No index for it: the first entry starting with the key, else the first

@@ -24,6 +24,12 @@
 // field: Enter leaves it as Esc does.
 //
 // PickList runs them for one screen and one set of tables:
+//   scope / position / filter   set by the caller for the next lists: only
+//                the rows whose key in the list's order begins with `scope`
+//                (the municipalities of one state: the index finds them, the
+//                rest of the table is never read), opened on the first row
+//                from `scope` + `position` on (the name typed), and only the
+//                rows `filter` lets through besides the definition's own
 //   QUALHLP / TEMHLP   the field the list is for; unless TEMHLP is set,
 //                GERAL takes it from the form (`editor`'s active field) or
 //                from the screen's current_field hook
@@ -150,6 +156,9 @@ class PickList {
 
   std::string QUALHLP;
   bool TEMHLP = false;
+  std::string scope;
+  std::string position;
+  std::string filter;
   std::string COD;
   FieldEditor* editor = nullptr;
   PickHooks hooks;

@@ -12,6 +12,9 @@ namespace {
 using F = PickFooting;
 
 const std::string kCpfPicture = "@R 999.999.999-99";
+// The name a register field keeps of a street type or a municipality.
+const std::string kStreetStored = "IIF(EMPTY(ABREV),NOMELOGRA,ABREV)";
+const std::string kTownStored = "IIF(EMPTY(ABREV),NOMEMUNI,ABREV)";
 const std::string kMoney = "@E 99,999,999.99";
 
 // Columns of the taxpayer list with its footings.
@@ -59,6 +62,12 @@ PickDef code_list(std::string_view name, std::vector<std::string_view> fields, i
   d.columns = std::move(columns);
   d.puts = std::move(puts);
   d.order = order;
+  // A list whose columns do not fit the usual window (a code beside a long
+  // name: payments, occupations) gets the screen's width, so the name is in
+  // view without panning.
+  int width = 0;
+  for (const auto& c : d.columns) width += (c.width > 0 ? c.width : 10) + 1;
+  if (width - 1 > d.rect.right - d.rect.left + 1) d.rect = {8, 1, 21, 78};
   return d;
 }
 
@@ -153,28 +162,41 @@ std::vector<PickDef> build() {
   t.push_back(code_list("statuses", {"M->ESTATUS", "M->OPC_TRAN"}, 66,
                         {{"Cod.", "COD", "", 4}, {"Estatus", "DESCRICAO", "", 0}}, {{"=", "COD"}}));
 
+  // A type wider than the register's field goes in the shorter form the
+  // table gives it.
   PickDef streets = code_list("street types", {"M->TIPOEND", "M->RUAIMO"}, 65,
-                              {{"Tipo Endereço"_cp, "NOMELOGRA", "", 0}}, {{"=", "NOMELOGRA"}});
+                              {{"Tipo Endereço"_cp, "NOMELOGRA", "", 0}}, {{"=", kStreetStored}});
   streets.digit_order = streets.letter_order = 1;
   t.push_back(streets);
 
+  // The municipalities by state and name (the caller scopes the list to the
+  // state); the state lines ("SP - SÃO PAULO": a blank, then "-") are not
+  // municipalities. A name wider than the register's field goes in the
+  // shorter form the table gives it.
   auto towns = [](std::string_view name, std::vector<std::string_view> fields, std::vector<PickPut> puts) {
     PickDef d = code_list(name, std::move(fields), 64, {{"Nome dos municípios"_cp, "NOMEMUNI", "", 0}},
-                          std::move(puts), 0);
-    d.digit_order = d.letter_order = 0;  // no index: the first column is scanned
+                          std::move(puts), 1);
+    d.filter = "SUBSTR(NOMEMUNI,3,2) <> \" -\"";
+    d.digit_order = d.letter_order = 1;
     return d;
   };
-  t.push_back(towns("municipalities", {"M->MUNICIPIO"}, {{"=", "NOMEMUNI"}, {"M->CODMUNI", "NROMUNI"}}));
+  t.push_back(towns("municipalities", {"M->MUNICIPIO"}, {{"=", kTownStored}, {"M->CODMUNI", "NROMUNI"}}));
   t.push_back(towns("property municipalities", {"M->MUNICIMO", "MUNICIMO"},
-                    {{"=", "NOMEMUNI"}, {"M->CODMIMO", "NROMUNI"}}));
-  t.push_back(towns("company municipalities", {"M->CID_SOCIE"}, {{"=", "NOMEMUNI"}}));
-  PickDef states = towns("states", {"M->UF"}, {{"=", "LEFT(NOMEMUNI,2)"}});
-  states.columns = {{"Nome dos Estados", "NOMEMUNI", "", 0}};
-  states.filter = "SUBSTR(NOMEMUNI,4,1) == \"-\"";
+                    {{"=", kTownStored}, {"M->CODMIMO", "NROMUNI"}}));
+  t.push_back(towns("company municipalities", {"M->CID_SOCIE"}, {{"=", kTownStored}}));
+  // Only the state lines, in the table's order: a municipality with "-" as
+  // its fourth character (SEM-PEIXE) is not one.
+  PickDef states = code_list("states", {"M->UF"}, 64, {{"Nome dos Estados", "NOMEMUNI", "", 0}},
+                             {{"=", "LEFT(NOMEMUNI,2)"}}, 0);
+  states.filter = "SUBSTR(NOMEMUNI,3,2) == \" -\"";
+  states.digit_order = states.letter_order = 0;
   t.push_back(states);
 
-  t.push_back(code_list("donation funds", {"M->CIDDOA"}, 75, {{"Nome dos municípios"_cp, "CIDADE", "", 0}},
-                        {{"=", "CIDADE"}, {"M->CNPJDOA", "CNPJ"}}));
+  // The funds by state and city (the caller scopes the list to the state).
+  PickDef funds = code_list("donation funds", {"M->CIDDOA"}, 75, {{"Nome dos municípios"_cp, "CIDADE", "", 0}},
+                            {{"=", "CIDADE"}, {"M->CNPJDOA", "CNPJ"}}, 2);
+  funds.digit_order = funds.letter_order = 2;
+  t.push_back(funds);
   t.push_back(code_list("accounts", {"M->CDCONTA", "CDCONTA"}, 62,
                         {{"Código"_cp, "CDCONTA", "", 0}, {"Descriçao"_cp, "LEFT(NMDESCRICA,60)", "", 60}},
                         {{"=", "CDCONTA"}}));

@@ -17,7 +17,7 @@ constexpr int kRegister = 9, kNotes = 11, kNotesCopy = 31;
 // One line of the details dialog: label and the field shown after it.
 struct Detail {
   int row, col;
-  std::string_view label;
+  std::string label;  // owned: a code page 850 literal is a temporary
   std::string_view field;
   std::string_view picture;
 };

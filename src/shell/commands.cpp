@@ -12,7 +12,12 @@
 #include "entry/tax_bridge/tax_bridge.hpp"
 #include "platform/clock.hpp"
 #include "platform/paths.hpp"
+#include "shell/command_run.hpp"
 #include "shell/config_record.hpp"
+#include "shell/darf_cli.hpp"
+#include "shell/confere_command.hpp"
+#include "shell/export_command.hpp"
+#include "shell/print_cli.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
 
@@ -32,54 +37,7 @@ int verifica_tabelas(const std::string& folder) {
 
 namespace {
 
-// A working folder of this run alone, removed at the end: the command never
-// touches a terminal's working copies.
-struct PastaDeTrabalho {
-  std::string path;
-  PastaDeTrabalho() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tx2014-recalcula-XXXXXX").string();
-    if (char* p = ::mkdtemp(tmpl.data())) path = p;
-  }
-  ~PastaDeTrabalho() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
-
-std::string with_backslash(std::string p) {
-  if (p.empty() || (p.back() != '\\' && p.back() != '/')) p += '\\';
-  return p;
-}
-
 std::string valor(Decimal v) { return ALLTRIM(TRANSFORM(ROUND(v, 2), "@E 999,999,999.99")); }
-
-std::string cpf_mostrado(const std::string& cpf) {
-  if (cpf.size() != 11) return cpf;
-  return cpf.substr(0, 3) + "." + cpf.substr(3, 3) + "." + cpf.substr(6, 3) + "-" + cpf.substr(9, 2);
-}
-
-// The operator's text of the store on one line.
-std::string uma_linha(std::string cp850) {
-  for (char& c : cp850)
-    if (c == '\n') c = ' ';
-  return to_utf8(cp850);
-}
-
-// Every CPF of the folder's register, in CPF order; none when the folder
-// has no register.
-std::optional<std::vector<std::string>> cpfs_da_pasta(storage::Tables& t) {
-  if (!platform::exists(t.table_path(9) + ".DBF")) return std::nullopt;
-  if (!t.ABERTURA(9)) return std::nullopt;
-  storage::WorkArea& wa = t.area(9);
-  std::vector<std::string> out;
-  wa.set_order(1);
-  for (auto st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
-    std::string cpf = TRIM(wa.get_text("CPF"));
-    if (!cpf.empty() && (out.empty() || out.back() != cpf)) out.push_back(cpf);
-  }
-  wa.close();
-  return out;
-}
 
 enum class Desfecho { Recalculado, Ignorado, Falhou };
 
@@ -95,7 +53,7 @@ struct Recalculo {
     std::string cpf;
     for (char c : typed)
       if (c >= '0' && c <= '9') cpf += c;
-    linha = cpf_mostrado(cpf) + "  ";
+    linha = punctuated_cpf(cpf) + "  ";
     if (cpf.size() != 11) {
       linha = typed + "  erro: CPF inválido";
       return Desfecho::Falhou;
@@ -113,7 +71,7 @@ struct Recalculo {
     d.cpf = cpf;
     entry::StoreResult r = store.INIC_VAR(d, entry::Source::Existing, false);
     if (!r) {
-      linha += "erro: " + uma_linha(r.message);
+      linha += "erro: " + one_line(r.message);
       store.close_working();
       return Desfecho::Falhou;
     }
@@ -125,7 +83,7 @@ struct Recalculo {
     std::string erro;
     std::optional<tax::Calculo> c = entry::RECALCULA(d.rec, tables, hoje, selic, erro);
     if (!c) {
-      linha += "erro: " + uma_linha(erro);
+      linha += "erro: " + one_line(erro);
       store.discard(d);
       return Desfecho::Falhou;
     }
@@ -138,7 +96,7 @@ struct Recalculo {
     }
     r = store.SALVATUDO(d, true);
     if (!r) {
-      linha += (r.code == entry::StoreCode::Protected ? "não recalculado: " : "erro: ") + uma_linha(r.message);
+      linha += (r.code == entry::StoreCode::Protected ? "não recalculado: " : "erro: ") + one_line(r.message);
       store.discard(d);
       return r.code == entry::StoreCode::Protected ? Desfecho::Ignorado : Desfecho::Falhou;
     }
@@ -172,63 +130,20 @@ struct Recalculo {
 }  // namespace
 
 int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
-  const char* dve = std::getenv("DVE2014");
-  std::error_code ec;
-  std::string program = dve && *dve && platform::is_dir(dve) ? dve : std::filesystem::current_path(ec).string();
-  std::string data = folder.empty() ? program : folder;
-  if (!platform::is_dir(data)) {
-    std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(data).c_str());
-    return 2;
-  }
-  PastaDeTrabalho work;
-  if (work.path.empty()) {
-    std::fprintf(stderr, "tx2014: não foi possível criar a pasta de trabalho\n");
-    return 2;
-  }
-
-  storage::RecordingHost host;
-  host.real_pauses = true;
-  storage::Tables tables(host);
-  tables.places.ARQDEF = with_backslash(program);
-  tables.places.LOCARQ = with_backslash(data);
-  tables.places.LOCTRAB = with_backslash(work.path);
-  tables.places.NUSU = "00";
-  platform::Clock clock = platform::Clock::from_env();
-
+  CommandRun cmd;
+  if (!cmd.open(folder, "tx2014-recalcula")) return 2;
+  storage::Tables& tables = *cmd.tables;
   entry::StoreSettings settings;
   settings.NOMEAG = "RECALCULA";
   settings.wait_seconds = 10;
-  int statrava = 0;
-  Decimal dolar;
-  if (platform::exists(tables.table_path(kSettingsTable) + ".DBF")) {
-    Globals g;
-    if (load_settings(tables, g)) {
-      statrava = g.STATRAVA;
-      dolar = g.NVALDOLAR;
-    }
-  }
-  settings.STATRAVA = statrava;
-  entry::DeclarationStore store(tables, clock, settings);
+  settings.STATRAVA = cmd.STATRAVA;
+  entry::DeclarationStore store(tables, cmd.clock, settings);
+  std::optional<std::vector<std::string>> wanted = cmd.wanted(cpfs);
+  if (!wanted) return 2;
 
-  std::vector<tax::TaxaSelic> selic;
-  if (platform::exists(tables.table_path(51) + ".DBF") && tables.ABERTURA(51)) {
-    selic = entry::taxas_selic(tables.area(51));
-    tables.area(51).close();
-  }
-
-  std::vector<std::string> wanted = cpfs;
-  if (wanted.empty()) {
-    auto all = cpfs_da_pasta(tables);
-    if (!all) {
-      std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
-      return 2;
-    }
-    wanted = std::move(*all);
-  }
-
-  Recalculo run{store, tables, clock.DATE(), std::move(selic), statrava, dolar};
+  Recalculo run{store, tables, cmd.clock.DATE(), cmd.selic, cmd.STATRAVA, cmd.dollar};
   int done = 0, skipped = 0, failed = 0;
-  for (const auto& cpf : wanted) {
+  for (const auto& cpf : *wanted) {
     std::string linha;
     switch (run.um(cpf, linha)) {
       case Desfecho::Recalculado: ++done; break;
@@ -252,6 +167,7 @@ int run_command(const std::vector<std::string>& args) {
     }
     return verifica_tabelas(args.size() == 2 ? from_utf8(args[1]) : std::string("."));
   }
+  if (args[0] == "--confere") return confere_command(args);
   if (args[0] == "--recalcula") {
     std::string folder;
     std::vector<std::string> cpfs;
@@ -267,6 +183,11 @@ int run_command(const std::vector<std::string>& args) {
     }
     return recalcula(folder, cpfs);
   }
+  if (args[0] == "--darf") return darf_cli(args);
+  if (args[0] == "--exporta") return exporta(args);
+  if (args[0] == "--repara-indice") return repara_indice(args);
+  if (args[0] == "--imprime") return imprime(args);
+  if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
   return -1;
 }
 

@@ -15,6 +15,12 @@
 //                                       terminal, or protected, is skipped
 //                                       and reported; 0 only when every
 //                                       taxpayer was recomputed and saved.
+//   tx2014 --darf ...                   the DARFs of a folder (darf/darf_command.hpp)
+//   tx2014 --confere [--pasta PASTA] [CPF ...]
+//                                       the declaration check of the
+//                                       taxpayers (confere_command.hpp)
+//   tx2014 --exporta ... / --repara-indice ...   the export to the
+//                                       official program (export_command.hpp)
 #pragma once
 
 #include <string>

@@ -8,8 +8,10 @@
 #include "platform/paths.hpp"
 #include "shell/config_record.hpp"
 #include "shell/declara_command.hpp"
+#include "shell/export_command.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/office_tools.hpp"
+#include "shell/print_commands.hpp"
 #include "shell/print_selection.hpp"
 #include "shell/program.hpp"
 
@@ -33,8 +35,11 @@ void Program::build_menu() {
 
 void Program::install_commands() {
   install_office_tools(*this);
+  install_export_commands(*this);
   // The declaration of a taxpayer (Alt-I).
   set_command(11, [](Program& p, int o) { run_declaration(p, o); });
+  // The declaration check of a taxpayer.
+  set_command(13, [](Program& p, int o) { run_check(p, o); });
   // Leaving.
   set_command(18, [](Program& p, int) { p.ROTSAIDA(18); });
   set_command(91, [](Program& p, int) { p.ROTSAIDA(91); });
@@ -60,14 +65,8 @@ void Program::install_commands() {
   });
   for (int c : {41, 42, 43, 44, 46, 47, 48})
     set_command(c, [c](Program& p, int o) { p.print_selection(c, o); });
-  // Reprint of the last text print: only its absence is this layer's to tell.
-  set_command(52, [](Program& p, int) {
-    if (!platform::exists(p.g.LOCTRAB + "NAO-DOS.TXT")) {
-      p.screen.AVISOSN("Gere antes o arquivo NAO DOS usando no item acima"_cp.str());
-      return;
-    }
-    p.not_available();
-  });
+  // Printer set-up, the print selection and the reprint (45, 51, 52).
+  install_print_commands(*this);
   for (int c : {64, 65, 66})
     set_command(c, [c](Program& p, int o) { p.transfer_option(c, o); });
 }

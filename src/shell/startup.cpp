@@ -3,6 +3,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
+#include "check/catalogue.hpp"
 #include "platform/keys.hpp"
 #include "platform/paths.hpp"
 #include "platform/process.hpp"
@@ -273,6 +274,8 @@ bool Program::start() {
     end(1);
     return false;
   }
+  // The catalogue of the declaration check's findings, made complete.
+  check::install_catalogue(tables);
   // Step 16.
   select_folder();
   // Step 17.

@@ -79,7 +79,11 @@ constexpr OfficeRow kOffice[] = {
     {61, "TABEMBA", false, M::Shared, kDelivered, "CD_EX", {}, {}, {}, {}},
     {62, "CONTAS", false, M::Shared, kDelivered, "CDCONTA", {}, {}, {}, {}},
     {63, "FOLHAPG", false, M::Caller, kCreated, "CPF", {}, {}, {}, {}},
-    {64, "TABMUNI", false, M::Shared, kDelivered, {}, {}, {}, {}, {}},
+    // Municipalities by state and name (the lookups and the lists of one
+    // state), by the shorter name a register field keeps of a long one, and
+    // by the name without accents.
+    {64, "TABMUNI", false, M::Shared, kDelivered, "SIGLAUF+UPPER(NOMEMUNI)", "SIGLAUF+UPPER(ABREV)", "TABMUNIB",
+     "SIGLAUF+BUSCA", "TABMUNIC"},
     {65, "TABLOGR", false, M::Shared, kDelivered, "upper(nomelogra)", {}, {}, {}, {}},
     {66, "STATUS", false, M::CallerDefaultShared, kDelivered, "cod", {}, {}, {}, {}},
     {67, "BOLETO", false, M::CallerDefaultShared, kCreated, "NOSSONRO", {}, {}, {}, {}},
@@ -90,7 +94,8 @@ constexpr OfficeRow kOffice[] = {
      "AGENDAC"},
     {73, "USOLOG", false, M::Shared, kCreated, "NOMEAG", "CPF", "USOLOGB", {}, {}},
     {74, "AUXFON", false, M::Shared, kCreated, "NOME", {}, {}, {}, {}},
-    {75, "ECACIDAD", false, M::Shared, kDelivered, "NOME", {}, {}, {}, {}},
+    // The funds of one state, by city, in the second order.
+    {75, "ECACIDAD", false, M::Shared, kDelivered, "NOME", "UF+UPPER(CIDADE)", "ECACIDAB", {}, {}},
 };
 
 // The table whose memo file must exist before the table is opened.

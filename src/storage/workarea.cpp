@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "base/codepage.hpp"
@@ -99,6 +100,7 @@ DbfStatus WorkArea::close() {
   alias_.clear();
   filter_.reset();
   filter_text_.clear();
+  scope_.clear();
   return st;
 }
 
@@ -218,8 +220,24 @@ DbfStatus WorkArea::set_order(int k) {
   if (k < 0 || k > order_count()) return fail(DbfCode::Invalid, "Índice inexistente"_cp.str());
   DbfStatus st = sync();
   if (!st) return st;
+  if (k != order_) scope_.clear();
   order_ = k;
   return DbfStatus::ok();
+}
+
+DbfStatus WorkArea::set_scope(std::string prefix) {
+  if (!used()) return not_open();
+  if (order_ == 0) return fail(DbfCode::Invalid, "Tabela sem índice ativo"_cp.str());
+  DbfStatus st = sync();
+  if (!st) return st;
+  scope_ = orders_[static_cast<std::size_t>(order_ - 1)]->index->normalize(prefix).substr(0, prefix.size());
+  return DbfStatus::ok();
+}
+
+int WorkArea::scope_side() const {
+  if (scope_.empty() || order_ == 0 || table_.eof()) return 0;
+  const int c = key_of(order_).compare(0, scope_.size(), scope_);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 DbfStatus WorkArea::set_filter(std::string_view text) {
@@ -245,6 +263,7 @@ std::uint32_t WorkArea::reccount() { return used() ? table_.record_count() : 0; 
 bool WorkArea::hidden() const {
   if (table_.eof()) return false;
   if (hide_deleted_ && table_.deleted()) return true;
+  if (scope_side() != 0) return true;
   if (filter_) return !filter_->eval(table_).logical;
   return false;
 }
@@ -309,7 +328,16 @@ DbfStatus WorkArea::go_end(bool top) {
   } else {
     IndexOrder& o = *orders_[static_cast<std::size_t>(order_ - 1)];
     st = guard("Índice", [&]() -> DbfStatus {
-      r = top ? o.index->first() : o.index->last();
+      if (scope_.empty()) {
+        r = top ? o.index->first() : o.index->last();
+      } else if (top) {
+        r = o.index->seek(scope_, SeekMode::Soft).recno;
+      } else {
+        // The last key of the scope is the one before the first key past it.
+        const std::string past =
+            scope_ + std::string(static_cast<std::size_t>(std::max(0, o.index->key_len() - static_cast<int>(scope_.size()))), '\xFF');
+        r = o.index->seek(past, SeekMode::Soft).recno ? o.index->prev() : o.index->last();
+      }
       return DbfStatus::ok();
     });
     if (!st) return st;
@@ -317,6 +345,11 @@ DbfStatus WorkArea::go_end(bool top) {
   st = r ? table_.go(r) : table_.go_eof();
   if (!st) return st;
   while (!table_.eof() && hidden()) {
+    if (scope_side() == (top ? 1 : -1)) {
+      st = table_.go_eof();  // the scope holds no visible record
+      if (!st) return st;
+      break;
+    }
     st = step(top ? +1 : -1);
     if (!st) return st;
     if (bof_) {
@@ -340,6 +373,13 @@ DbfStatus WorkArea::skip(long n) {
       st = step(dir);
       if (!st) return st;
       if (bof_) break;
+      if (scope_side() == dir) {
+        // Past the scope's end: nothing further is visible.
+        if (dir > 0) st = table_.go_eof();
+        else bof_ = true;
+        if (!st) return st;
+        break;
+      }
     } while (!table_.eof() && hidden());
     if (bof_) {
       // Back on the first visible record.
@@ -380,6 +420,11 @@ DbfStatus WorkArea::seek(std::string_view key, bool soft) {
   st = r ? table_.go(r) : table_.go_eof();
   if (!st) return st;
   while (!table_.eof() && hidden()) {
+    if (scope_side() > 0) {
+      st = table_.go_eof();
+      if (!st) return st;
+      break;
+    }
     st = step(+1);
     if (!st) return st;
   }

@@ -9,6 +9,9 @@
 //   go_top go_bottom skip(n) go(recno) seek(key, soft)
 //   eof() bof() found() recno() reccount()
 //   set_filter(text) clear_filter()   an expression records must satisfy
+//   set_scope(prefix) clear_scope()   only the records whose key in the
+//                                     controlling order begins with prefix
+//                                     (the municipalities of one state)
 //   get_* / replace_*                 fields by name (or index); replacing
 //                                     keeps every index up to date
 //   append_blank() delete_record() recall()
@@ -97,6 +100,13 @@ class WorkArea {
   DbfStatus set_filter(std::string_view text);
   void clear_filter() { filter_.reset(); filter_text_.clear(); }
   const std::string& filter_text() const { return filter_text_; }
+  // The scope belongs to the order controlling when it was set: the first
+  // and last visible records are found through the index, and a movement
+  // stops at the scope's ends instead of reading the rest of the table.
+  // Another order, or closing the table, clears it.
+  DbfStatus set_scope(std::string prefix);
+  void clear_scope() { scope_.clear(); }
+  const std::string& scope() const { return scope_; }
 
   // Movement.
   DbfStatus go_top() { return go_end(true); }
@@ -152,6 +162,9 @@ class WorkArea {
   bool need_open() const { return used(); }
   static DbfStatus not_open();
   bool hidden() const;
+  // Where the current record's key lies against the scope: -1 before it,
+  // 0 inside (or no scope), 1 after it.
+  int scope_side() const;
   DbfStatus sync();  // writes the current record and keeps the indexes
   DbfStatus before_change();
   DbfStatus go_end(bool top);
@@ -175,6 +188,7 @@ class WorkArea {
   bool hide_deleted_ = true;
   std::optional<Expr> filter_;
   std::string filter_text_;
+  std::string scope_;
   bool bof_ = false;
   bool found_ = false;
 

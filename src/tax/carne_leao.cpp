@@ -6,24 +6,29 @@
 
 namespace tx::tax {
 
-Decimal LIVRO_CAIXA_MES(const LinhaMensal& row, int month) {
-  // Cash-book expenses above a month's receipts are carried to the
-  // following months, up to December (Lei 8.134/90, art. 6, § 3).
-  Decimal carried;
-  for (int m = 1; m <= month && m <= 12; ++m) {
-    const auto k = static_cast<std::size_t>(m - 1);
-    const Decimal receipts = max(row.I2[PES_FISICA][k] + row.I2[EXTERIOR][k], Decimal());
-    const Decimal expenses = row.I2[LIVRO_CAIXA][k] + carried;
-    const Decimal used = min(max(expenses, Decimal()), receipts);
-    if (m == month) return used;
-    carried = expenses - used;
+namespace {
+
+// The cash-book expenses a month may deduct: its own and those carried from
+// the earlier months, up to the month's receipts; what exceeds the receipts
+// goes on to the following months, up to December (Lei 8.134/90, art. 6 § 3).
+Decimal livro_caixa_do_mes(const LinhaMensal& row, std::size_t mes) {
+  Decimal transportado;
+  for (std::size_t m = 0;; ++m) {
+    const Decimal receitas = max(row.I2[PES_FISICA][m] + row.I2[EXTERIOR][m], Decimal());
+    const Decimal despesas = row.I2[LIVRO_CAIXA][m] + transportado;
+    const Decimal usadas = max(min(despesas, receitas), Decimal());
+    if (m == mes) return usadas;
+    transportado = despesas - usadas;
   }
-  return Decimal();
 }
 
+}  // namespace
+
 Decimal VE_LEAO(const LinhaMensal& row, int month) {
+  if (month < 1 || month > 12) return Decimal();
   const auto m = static_cast<std::size_t>(month - 1);
-  Decimal base = row.I2[PES_FISICA][m] + row.I2[EXTERIOR][m] - LIVRO_CAIXA_MES(row, month) - row.I2[DEDUCOES][m];
+  Decimal base = row.I2[PES_FISICA][m] + row.I2[EXTERIOR][m] - livro_caixa_do_mes(row, m) -
+                 row.I2[DEDUCOES][m];
   return CALC_IMPOS(MENSAL, base);
 }
 
@@ -166,7 +171,7 @@ CarneLeao FDE_LEAO(const Declaracao& d, int n_depen) {
     }
     r.linhas.push_back(tit);
     for (const auto& dep : d.dependentes) {
-      if (dep.CODIDEPEN < 1 || dep.CODIDEPEN >= 98 || dep.CPFDEPEN.empty()) continue;
+      if (dep.CODIDEPEN >= 98 || dep.CPFDEPEN.empty()) continue;
       LinhaMensal row;
       row.CPFdepen = dep.CPFDEPEN;
       Meses dinss{};

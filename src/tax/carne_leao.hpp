@@ -3,12 +3,10 @@
 //
 // Interface
 //   VE_LEAO(row, m)      month m's (1..12) tax due: monthly table on
-//                        individuals + abroad − the month's cash book −
-//                        deductions
-//   LIVRO_CAIXA_MES(row, m)  the cash book month m deducts: its expenses and
-//                        what earlier months could not use, up to the
-//                        month's receipts (individuals + abroad); the rest
-//                        goes on to the next month, until December
+//                        individuals + abroad − cash book − deductions; the
+//                        cash book deducts at most the month's receipts, the
+//                        excess is carried to the following months (up to
+//                        December)
 //   FDE_LEAO(decl, n)    every person's sheet and the annual totals, with n
 //                        dependants (the dependant amount goes on the
 //                        titular's sheet). Modes 1 and 3 build the sheets from
@@ -69,7 +67,6 @@ enum ColunaLeao { PES_FISICA = 0, EXTERIOR = 1, LIVRO_CAIXA = 2, DEDUCOES = 3, L
                   LEAO_DEVIDO = 5, CORRIGIDO = 6 };
 
 Decimal VE_LEAO(const LinhaMensal& row, int month);
-Decimal LIVRO_CAIXA_MES(const LinhaMensal& row, int month);
 bool LEAO_INVERSO(LinhaMensal& row, int month);
 Meses CORR_DARF(const LinhaMensal& row, Date pagamento, const std::vector<TaxaSelic>& selic);
 CarneLeao FDE_LEAO(const Declaracao& d, int n_depen);

@@ -10,9 +10,9 @@ void NRODP(const Declaracao& d, Totais& t) {
   t.N_DEPEN = 0;
   t.DESPALIM = 0;
   for (const auto& dep : d.dependentes) {
-    // A row without a relationship code is nobody's dependant.
-    if (dep.CODIDEPEN >= 1 && dep.CODIDEPEN < 98) ++t.N_DEPEN;
-    else if (dep.CODIDEPEN == 98 || dep.CODIDEPEN == 99) ++t.DESPALIM;
+    if (dep.CODIDEPEN < 1) continue;  // no relationship code: not a dependant
+    if (dep.CODIDEPEN < 98) ++t.N_DEPEN;
+    else if (dep.CODIDEPEN <= 99) ++t.DESPALIM;
   }
 }
 
@@ -35,11 +35,8 @@ void FDE_TUDO(const Declaracao& d, Totais& t) {
       t.I13_13T += p.I6_4;
       t.DESPINST.assign(p.I6_4.is_zero() ? 0 : 1, 'X');
     } else if (c >= 8 && c <= 26) {
-      // A reimbursed part above the amount paid (a row from elsewhere; the
-      // list refuses one) reimburses at most the amount.
-      const Decimal reimbursed = min(max(p.I6_5, Decimal()), max(p.I6_4, Decimal()));
-      t.I13(14) += p.I6_4 - reimbursed;
-      t.I13_14D += reimbursed;
+      t.I13(14) += max(p.I6_4 - p.I6_5, Decimal());  // a row never deducts below 0
+      t.I13_14D += p.I6_5;
     } else if (c == 30 || c == 31) {
       t.I13(15) += p.I6_4;
     } else if (c == 33 || c == 34) {

@@ -317,12 +317,8 @@ void FX_GANHO(Ganho& g, int mes) {
 }
 
 bool CONF_DIA(int mes, int dia, std::string* aviso) {
-  bool ok;
-  if (dia <= 28) ok = dia >= 0;
-  else if (dia == 29) ok = mes != 2;  // 2013 is not a leap year
-  else if (dia == 30) ok = mes != 2;
-  else if (dia == 31) ok = mes == 1 || mes == 3 || mes == 5 || mes == 7 || mes == 8 || mes == 10 || mes == 12;
-  else ok = false;
+  // A day of 2013 (no 29 February); 0 is a day not typed yet.
+  const bool ok = dia >= 0 && dia <= Date::days_in_month(kAnoBase, mes);
   if (!ok && aviso) *aviso = "Atenção. Dia errado para pagamento"_cp.str();
   return ok;
 }
@@ -429,14 +425,17 @@ void RESPOSTA_PEQ_VALOR(Ganho& g, const std::string& resposta) {
   g.PEQ_VALOR = (PERGUNTA_PEQ_VALOR(g) && resposta != "S") ? "S" : "N";
 }
 
-// Whether `later` falls within the five years that follow `earlier`, by
-// date (a sale on 20/12/2008 still blocks one on 10/01/2013).
-static bool dentro_da_carencia(Date earlier, Date later) {
-  if (earlier.empty() || later.empty()) return false;
-  Date fim = Date::ymd(earlier.year() + kAnosCarencia, earlier.month(), earlier.day());
-  if (fim.empty()) fim = Date::ymd(earlier.year() + kAnosCarencia, earlier.month(), earlier.day() - 1);  // 29/02
-  return later < fim;
+namespace {
+
+// A sale on `venda` falls within the five years after the sale on `ultima`:
+// before the same day five years later (29 February counts as 28).
+bool dentro_da_carencia(Date ultima, Date venda) {
+  const int ano = ultima.year() + kAnosCarencia;
+  const int dia = std::min(ultima.day(), Date::days_in_month(ano, ultima.month()));
+  return venda < Date::ymd(ano, ultima.month(), dia);
 }
+
+}  // namespace
 
 Unico CHECA_UNICO_IMOVEL(Ganho& g, bool unico_imovel, Date ULTIMOV) {
   if (g.TIPO_BEM != 1) return Unico::NaoSeAplica;
@@ -511,8 +510,7 @@ SomaSaida SOMA_NTRIB(const std::vector<Ganho>& ganhos, const SomaEntrada& in) {
         s.I4_02 += max(g.VAL_TRIBU - (g.IMPPAGO + g.VAL_PARTE), Decimal());
       s.I13_46 += g.IMPPAGO + g.VAL_PARTE;
     } else {
-      // A sale of an earlier year counts what of it was received in 2013
-      // (its months' taxable amount), as a 2013 sale counts its own.
+      // A 2013 sale, or the instalments of an earlier year's sale received in 2013.
       s.I4_02 += max(g.VAL_TRIBU - g.IMPPAGO, Decimal());
       s.I13_46 += g.IMPPAGO;
     }

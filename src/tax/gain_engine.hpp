@@ -10,7 +10,7 @@
 //   FCALGAN(sale, ctx)          cost, reductions, gain and tax of one sale
 //   CALC_LUCRO / VE_GAN         taxable gain, exempt part and tax
 //   FX_GANHO(sale, month)       one month of the receipts of a sale on credit
-//   CONF_DIA(month, day)        a day of payment that exists in the month
+//   CONF_DIA(month, day)        a day of payment that exists in the month of 2013
 //   FECHA_RECEBIMENTOS(sale)    months summed into the sale (or, for a cash
 //                               sale, the sale put into its month)
 //   MATRIZ_RECEBIMENTOS(sale)   the 12 months and the totals row, as data

@@ -36,7 +36,7 @@ inline constexpr int kDecimaisFatorAntigo = 6;
 inline Decimal kLimitePequenoAcoes() { return Decimal(20000); }
 inline Decimal kLimitePequenoOutros() { return Decimal(35000); }
 // The only property, sold for up to this value, with no other property sale
-// in the kAnosCarencia years before it (counted from date to date).
+// in the kAnosCarencia years before the sale (counted from date to date).
 inline Decimal kLimiteUnicoImovel() { return Decimal(440000); }
 inline constexpr int kAnosCarencia = 5;
 // Reinvestment in another residential property within this many days.

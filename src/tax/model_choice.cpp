@@ -23,7 +23,7 @@ Modelo complete_on(const Declaracao& d, const Totais& t, Decimal renda, Decimal 
   m.I13_20 = max(renda - deducoes, Decimal());
   m.I13_21 = CALC_IMPOS(ANUAL, m.I13_20, meses);
   m.incentivos = FI13_22(d.pagamentos, m.I13_21);
-  // Rounded to the cent before it is subtracted, so the stored totals add up.
+  // To the cent before it is subtracted, so the stored lines add up.
   m.I13_22 = ROUND(m.incentivos.I13_22, 2);
   m.I13_23 = m.I13_21 - m.I13_22;
   m.I13_24 = max(min(min(t.I13_24T, m.I13_23), NMAXINSS), Decimal());
@@ -61,9 +61,10 @@ Conselho CONSELHO(const Declaracao& d, const Totais& t) {
   const bool estate_or_departure = sim(d.DECFINAL) || sim(d.DECSAIDA);
   if (modelo_completo(d)) {
     if (estate_or_departure) return Conselho::Nenhum;
-    // A rural loss being compensated, or one of this year (result I below
-    // 0, which the simplified model would lose), keeps the complete model.
-    if (sim(d.TEMRURAL) && (!d.I4R_04.is_zero() || d.I4R_03.negative())) return Conselho::Nenhum;
+    // A rural loss of this year (result I below 0) or an earlier one being
+    // compensated is kept only in the complete model.
+    if (sim(d.TEMRURAL) && (!d.I4R_04.is_zero() || d.I4R_03.negative() || d.I4R_07.negative()))
+      return Conselho::Nenhum;
     return t.IMPOSTO_SIMPLIFICADO < t.IMPOSTO_COMPLETO ? Conselho::UsarSimplificado
                                                        : Conselho::Nenhum;
   }

@@ -16,7 +16,9 @@
 //       employer, I13_26
 //   imposto_simplificado(t, renda, meses)    the same for the simplified model
 //   CONSELHO(decl, t)       the cheaper-model advice from the two taxes
-//       t.IMPOSTO_COMPLETO and t.IMPOSTO_SIMPLIFICADO of this pass
+//       t.IMPOSTO_COMPLETO and t.IMPOSTO_SIMPLIFICADO of this pass; no
+//       advice for the simplified model with a rural loss of this year
+//       (I4R_03 below 0) or an earlier loss being compensated (I4R_04)
 //   SIMULA_SIMPLES(T, I13_35)   income whose simplified tax is T (none when a
 //                           refund larger than the tax paid is asked)
 //   SIMULA_DEDUCAO(decl, t, extra)  the balance the complete model would give

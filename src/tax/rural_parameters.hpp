@@ -16,9 +16,7 @@
 namespace tx::tax::rural {
 
 inline const Decimal kLimiteReceitaBruta = Decimal::from_units(20, 2);  // 20 %
-// The year's dollar rate when the settings give none: the buying rate of
-// 31/12/2013.
-inline const Decimal kDolarAnoPadrao = Decimal::from_units(23420, 4);   // 2.3420
+inline const Decimal kDolarAnoPadrao = Decimal::from_units(23420, 4);   // 2.3420, 31/12/2013
 inline const Decimal kCem = Decimal(100);
 
 inline constexpr const char* kPictureCelula = "@Ez 999,999,999.99";

@@ -84,32 +84,61 @@ TEST(PickListGrid, ReferenceListIsClosedAfterwards) {
   EXPECT_EQ(o.tables->selected(), 9);
 }
 
-TEST(PickListGrid, ScanJumpWithoutIndex) {
-  struct J { std::string script, town, code; };
+// The municipality table as delivered: state lines, the municipalities of
+// each state, the shorter form of a name too wide for the register.
+const std::vector<storage::FieldDef> kTownFields = {
+    {"NOMEMUNI", 'C', 40}, {"NROMUNI", 'C', 4}, {"SIGLAUF", 'C', 2}, {"ABREV", 'C', 30}, {"BUSCA", 'C', 40}};
+const std::vector<std::vector<std::string>> kTowns = {
+    {"EXTERIOR", "9707", "", ""},
+    {"MG - MINAS GERAIS", "", "MG", ""},          {"BELO HORIZONTE", "4123", "MG", ""},
+    {"SEM-PEIXE", "0734", "MG", ""},               {"MT - MATO GROSSO", "", "MT", ""},
+    {"CUIABA", "9067", "MT", ""},                  {"VILA BELA DA SANTISSIMA TRINDADE", "9109", "MT", "VILA BELA DA STMA. TRINDADE"},
+    {"PR - PARANA", "", "PR", ""},                 {"CURITIBA", "7535", "PR", ""},
+    {"RS - RIO GRANDE DO SUL", "", "RS", ""},      {"NAO-ME-TOQUE", "8779", "RS", ""},
+    {"SP - SAO PAULO", "", "SP", ""},              {"SANTOS", "7071", "SP", ""},
+    {"CAMPINAS", "6291", "SP", ""},                {"SAO PAULO", "7107", "SP", ""},
+    {"SOROCABA", "7145", "SP", ""},                {"ADAMANTINA", "6101", "SP", ""},
+};
+
+TEST(PickListGrid, MunicipalitiesOfOneState) {
+  struct J { std::string script, state, position, town, code; };
   for (const auto& j : std::vector<J>{
-           {"{Tick}C{Enter}", "CURITIBA", "7535"},
-           {"{Tick}d{Enter}", "FLORIANOPOLIS", "8105"},  // nearest after D
-           {"{Tick}Z{Enter}", "SAO PAULO", "7107"},      // none after: the last
+           {"{Tick}{Enter}", "SP", "", "ADAMANTINA", "6101"},         // the first of the state, by name
+           {"{Tick}{Ctrl-PgDn}{Enter}", "SP", "", "SOROCABA", "7145"}, // the last of the state
+           {"{Tick}{Down*5}{Enter}", "SP", "", "SOROCABA", "7145"},    // never past it, never the state line
+           {"{Tick}{Ctrl-PgDn}{Up*9}{Enter}", "SP", "", "ADAMANTINA", "6101"},
+           {"{Tick}c{Enter}", "SP", "", "CAMPINAS", "6291"},           // a letter: within the state
+           {"{Tick}Z{Enter}", "SP", "", "SOROCABA", "7145"},           // none after: the state's last
+           {"{Tick}{Enter}", "SP", "sao", "SAO PAULO", "7107"},        // opened on the name typed
+           {"{Tick}{Enter}", "SP", "SAOX", "SOROCABA", "7145"},        // or the nearest after it
+           {"{Tick}{Down}{Enter}", "MT", "", "VILA BELA DA STMA. TRINDADE", "9109"},  // the stored form
+           {"{Tick}{Down}{Enter}", "MG", "", "SEM-PEIXE", "0734"},     // a hyphen is no state line
+           {"{Tick}{Down}{Enter}", "  ", "", "EXTERIOR", "9707"},      // abroad: the rows without a state
        }) {
     PickOffice o(j.script);
-    o.reference(64, {{"NOMEMUNI", 'C', 40}, {"NROMUNI", 'C', 4}},
-                {{"BELO HORIZONTE", "4123"}, {"CURITIBA", "7535"}, {"FLORIANOPOLIS", "8105"}, {"SAO PAULO", "7107"}});
+    o.reference(64, kTownFields, kTowns);
     o.pick->QUALHLP = "M->MUNICIPIO";
     o.pick->TEMHLP = true;
-    ASSERT_TRUE(o.pick->GERAL().chosen) << j.script;
-    EXPECT_EQ(RTRIM(o.put_text("M->MUNICIPIO")), j.town) << j.script;
-    EXPECT_EQ(o.put_text("M->CODMUNI"), j.code) << j.script;
+    o.pick->scope = j.state;
+    o.pick->position = j.position;
+    ASSERT_TRUE(o.pick->GERAL().chosen) << j.script << " " << j.state;
+    EXPECT_EQ(RTRIM(o.put_text("M->MUNICIPIO")), j.town) << j.script << " " << j.state;
+    EXPECT_EQ(o.put_text("M->CODMUNI"), j.code) << j.script << " " << j.state;
+    EXPECT_FALSE(o.tables->area(64).used());
   }
 }
 
 TEST(PickListGrid, StateModeShowsOnlyStateLines) {
-  PickOffice o("{Tick}{Down}{Enter}");
-  o.reference(64, {{"NOMEMUNI", 'C', 40}, {"NROMUNI", 'C', 4}},
-              {{"CURITIBA", "7535"}, {"PR - PARANA", ""}, {"SANTOS", "7071"}, {"SP - SAO PAULO", ""}});
-  o.pick->QUALHLP = "M->UF";
-  o.pick->TEMHLP = true;
-  ASSERT_TRUE(o.pick->GERAL().chosen);
-  EXPECT_EQ(o.put_text("M->UF"), "SP");
+  for (const auto& [script, state] : std::vector<std::pair<std::string, std::string>>{
+           {"{Tick}{Enter}", "MG"}, {"{Tick}{Down}{Enter}", "MT"}, {"{Tick}{Down*2}{Enter}", "PR"},
+           {"{Tick}{Down*3}{Enter}", "RS"}, {"{Tick}{Down*9}{Enter}", "SP"}}) {
+    PickOffice o(script);
+    o.reference(64, kTownFields, kTowns);
+    o.pick->QUALHLP = "M->UF";
+    o.pick->TEMHLP = true;
+    ASSERT_TRUE(o.pick->GERAL().chosen) << script;
+    EXPECT_EQ(o.put_text("M->UF"), state) << script;
+  }
 }
 
 TEST(PickListGrid, ChoiceGoesIntoTheFieldBeingEdited) {

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <utility>
 
+#include "folder_rig.hpp"
 #include "program_run.hpp"
 #include "storage/tables.hpp"
 
@@ -52,22 +53,8 @@ using Fields = std::function<void(WorkArea&)>;
 //     quota although 4 were chosen. Simplified on the same table: 32000 x
 //     0.275 - 4743.455 = 4056.545 -> 4056.55.
 // Every declaration starts with stale totals that the command replaces.
-struct Folder {
-  fs::path dir = fs::temp_directory_path() /
-                 ("tx_recalc_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
-  RecordingHost host;
-  Tables t{host};
-
-  void add(int table, const Fields& fill) {
-    t.SELECT(table);
-    ASSERT_TRUE(t.ADD_REC(1));
-    fill(t.area(table));
-  }
-
-  Folder() {
-    fs::create_directories(dir);
-    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
-    t.places.NUSU = "01";
+struct Folder : tx::shell::testing::FolderRig {
+  Folder() : FolderRig("tx_recalc_") {
     for (int n : {1, 2, 3, 6, 9}) EXPECT_TRUE(t.ABERTURA(n));
     struct Taxpayer { const char* cpf; const char* model; const char* nusuat; };
     for (Taxpayer p : {Taxpayer{"11144477735", "N", ""}, Taxpayer{"52998224725", "S", ""},
@@ -128,7 +115,6 @@ struct Folder {
       }
     t.FECHA_TUDO();
   }
-  ~Folder() { fs::remove_all(dir); }
 
   // Reads table n's row of `cpf` (the first one).
   void row(int n, const char* cpf, const Fields& read) {

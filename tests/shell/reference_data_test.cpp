@@ -42,10 +42,10 @@ TEST_F(StartupTest, InstallMakesMissingTablesAndLeavesExistingOnes) {
   with_tables("00", [](storage::Tables& t) {
     ASSERT_TRUE(t.ABERTURA(49));
     auto& wa = t.area(49);
-    EXPECT_EQ(wa.reccount(), 5u);
+    EXPECT_EQ(wa.reccount(), 54u);
     wa.set_order(0);
     wa.go_top();
-    EXPECT_EQ(wa.get_number("CODDES").to_long(), 37);
+    EXPECT_EQ(wa.get_number("CODDES").to_long(), 1);
     ASSERT_TRUE(wa.lock_record());
     wa.replace_text("DESCDOA", "alterado pelo escritorio");
     wa.commit();

@@ -121,9 +121,10 @@ TEST(CatalogueEntries, IndexFileNames) {
       {70, 0, 7, "LISNOME"},    {70, 1, 7, "LISNOMEB"},  {72, 0, 7, "AGENDA"},
       {72, 1, 7, "AGENDAB"},    {72, 2, 7, "AGENDAC"},   {73, 1, 7, "USOLOGB"},
       {50, 0, 7, "DIRET07"},    {24, 0, 7, "TMP_0407"},  {54, 0, 7, "LisErro"},
+      {64, 0, 7, "TABMUNI"},    {64, 1, 7, "TABMUNIB"},  {64, 2, 7, "TABMUNIC"},  {75, 1, 7, "ECACIDAB"},
       // no such index
       {1, 1, 7, ""},  {9, 3, 7, ""}, {9, -1, 7, ""}, {41, 0, 7, ""}, {68, 0, 7, ""},
-      {64, 0, 7, ""}, {71, 0, 7, ""},
+      {64, 3, 7, ""}, {71, 0, 7, ""},
       // no valid terminal, no name
       {50, 0, 100, ""}, {24, 0, -1, ""},
   };

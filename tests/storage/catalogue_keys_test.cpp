@@ -85,7 +85,7 @@ TEST(CatalogueKeys, KeysAsWritten) {
       {55, {"NUMBAN", "NOMEBAN"}},
       {58, {"CDPRO", "upper(OCUPACAO)"}},
       {59, {"CODAT", "UPPER(DESCRAT)"}},
-      {64, {}},
+      {64, {"SIGLAUF+UPPER(NOMEMUNI)", "SIGLAUF+UPPER(ABREV)", "SIGLAUF+BUSCA"}},
       {65, {"upper(nomelogra)"}},
       {66, {"cod"}},
       {67, {"NOSSONRO"}},
@@ -94,7 +94,7 @@ TEST(CatalogueKeys, KeysAsWritten) {
       {72, {"NOMEAG", "HORAG+DTOC(DATAG)", "ANOTAG"}},
       {73, {"NOMEAG", "CPF"}},
       {74, {"NOME"}},
-      {75, {"NOME"}},
+      {75, {"NOME", "UF+UPPER(CIDADE)"}},
   };
   for (const Case& c : cases) EXPECT_EQ(keys(c.number), c.keys) << "table " << c.number;
 }

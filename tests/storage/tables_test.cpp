@@ -161,7 +161,7 @@ TEST(Tables, SettingsTableIsCreatedWithItsDefaults) {
   d.go_top();
   EXPECT_EQ(DTOC(d.get_date("VCTO1")), "30/04/2014");
   EXPECT_EQ(DTOC(d.get_date("VCTO8")), "28/11/2014");
-  EXPECT_EQ(d.get_number("VAL_DOLAR").str(4), "2.3420");  // 31/12/2013
+  EXPECT_EQ(d.get_number("VAL_DOLAR").str(4), "2.3420");  // buying rate of 31/12/2013
   EXPECT_EQ(d.get_number("TEMP_SAL"), Decimal(15));
   EXPECT_EQ(d.trimmed("PROCESSA"), "N");
   EXPECT_EQ(d.trimmed("VER_ATUAL"), "");

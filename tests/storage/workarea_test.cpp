@@ -127,6 +127,56 @@ TEST_F(WorkAreaTest, FilterHidesAndBofEofAtTheEnds) {
   EXPECT_EQ(walk(wa, "NOME").size(), 6u);
 }
 
+TEST_F(WorkAreaTest, ScopeShowsOnlyTheKeysWithItsPrefix) {
+  ASSERT_TRUE(wa.add_order(tmp / "T.CDX", "LEFT(CPF,2)+UPPER(NOME)"));
+  // States "AA", "BB", "CC" by their first two characters, names mixed.
+  add("BB", "paulo", 1);
+  add("AA", "zeca", 2);
+  add("CC", "ana", 3);
+  add("BB", "Bia", 4);
+  add("BB", "carla", 5);
+  add("CC", "Beto", 6);
+  add("AA", "ana", 7);
+  ASSERT_TRUE(wa.set_scope("BB"));
+  EXPECT_EQ(walk(wa, "NOME"), (std::vector<std::string>{"Bia", "carla", "paulo"}));
+  EXPECT_EQ(walk_back(wa, "NOME"), (std::vector<std::string>{"paulo", "carla", "Bia"}));
+  wa.go_top();
+  wa.skip(-1);
+  EXPECT_TRUE(wa.bof());
+  EXPECT_EQ(wa.trimmed("NOME"), "Bia");
+  wa.go_bottom();
+  wa.skip();
+  EXPECT_TRUE(wa.eof());
+  // A deleted record at the scope's end, and a filter inside it.
+  ASSERT_TRUE(wa.seek("BBPAULO"));
+  ASSERT_TRUE(wa.delete_record());
+  EXPECT_EQ(walk_back(wa, "NOME"), (std::vector<std::string>{"carla", "Bia"}));
+  ASSERT_TRUE(wa.set_filter("I7_0 <> 4"));
+  EXPECT_EQ(walk(wa, "NOME"), (std::vector<std::string>{"carla"}));
+  wa.clear_filter();
+  // A seek inside the scope; one after it ends at the end of file.
+  ASSERT_TRUE(wa.seek("BBC"));
+  EXPECT_EQ(wa.trimmed("NOME"), "carla");
+  ASSERT_TRUE(wa.seek("CC", true));
+  EXPECT_TRUE(wa.eof());
+  // The first and last scopes, and one with no key at all.
+  ASSERT_TRUE(wa.set_scope("AA"));
+  EXPECT_EQ(walk(wa, "NOME"), (std::vector<std::string>{"ana", "zeca"}));
+  ASSERT_TRUE(wa.set_scope("CC"));
+  EXPECT_EQ(walk_back(wa, "NOME"), (std::vector<std::string>{"Beto", "ana"}));
+  ASSERT_TRUE(wa.set_scope("AB"));
+  wa.go_top();
+  EXPECT_TRUE(wa.eof());
+  EXPECT_TRUE(wa.bof());
+  wa.go_bottom();
+  EXPECT_TRUE(wa.eof());
+  // Another order drops the scope; no order refuses one.
+  ASSERT_TRUE(wa.set_order(0));
+  EXPECT_TRUE(wa.scope().empty());
+  EXPECT_EQ(walk(wa, "NOME").size(), 6u);
+  EXPECT_FALSE(wa.set_scope("BB").is_ok());
+}
+
 TEST_F(WorkAreaTest, PackRebuildsEveryIndexNotOnlyTheFirst) {
   ASSERT_TRUE(wa.add_order(tmp / "T.CDX", "CPF"));
   ASSERT_TRUE(wa.add_order(tmp / "TB.CDX", "UPPER(NOME)"));

@@ -99,25 +99,27 @@ TEST(CarneLeao, CashBookModeUsesTheDates) {
   EXPECT_EQ(r.I13_29, D("129.40"));     // May: 3000 x 0.15 - 320.60
 }
 
-// Cash-book expenses above a month's receipts go on to the next months:
-// January 2,000.00 of income and 5,000.00 of expenses uses 2,000.00 and
-// carries 3,000.00; February 6,000.00 of income, 1,000.00 + 3,000.00 of
-// expenses: base 2,000.00, tax 2,000.00 x 7.5 % - 128.31 = 21.69 (without
-// the carry 5,000.00: 584.42). What December cannot use is lost.
-TEST(CarneLeao, CashBookExpensesAboveTheReceiptsGoOnToTheNextMonths) {
+// Cash-book expenses above a month's receipts are carried to the following
+// months up to December (Lei 8.134/90, art. 6 § 3):
+//   Jan: received 1000, cash book 3000 -> base 0, 2000 carried
+//   Feb: received 5000, 2000 carried   -> base 3000: 3000 x 0.15 - 320.60 = 129.40
+//        (without the carry: 5000 x 0.275 - 790.58 = 584.42)
+//   Mar: received 3000, cash book 500  -> base 2500: 2500 x 0.075 - 128.31 = 59.19
+//   Oct: cash book 9000, Nov received 4000, Dec received 6000:
+//        Nov base 0 (5000 still carried), Dec base 1000 -> 0 (below 1710.78)
+// The sheet's cash-book column keeps what was typed.
+TEST(CarneLeao, CashBookExcessIsCarriedToTheFollowingMonths) {
   Declaracao d;
-  d.rendimentos = {mensal("F", {{1, "2000"}, {2, "6000"}, {12, "3000"}}),
-                   mensal("L", {{1, "5000"}, {2, "1000"}, {12, "9000"}})};
+  d.rendimentos = {mensal("F", {{1, "1000"}, {2, "5000"}, {3, "3000"}, {11, "4000"}, {12, "6000"}}),
+                   mensal("L", {{1, "3000"}, {3, "500"}, {10, "9000"}})};
   const CarneLeao r = FDE_LEAO(d, 0);
-  const LinhaMensal& row = r.linhas.at(0);
-  EXPECT_EQ(row.I2[LEAO_DEVIDO][0], D("0"));
-  EXPECT_EQ(row.I2[LEAO_DEVIDO][1], D("21.69"));
-  EXPECT_EQ(LIVRO_CAIXA_MES(row, 1), D("2000"));
-  EXPECT_EQ(LIVRO_CAIXA_MES(row, 2), D("4000"));
-  EXPECT_EQ(LIVRO_CAIXA_MES(row, 12), D("3000"));
-  EXPECT_EQ(row.I2[LEAO_DEVIDO][11], D("0"));
-  // The year's cash book is what was spent.
-  EXPECT_EQ(r.I13_18, D("15000"));
+  const LinhaMensal& tit = r.linhas[0];
+  const char* due[12] = {"0", "129.40", "59.19", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+  for (std::size_t m = 0; m < 12; ++m) EXPECT_EQ(tit.I2[LEAO_DEVIDO][m], D(due[m])) << "month " << m + 1;
+  EXPECT_EQ(tit.I2[LIVRO_CAIXA][0], D("3000"));
+  EXPECT_EQ(VE_LEAO(tit, 2), D("129.40"));
+  EXPECT_EQ(r.I13_29, D("188.59"));  // 129.40 + 59.19
+  EXPECT_EQ(r.I13_18, D("12500"));   // the annual cash book as typed
 }
 
 TEST(CarneLeao, TypedTotalsMode) {

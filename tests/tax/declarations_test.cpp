@@ -258,8 +258,8 @@ const Caso kCasos[] = {
     // (carnê-leão due 10000 x 0.275 - 790.58 = 1959.42); pension 7000;
     // alimony by deed 1000; donation (code 40) 1000.
     //   with: income 60000, pension 7000 (limit 7200), base 52000:
-    //         14300 - 9486.91 = 4813.09; incentive 6 % = 288.7854 -> 288.79;
-    //         due 4524.30
+    //         14300 - 9486.91 = 4813.09; incentive 6 % = 288.7854;
+    //         due 4524.30 (the incentive 288.7854 taken as 288.79)
     //   without: income 50000, pension 6000, deductions 7000, base 43000:
     //         9675 - 6923.95 = 2751.05; incentive 165.063 -> 165.06; due 2585.99
     //   limit 1938.31: the 2500 typed is cut to it
@@ -449,8 +449,8 @@ TEST(Declarations, StoredLimitedValuesAreNotTrusted) {
   EXPECT_EQ(BALANCO(d, dt(20, 3, 2014)).totais.I13(32), D("1000"));
   d.rendimentos[1] = mensal("E", {{1, "2000"}});
   // with: income 52000, pension 6240, deductions 7240, base 44760:
-  //   10071 - 6923.95 = 3147.05, incentive 188.823 -> 188.82: 2958.23
-  // without: 2585.99 (as before): limit 372.24
+  //   10071 - 6923.95 = 3147.05, incentive 188.823 -> 2958.227
+  // without: 2585.987 (as before): limit 372.24
   EXPECT_EQ(BALANCO(d, dt(20, 3, 2014)).totais.I13(32), D("372.24"));
 }
 

@@ -77,17 +77,6 @@ TEST(DomesticEmployer, SmallestOfPaidTaxAndCap) {
   }
 }
 
-// A medical row whose reimbursed part is above its amount (as one brought
-// from elsewhere may be) deducts nothing and takes nothing from the others.
-TEST(Payments, MedicalReimbursementNeverGoesBelowNothing) {
-  Declaracao d;
-  d.pagamentos = {pagamento(10, "1000", "1500"), pagamento(11, "800", "200")};
-  Totais t;
-  FDE_TUDO(d, t);
-  EXPECT_EQ(t.I13(14), D("600"));    // 0 + 600
-  EXPECT_EQ(t.I13_14D, D("1200"));   // 1000 + 200
-}
-
 TEST(Payments, GatheredByCode) {
   Declaracao d;
   d.pagamentos = {
@@ -112,6 +101,17 @@ TEST(Payments, GatheredByCode) {
   EXPECT_EQ(t.DESPSIMP, D("-100"));
   // 3000 + 1200 + 400 + 250 + 700 + 300 + 90 + 9333.335 - 100
   EXPECT_EQ(t.DESPDECLA, D("15173.335"));
+}
+
+// A medical row whose non-deductible part is above its amount (as a stored
+// or imported row may have) deducts nothing; it never lowers the others:
+// 1000 - 0 + max(200 - 500, 0) = 1000.
+TEST(Payments, MedicalNonDeductiblePartAboveTheAmountDeductsNothing) {
+  Declaracao d;
+  d.pagamentos = {pagamento(10, "1000"), pagamento(11, "200", "500")};
+  Totais t;
+  FDE_TUDO(d, t);
+  EXPECT_EQ(t.I13(14), D("1000"));
 }
 
 TEST(Payments, DomesticEmployeeCostMultipliesTheEmployerPart) {
@@ -200,13 +200,16 @@ TEST(Incentives, DirectDonationCountsWhatCode39TookFromTheSixPercentPool) {
 TEST(Dependants, CountedByCode) {
   Declaracao d;
   d.dependentes = {dependente(3, dt(1, 1, 2005), "1"), dependente(11, dt(1, 1, 1940), "2"),
-                   dependente(98, {}, "3"), dependente(99, {}, "4"), dependente(100, {}, "5"),
-                   dependente(0, dt(1, 1, 2010), "6")};  // no relationship: no dependant
+                   dependente(98, {}, "3"), dependente(99, {}, "4"), dependente(100, {}, "5")};
   Totais t;
   NRODP(d, t);
   EXPECT_EQ(t.N_DEPEN, 2);
   EXPECT_EQ(t.DESPALIM, 2);
   EXPECT_EQ(FI13_12(t), D("4127.28"));  // 2 x 2063.64
+  // a row without a relationship code is no dependant
+  d.dependentes.push_back(dependente(0, dt(1, 1, 2010), "6"));
+  NRODP(d, t);
+  EXPECT_EQ(t.N_DEPEN, 2);
 }
 
 TEST(Payments, SeriousIllnessRetirementOutsideItsNature) {

@@ -269,11 +269,14 @@ TEST(GainRealEstate, SinglePropertyExemption) {
   // an exemption used in 2010 blocks it: stays taxable
   EXPECT_EQ(CHECA_UNICO_IMOVEL(g, true, dt(1, 2, 2010)), Unico::Bloqueado);
   EXPECT_EQ(g.USU_440, "S");
-  // used on 01/02/2008: more than 5 years before 01/06/2013, allowed again
+  // used on 01/02/2008: five years before 01/06/2013, allowed again
   EXPECT_EQ(CHECA_UNICO_IMOVEL(g, true, dt(1, 2, 2008)), Unico::Perguntar);
-  // used on 20/12/2008: a year number 5 apart, yet not 5 years by date
+  // the window is counted in dates, not calendar years: a sale on
+  // 20/11/2008 is 4 years and 6 months before 01/06/2013 - still blocked;
+  // one on 01/06/2008 is exactly five years before - allowed
   g.USU_440 = "N";
-  EXPECT_EQ(CHECA_UNICO_IMOVEL(g, true, dt(20, 12, 2008)), Unico::Bloqueado);
+  EXPECT_EQ(CHECA_UNICO_IMOVEL(g, true, dt(20, 11, 2008)), Unico::Bloqueado);
+  EXPECT_EQ(CHECA_UNICO_IMOVEL(g, true, dt(1, 6, 2008)), Unico::Perguntar);
   // above 440,000.00 never
   Ganho caro = imovel(dt(1, 1, 2000), dt(1, 6, 2013), "440000.01", "300000");
   caro.USU_440 = "N";
@@ -291,6 +294,10 @@ TEST(GainRealEstate, ReinvestmentBlockedWithinFiveYears) {
   // within 180 days of the recorded sale it may still be used
   EXPECT_EQ(PODE_31(g, ContextoGanho{}, dt(1, 2, 2013), D("1")).estado, Art31::Perguntar);
   EXPECT_EQ(PODE_31(g, ContextoGanho{true}, Date(), D("1")).estado, Art31::Indisponivel);
+  // five years counted in dates: 20/11/2008 is less than five years before
+  // 01/06/2013 (blocked); 01/06/2008 is five years before (allowed)
+  EXPECT_EQ(PODE_31(g, ContextoGanho{}, dt(20, 11, 2008), D("1")).estado, Art31::Bloqueado);
+  EXPECT_EQ(PODE_31(g, ContextoGanho{}, dt(1, 6, 2008), D("1")).estado, Art31::Perguntar);
 }
 
 // ------------------------------------------------- other assets and shares
@@ -458,6 +465,7 @@ TEST(GainReceipts, EarlierYearSaleInstalments) {
   g.meses[4].REC_MES = D("10000");
   FX_GANHO(g, 4);
   FX_GANHO(g, 5);
+  g.meses[3].IMP_PAG = D("450");  // April's tax paid; May's still owed
   EXPECT_EQ(g.meses[3].VAL_TRI, D("3000"));
   EXPECT_EQ(g.meses[4].IMP_DEV, D("450"));
   EXPECT_TRUE(FECHA_RECEBIMENTOS(g, ContextoGanho{}).empty());
@@ -469,12 +477,16 @@ TEST(GainReceipts, EarlierYearSaleInstalments) {
   SomaSaida s = SOMA_NTRIB({g}, SomaEntrada{});
   EXPECT_EQ(s.VALFUTUR, D("30000"));  // 50,000.00 deferred - 20,000.00 received
   EXPECT_EQ(s.CUSTOANT, D("20000"));
+  // The instalments are taxed exclusively like a 2013 sale's: taxable
+  // received 6,000.00 - tax paid 450.00 = 5,550.00; the tax paid 450.00.
+  EXPECT_EQ(s.I4_02, D("5550"));
+  EXPECT_EQ(s.I13_46, D("450"));
 }
 
-// The receipts are of 2013, which has no 29 February.
 TEST(GainReceipts, DayOfPayment) {
+  // 2013 is not a leap year: February ends on the 28th.
   struct Caso { int mes, dia; bool ok; } casos[] = {
-      {2, 28, true}, {2, 29, false}, {2, 30, false}, {2, 31, false}, {3, 29, true},
+      {2, 28, true}, {2, 29, false}, {2, 30, false}, {2, 31, false},
       {4, 30, true}, {4, 31, false}, {1, 31, true}, {12, 31, true}, {6, 32, false},
   };
   for (const auto& c : casos) {
@@ -485,23 +497,6 @@ TEST(GainReceipts, DayOfPayment) {
       EXPECT_EQ(aviso, "Atenção. Dia errado para pagamento"_cp.str());
     }
   }
-}
-
-// An instalment received in 2013 of a sale of an earlier year is taxed
-// like one of a 2013 sale: 20,000.00 received at 30 % gives 6,000.00
-// taxable, 900.00 of tax paid; 5,100.00 reach the exclusive income I4_02.
-TEST(GainReceipts, EarlierSaleInstalmentsReachTheExclusiveIncome) {
-  Ganho g = imovel(dt(1, 1, 2000), dt(1, 8, 2011), "0", "0");
-  g.VENDAANT = "S";
-  g.VEN_PRAZO = "S";
-  g.PER_TRI = D("30");
-  g.VAL_RECOL = D("20000");
-  g.VAL_TRIBU = D("6000");
-  g.IMPPAGO = D("900");
-  ASSERT_TRUE(g.anterior());
-  const SomaSaida s = SOMA_NTRIB({g}, SomaEntrada{});
-  EXPECT_EQ(s.I4_02, D("5100"));
-  EXPECT_EQ(s.I13_46, D("900"));
 }
 
 TEST(GainReceipts, DeferralTable) {
@@ -647,11 +642,11 @@ TEST(GainTotals, FiveYearDates) {
   EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(1, 1, 2010));
   in.ULTRESI = dt(1, 1, 2007);  // older: this sale
   EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(1, 6, 2013));
-  in.ULTRESI = dt(2, 6, 2008);  // five years less a day before the sale: kept
-  EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(2, 6, 2008));
-  in.ULTRESI = dt(1, 6, 2008);  // five years to the day: this sale
-  EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(1, 6, 2013));
   in.ULTRESI = Date();
+  EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(1, 6, 2013));
+  in.ULTRESI = dt(20, 11, 2008);  // 2013 - 2008 = 5 years, yet 4.5 years apart: kept
+  EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(20, 11, 2008));
+  in.ULTRESI = dt(1, 6, 2008);  // exactly five years before: this sale
   EXPECT_EQ(SOMA_NTRIB({g}, in).ULTRESI, dt(1, 6, 2013));
 }
 

@@ -29,33 +29,38 @@ TEST(Model, AdviceFromThisPassFigures) {
   struct Case {
     const char* what;
     std::string USAPADRAO, TEMRURAL;
+    const char* I4R_03;
     const char* I4R_04;
-    const char* I4R_03;  // this year's result I; the taxable result I4R_07 is never negative
+    const char* I4R_07;
     const char* income;
     const char* complete;
     const char* simplified;
     Conselho advice;
   };
   const Case cases[] = {
-      {"complete, simplified cheaper", "N", "", "0", "0", "1000", "900", "800",
+      {"complete, simplified cheaper", "N", "", "0", "0", "0", "1000", "900", "800",
        Conselho::UsarSimplificado},
-      {"complete, complete cheaper", "N", "", "0", "0", "1000", "700", "800", Conselho::Nenhum},
-      {"complete, rural loss being compensated", "N", "S", "100", "0", "1000", "900", "800",
+      {"complete, complete cheaper", "N", "", "0", "0", "0", "1000", "700", "800", Conselho::Nenhum},
+      {"complete, rural loss being compensated", "N", "S", "0", "100", "0", "1000", "900", "800",
        Conselho::Nenhum},
-      {"complete, a rural loss this year", "N", "S", "0", "-5", "1000", "900", "800",
+      {"complete, negative rural result", "N", "S", "0", "0", "-5", "1000", "900", "800",
        Conselho::Nenhum},
-      {"complete, rural without losses", "N", "S", "0", "10", "1000", "900", "800",
+      // this year's loss (result I negative) leaves a taxable result of 0
+      {"complete, loss of this year", "N", "S", "-3000", "0", "0", "1000", "900", "800",
+       Conselho::Nenhum},
+      {"complete, rural without losses", "N", "S", "0", "0", "10", "1000", "900", "800",
        Conselho::UsarSimplificado},
-      {"simplified, complete cheaper", "S", "", "0", "0", "1000", "700", "800",
+      {"simplified, complete cheaper", "S", "", "0", "0", "0", "1000", "700", "800",
        Conselho::UsarCompleto},
-      {"simplified, no income", "S", "", "0", "0", "0", "-1", "0", Conselho::Nenhum},
+      {"simplified, no income", "S", "", "0", "0", "0", "0", "-1", "0", Conselho::Nenhum},
   };
   for (const auto& c : cases) {
     Declaracao d;
     d.USAPADRAO = c.USAPADRAO;
     d.TEMRURAL = c.TEMRURAL;
-    d.I4R_04 = D(c.I4R_04);
     d.I4R_03 = D(c.I4R_03);
+    d.I4R_04 = D(c.I4R_04);
+    d.I4R_07 = D(c.I4R_07);
     Totais t;
     t.I13(8) = D(c.income);
     t.IMPOSTO_COMPLETO = D(c.complete);
@@ -64,17 +69,22 @@ TEST(Model, AdviceFromThisPassFigures) {
   }
 }
 
-// Base 49,998.67: tax 49,998.67 x 22.5 % - 6,923.95 = 4,325.75075 -> 4,325.75;
-// a code 40 donation of 1,000.00 takes the 6 % pool, 259.545, which is
-// 259.55 to the cent; the tax after incentives is 4,325.75 - 259.55 =
-// 4,066.20 (not 4,066.205 rounded to 4,066.21).
-TEST(Model, IncentivesAreRoundedBeforeTheyAreSubtracted) {
+// The incentives are rounded to the cent before they leave the tax, so the
+// stored lines add up: income 100,000.58, no deductions, complete model:
+//   I13_21 = 100,000.58 x 0.275 - 9,486.91 = 18,013.2495 -> 18,013.25
+//   6 % pool = 1,080.795 taken whole by a 2,000.00 donation (code 40)
+//   I13_22 = 1,080.80, I13_23 = 18,013.25 - 1,080.80 = 16,932.45
+//   (unrounded: 16,932.455 -> 16,932.46, one cent more than the lines give)
+TEST(Model, IncentivesRoundedBeforeTheyAreSubtracted) {
   Declaracao d;
-  d.pagamentos = {pagamento(40, "1000")};
-  const Modelo m = imposto_completo(d, Totais{}, D("49998.67"), 12);
-  EXPECT_EQ(m.I13_21, D("4325.75"));
-  EXPECT_EQ(m.I13_22, D("259.55"));
-  EXPECT_EQ(m.I13_23, D("4066.20"));
+  d.USAPADRAO = "N";
+  d.rendimentos = {empresa("100000.58")};
+  d.pagamentos = {pagamento(40, "2000")};
+  const Totais t = BALANCO(d, dt(20, 3, 2014)).totais;
+  EXPECT_EQ(t.I13(21), D("18013.25"));
+  EXPECT_EQ(t.I13(22), D("1080.80"));
+  EXPECT_EQ(t.I13(23), D("16932.45"));
+  EXPECT_EQ(t.I13(21) - t.I13(22), t.I13(23));
 }
 
 TEST(Model, RuralLossWarnsTheSimplifiedModel) {

@@ -187,7 +187,7 @@ TEST(RuralResult, AbroadTable) {
   }
 }
 
-// The buying rate of 31/12/2013, not of the year before (2.0429).
+// The year's rate: the buying rate of 31/12/2013.
 TEST(RuralResult, DefaultDollarRateOfTheSettings) { EXPECT_EQ(kDolarAnoPadrao, D("2.3420")); }
 
 // A property abroad (rate VALUSE of its currency per US$):

@@ -68,7 +68,9 @@ bool MemoryReferences::bank(std::string_view code, bool debit_only) const {
 }
 
 std::optional<std::string> MemoryReferences::street_type(std::string_view text) const {
-  auto r = find_row(street_types, [&](const RefRow& s) { return name_key(s.name) == name_key(text); });
+  auto r = find_row(street_types, [&](const RefRow& s) {
+    return name_key(s.name) == name_key(text) || (!blank(s.code) && name_key(s.code) == name_key(text));
+  });
   if (!r) return std::nullopt;
   return r->name;
 }
@@ -258,10 +260,12 @@ CheckResult VEESTADO(const References& refs, std::string_view uf, std::string_vi
       return r;
     }
   }
-  // Nothing found: refused until a municipality is picked from the list.
+  // Nothing found: refused until a municipality of the state is picked
+  // from the list.
   r.ok = false;
   r.sets.clear();
   r.choose = "TABMUNI";
+  r.choose_scope = state.empty() ? std::string("  ") : state;
   return r;
 }
 
@@ -269,8 +273,12 @@ CheckResult VE_PAIS(const References& refs, std::string_view codpais, std::strin
   CheckResult r;
   auto c = refs.country(codpais);
   auto e = refs.embassy(codemb);
-  if (!c) r.choose = "TABPAIS";
-  else if (!e) r.choose = "TABEMBA";
+  if (!c) {
+    r.choose = "TABPAIS";
+  } else if (!e) {
+    r.choose = "TABEMBA";  // the country's embassies
+    r.choose_scope = t(codpais);
+  }
   r.shown["pais"] = PADR(c ? c->name : std::string(), 40);
   std::string emb;
   if (e) emb = t(e->city) + ", " + t(e->country) + ", " + t(e->rep);

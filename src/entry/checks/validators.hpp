@@ -54,6 +54,8 @@ struct CheckResult {
   std::vector<std::string> message;        // the box: the refusal, or a notice on acceptance
   std::vector<Assign> sets;                // fields changed (the field left included)
   std::string choose;                      // reference table to browse for choosing, "" none
+  std::string choose_scope;                // its rows of this key only: a state's municipalities
+                                           // ("  " those abroad), a country's embassies
   std::map<std::string, std::string> shown;  // display-only texts, by slot (see each check)
   bool restart = false;                    // the form is entered again, window redrawn
 };
@@ -73,8 +75,8 @@ struct BankRow {
 
 struct MunicipalityRow {
   std::string code;
-  std::string name;
-  std::string uf;  // blank for the places abroad
+  std::string name;  // as the register keeps it: the shorter form of a name wider than 30
+  std::string uf;    // blank for the places abroad
 };
 
 struct EmbassyRow {
@@ -92,10 +94,12 @@ class References {
   // BANCOS: the code is there (only banks taking automatic debit when
   // debit_only).
   virtual bool bank(std::string_view code, bool debit_only) const = 0;
-  // TABLOGR: the street type's own text (NOMELOGRA) for a typed text.
+  // TABLOGR: the street type's text as the register keeps it for a typed
+  // text (its name, or the shorter form of a name wider than the field).
   virtual std::optional<std::string> street_type(std::string_view text) const = 0;
   // TABMUNI restricted to a state (blank: the rows with a blank state): the
-  // first municipality, in name order, whose name begins with `name`.
+  // first municipality, in name order, whose name (or the shorter form the
+  // register keeps of it) begins with `name`.
   virtual std::optional<MunicipalityRow> municipality(std::string_view uf,
                                                       std::string_view name) const = 0;
   // Whether TABMUNI holds any municipality of the state: where it holds
@@ -115,7 +119,7 @@ class References {
 class MemoryReferences : public References {
  public:
   std::vector<BankRow> banks;
-  std::vector<RefRow> street_types;  // code unused; name = NOMELOGRA
+  std::vector<RefRow> street_types;  // code: the name (NOMELOGRA); name: as the register keeps it
   std::vector<MunicipalityRow> municipalities;
   std::vector<RefRow> countries;
   std::vector<EmbassyRow> embassies;

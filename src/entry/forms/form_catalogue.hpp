@@ -88,6 +88,7 @@ struct FormList {
   int list = 0;  // list code of the item catalogue, 0 none
   std::string field;
   std::string after;
+  bool restarts = false;  // `after` answering true enters the form again (a new layout)
 };
 
 struct FormDef {

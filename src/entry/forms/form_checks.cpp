@@ -12,6 +12,7 @@
 #include "entry/forms/gain_sale_fields.hpp"
 #include "entry/forms/item_checks_property.hpp"
 #include "entry/checks/item_checks_totals.hpp"
+#include "entry/tax_bridge/tax_bridge.hpp"
 #include "storage/tables.hpp"
 #include "tax/rural_parameters.hpp"
 #include "tax/rural_result.hpp"
@@ -245,7 +246,7 @@ std::map<std::string, FormCheck, std::less<>> build_checks() {
   c["CONFERE"] = [](FormInput& in) {
     const std::string v = ALLTRIM(in.rec.text("CONFERE"));
     if (v == "S") {
-      if (in.ctx.check_declaration) in.ctx.check_declaration();
+      if (in.ctx.check_declaration) in.ctx.check_declaration(2);
       return CheckResult{};
     }
     if (v == "N" || v.empty()) return CheckResult{};
@@ -361,20 +362,26 @@ std::map<std::string, FormAction, std::less<>> build_actions() {
     MODEL_ADVICE(in.ctx, in.rec);
     return true;
   };
-  // The tax paid abroad typed on the complete layout is kept as typed;
-  // the computation limits it into I13_32 (and leaves it out of the
-  // simplified model) without losing what was typed.
-  a["CREDITO_EXTERIOR"] = [](FormInput& in) {
-    // Passing over the field (it shows the computed credit) changes nothing.
-    const Decimal typed = in.rec.number("I13_32");
-    const Decimal* was = in.before ? std::get_if<Decimal>(&*in.before) : nullptr;
-    if (was && *was != typed) in.rec.set_number("I13_32INF", typed);
+  // Alt-M on the calculation screen: the other model, as answering "S" in
+  // its switch field (with the same refusals and questions).
+  a["MUDA_MODELO"] = [](FormInput& in) {
+    in.rec.set_text("TROCA", "S");
+    const CheckResult r = switch_model(in);
+    in.ctx.show_box(r.message);
+    return r.restart;
+  };
+  a["CALCULA_MODELO"] = [](FormInput& in) {
     recompute(in);
     balance_screen_values(in.ctx, in.rec);
     MODEL_ADVICE(in.ctx, in.rec);
     return true;
   };
-  a["CALCULA_MODELO"] = [](FormInput& in) {
+  // The credit for tax paid abroad: what was typed is kept as the operator's
+  // value, the field then shows the credit counted.
+  a["CALCULA_EXTERIOR"] = [](FormInput& in) {
+    // Passing over the field (it shows the credit counted) changes nothing.
+    const Decimal* was = in.before ? std::get_if<Decimal>(&*in.before) : nullptr;
+    if (was && *was != in.rec.number("I13_32")) EXTERIOR_DIGITADO(in.rec);
     recompute(in);
     balance_screen_values(in.ctx, in.rec);
     MODEL_ADVICE(in.ctx, in.rec);

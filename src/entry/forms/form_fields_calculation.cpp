@@ -4,6 +4,7 @@
 
 #include "base/codepage.hpp"
 #include "entry/forms/form_catalogue.hpp"
+#include "platform/keys.hpp"
 
 // The tables name only the columns a field uses; the others keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -135,7 +136,7 @@ void complete(FormDef& f) {
   f.fields.push_back({.name = "I13_31", .row = 14, .col = 65, .picture = kMoney, .after = "CALCULA_MODELO",
                       .variant = kFull});
   f.fields.push_back({.name = "I13_32", .row = 15, .col = 65, .picture = kMoney, .when = "RENDA_EXTERIOR",
-                      .after = "CREDITO_EXTERIOR", .variant = kFull});
+                      .after = "CALCULA_EXTERIOR", .variant = kFull});
   f.fields.push_back({.name = "I13_33", .row = 16, .col = 65, .picture = kMoney, .after = "CALCULA_MODELO",
                       .variant = kFull});
   f.fields.push_back({.name = "QTD_QUOTA", .row = 20, .col = 44, .picture = "@Z 9", .when = "QUOTAS",
@@ -176,6 +177,8 @@ void add_calculation_forms(std::vector<FormDef>& out) {
   f.item = 71;
   f.repeat = true;
   f.on_enter = "ENTRA_CALCULO";
+  // Alt-M switches the model from anywhere on the screen (the hint line says so).
+  f.lists.push_back({.key = key::Alt('M'), .after = "MUDA_MODELO", .restarts = true});
   simplified(f);
   complete(f);
   out.push_back(std::move(f));

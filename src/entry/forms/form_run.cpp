@@ -265,7 +265,7 @@ bool FormRun::check_field(const FormField& f) {
     // A reference list offered: the row picked replaces the value; a
     // refused value is checked again with it.
     const std::string typed = rec_.text(f.name);
-    if (auto pick = ctx_.choose(r.choose, typed)) {
+    if (auto pick = ctx_.choose(r.choose, typed, r.choose_scope)) {
       rec_.set(f.name, std::string(*pick));
       if (!r.ok) {
         r = CheckResult{};
@@ -295,14 +295,15 @@ bool FormRun::check_field(const FormField& f) {
   return true;
 }
 
-void FormRun::run_list(const FormList& l) {
+bool FormRun::run_list(const FormList& l) {
   if (ctx_.items && l.list > 0) {
     items::CatalogueContext cc;
     cc.rural = rec_.yes("TEMRURAL");
     ctx_.items->EDITA(items::catalogue_list(l.list, cc));
   }
-  act(l.after);
+  const bool done = act(l.after);
   draw();
+  return done;
 }
 
 bool FormRun::act(const std::string& name, const FormField* field) {
@@ -350,7 +351,11 @@ int FormRun::run() {
         if (!lp->field.empty() && (e.active() < 0 || UPPER(e.field(static_cast<std::size_t>(e.active())).name) !=
                                                          UPPER(lp->field)))
           return screen::KeyAction::Stay;
-        run_list(*lp);
+        if (run_list(*lp) && lp->restarts) {
+          frozen_ = true;
+          restart_ = true;
+          return screen::KeyAction::Abandon;
+        }
         if (e.active() >= 0) e.set_active_value(rec_.value(e.field(static_cast<std::size_t>(e.active())).name));
         return screen::KeyAction::Stay;
       });
@@ -407,9 +412,11 @@ int GTELA(FormContext& ctx, DeclarationRecord& rec, int screen, int item) {
       break;
     case 10:
       item = 72;
-      if (ALLTRIM(ctx.CCONFERE) == "A" && ctx.check_declaration) ctx.check_declaration();
+      if (ALLTRIM(ctx.CCONFERE) == "A" && ctx.check_declaration) ctx.check_declaration(3);
       break;
-    case 11: return run_notes(ctx, rec);
+    case 11:
+      if (ctx.check_declaration) ctx.check_declaration(3);
+      return run_notes(ctx, rec);
     default: return 0;
   }
   const FormDef* def = find_form(item);

@@ -73,9 +73,12 @@ struct FormContext {
   // The totals after a change: the tax engine over the record (and the
   // working copies). None: the record's values are shown as they are.
   std::function<void(DeclarationRecord&)> recompute;
-  // A reference list opened for choosing (table name, the field's value);
-  // the row picked, or none.
-  std::function<std::optional<std::string>(const std::string& table, const std::string& value)> choose;
+  // A reference list opened for choosing (table name, the field's value,
+  // the key its rows are restricted to - CheckResult::choose_scope); the
+  // row picked, or none.
+  std::function<std::optional<std::string>(const std::string& table, const std::string& value,
+                                           const std::string& scope)>
+      choose;
   // The rural tables follow ATV_BRASIL from `from` to `to` (the old place's
   // rows written back when `from` is not blank, the new place's loaded);
   // false when that failed (the change is then refused).
@@ -98,8 +101,9 @@ struct FormContext {
     std::string city, cnpj;
   };
   std::function<std::optional<Fund>(const std::string& state, const std::string& city)> choose_fund;
-  // The declaration check (screen 10 "S", or every visit with CCONFERE "A").
-  std::function<void()> check_declaration;
+  // The declaration check: mode 2 (the balance's "S") or 3 (silently: the
+  // notes screen opening, the balance with CCONFERE "A").
+  std::function<void(int mode)> check_declaration;
   std::string CCONFERE;                // "A": the check runs whenever the balance opens
   Decimal VAL_SEG{4}, VAL_BYTE{3}, VAL_MIN{120};  // the fee settings
   std::function<long()> seconds_spent;  // VETEMPO
@@ -161,7 +165,7 @@ class FormRun {
  private:
   // Runs a named action (nothing for "" or an unknown name: true).
   bool act(const std::string& name, const FormField* field = nullptr);
-  void run_list(const FormList& l);
+  bool run_list(const FormList& l);
   bool in_variant(const std::string& variant) const;
 
   FormContext& ctx_;

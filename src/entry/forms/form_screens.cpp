@@ -176,7 +176,7 @@ CheckResult status_check(FormInput& in) {
   if (!in.ctx.status_name) return r;
   auto name = in.ctx.status_name(code);
   if (!name && in.ctx.choose) {
-    if (auto pick = in.ctx.choose("STATUS", std::to_string(code))) {
+    if (auto pick = in.ctx.choose("STATUS", std::to_string(code), "")) {
       in.rec.set_number("ESTATUS", Decimal::val(*pick));
       name = in.ctx.status_name(in.rec.integer("ESTATUS"));
     }

@@ -679,6 +679,7 @@ CheckResult GP_CIDADE(FormInput& in) {
   if (auto m = in.ctx.refs->municipality(uf, city)) return assigning({{name, ALLTRIM(m->name)}});
   CheckResult r = refusal({"Município não localizado no Estado "_cp.str() + uf + ": " + city});
   r.choose = "TABMUNI";
+  r.choose_scope = uf;
   return r;
 }
 

@@ -228,7 +228,8 @@ void add_property_checks(std::map<std::string, FormCheck, std::less<>>& c) {
       picked = choose_reference(in.ctx.screen, *in.ctx.tables, "TABMUNI", typed,
                                 [&rec](std::string_view field, const GetValue& v) {
                                   if (field == "CODMUNI") rec.set("CODMIMO", v);
-                                });
+                                },
+                                trimmed_text(in.rec, "UFIMO"));
     }
     if (!picked) {
       r.ok = false;

@@ -59,6 +59,7 @@ namespace tx::entry {
 
 class TableReferences;
 class SpouseRegister;
+struct DeclaraSession;
 
 // What the program gives the declaration.
 struct DeclaraContext {
@@ -91,10 +92,22 @@ struct DeclaraContext {
   // BUSCA_OUTRO: the other folders searched for the CPF; true when found
   // (that folder is then the current one).
   std::function<bool(const std::string& cpf)> other_folders;
-  // The declaration check (notes item 62 runs it with mode 3).
-  std::function<void(int mode)> check;
+  // The declaration check: mode 1 for the taxpayer chosen by command 13
+  // (instead of opening the declaration), 2 asked on the balance screen, 3
+  // when the notes screen opens and when the balance opens with the
+  // automatic check.
+  std::function<void(DeclaraSession&, int mode)> check;
+  // Where the finding of a note is corrected: the screen and item (item 0:
+  // the screen's own) for Ctrl-Enter in the notes list; none: no move.
+  struct NoteTarget {
+    int screen = 0, item = 0;
+  };
+  std::function<std::optional<NoteTarget>(int code, int page, const std::string& text)> note_target;
   // The program's extras for the forms, after install_form_hooks.
   std::function<void(FormContext&)> prepare_form;
+  // After the final save on leaving (the working copies closed): the CPF
+  // and the status saved - the automatic export to the official program.
+  std::function<void(const std::string& cpf, int status)> after_final_save;
 };
 
 // One entry of the declaration's menu bar; item 0 is a separator.
@@ -139,6 +152,9 @@ struct DeclaraSession {
   std::shared_ptr<TableReferences> refs;     // the forms' reference lookups
   std::shared_ptr<SpouseRegister> spouses;   // the folders' registers (BUSCA_CONJU)
   std::vector<tax::TaxaSelic> selic;
+  // A move asked from inside a screen (Ctrl-Enter on a note): GIRO goes
+  // there when the screen ends.
+  std::optional<DeclaraContext::NoteTarget> jump;
 
   ~DeclaraSession();
 };

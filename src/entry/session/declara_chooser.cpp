@@ -9,7 +9,10 @@
 #include "entry/forms/declara_references.hpp"
 #include "entry/forms/form_run.hpp"
 #include "entry/forms/form_spouse.hpp"
+#include "items/catalogue_lists.hpp"
+#include "items/item_editor.hpp"
 #include "platform/keys.hpp"
+#include "platform/temp_folder.hpp"
 #include "screen/field_editor.hpp"
 #include "screen/picklist.hpp"
 
@@ -19,6 +22,8 @@ namespace {
 
 constexpr int kTop = 16, kLeft = 4, kBottom = 20, kRight = 75;
 constexpr int kFieldCol = kLeft + 18;
+constexpr int kRegisterArea = 9;
+constexpr int kWorkingNotes = 31;
 
 void box(DeclaraSession& s, const std::vector<std::string>& lines) { s.ctx.screen.AVISOSN(lines); }
 
@@ -76,6 +81,46 @@ screen::PickResult taxpayer_list(screen::PickList& pick, const ChooserState& st,
   return pick.show(def);
 }
 
+// F6 and F11 of the chooser: the details or the notes (the pending items and
+// the findings of the check) of the taxpayer whose CPF is typed. The notes
+// are gathered in working copies of a folder of their own, so that what
+// this terminal left for recovery stays as it is.
+void show_taxpayer(DeclaraSession& s, screen::PickList& pick, const std::string& cpf, bool notes) {
+  storage::Tables& t = s.ctx.tables;
+  storage::WorkArea& reg = t.area(kRegisterArea);
+  const bool opened_here = !reg.used();
+  if (opened_here && !t.ABERTURA(kRegisterArea)) return;
+  const int order = reg.order();
+  const std::uint32_t recno = reg.recno();
+  reg.set_order(1);
+  reg.seek(cpf_key(cpf));
+  if (cpf.size() != 11 || !reg.found() || reg.eof()) {
+    box(s, {"Contribuinte não cadastrado na pasta atual."_cp.str()});
+  } else if (!notes) {
+    pick.MOS_DETAL();
+  } else {
+    // The notes in the notes list, to be read.
+    pick.hooks.pending = [&s](storage::Tables& tables) {
+      items::ItemEditor ed(s.ctx.screen, [&tables](int n) { return &tables.area(n); });
+      items::CatalogueContext cc;
+      cc.notes_from = 2;
+      ed.EDITA(items::read_only(items::catalogue_list(kWorkingNotes - 20, cc), "Pendências - ESC sai"_cp));
+    };
+    platform::TempFolder work("tx2014-pendencias");
+    const std::string keep = t.places.LOCTRAB;
+    if (!work.path().empty()) t.places.LOCTRAB = work.path() + "/";
+    pick.MOS_PEND();
+    t.area(kWorkingNotes).close();
+    t.places.LOCTRAB = keep;
+  }
+  if (opened_here) {
+    reg.close();
+  } else {
+    reg.set_order(order);
+    if (recno >= 1 && recno <= reg.reccount()) reg.go(recno);
+  }
+}
+
 // The CPF typed (or picked); none when the operator left with Esc.
 std::optional<std::string> ask_cpf(DeclaraSession& s, ChooserWindow& win, ChooserState& st, std::string& cpf) {
   DeclaraContext& c = s.ctx;
@@ -128,11 +173,16 @@ std::optional<std::string> ask_cpf(DeclaraSession& s, ChooserWindow& win, Choose
         ed.redraw();
         return screen::KeyAction::Stay;
       });
-    for (int k : {key::F(6), key::F(11)})
-      ed.bind_key(k, [&](screen::FieldEditor&) {
-        box(s, {"Função ainda não disponível nesta versão"_cp.str()});
-        return screen::KeyAction::Stay;
-      });
+    if (c.OPCAO_1 == 11)
+      for (int k : {key::F(6), key::F(11)})
+        ed.bind_key(k, [&, k](screen::FieldEditor& e) {
+          const std::optional<GetValue> typed = e.buffer().value();
+          const std::string* text = typed ? std::get_if<std::string>(&*typed) : nullptr;
+          show_taxpayer(s, pick, text ? digits_of(*text) : std::string(), k == key::F(11));
+          win.draw("");
+          ed.redraw();
+          return screen::KeyAction::Stay;
+        });
     if (!ed.read()) return std::nullopt;
     if (c.screen.quitting()) return std::nullopt;
     std::string d = digits_of(cpf);

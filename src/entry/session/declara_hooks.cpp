@@ -15,12 +15,15 @@ void install_form_hooks(DeclaraSession& s, FormContext& f) {
   f.refs = s.refs.get();
   f.spouses = s.spouses.get();
   f.status_name = [&s](int code) { return s.refs->status_name(code); };
-  f.choose = [&s, &sc, &t](const std::string& table, const std::string& typed) {
-    return choose_reference(sc, t, table, typed,
-                            [&s](std::string_view field, const GetValue& v) { s.decl.rec.set(field, v); });
+  f.choose = [&s, &sc, &t](const std::string& table, const std::string& typed, const std::string& scope) {
+    return choose_reference(
+        sc, t, table, typed, [&s](std::string_view field, const GetValue& v) { s.decl.rec.set(field, v); }, scope);
   };
   f.choose_fund = [&sc, &t](const std::string& state, const std::string& city) {
     return choose_fund(sc, t, state, city);
+  };
+  f.check_declaration = [&s](int mode) {
+    if (s.ctx.check) s.ctx.check(s, mode);
   };
   f.switch_rural = [&s](const std::string& from, const std::string& to) {
     StoreResult r = s.store.switch_rural(s.decl, from, to);

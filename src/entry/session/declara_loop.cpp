@@ -8,6 +8,7 @@
 #include "entry/gains/gain_sale_form.hpp"
 #include "entry/checks/item_checks.hpp"
 #include "entry/session/item_checks_tables.hpp"
+#include "entry/forms/form_recompute.hpp"
 #include "entry/forms/item_checks_columns.hpp"
 #include "entry/sheets/sheet_screens.hpp"
 #include "entry/checks/validators_items.hpp"
@@ -109,8 +110,11 @@ items::CatalogueContext catalogue_context(DeclaraSession& s) {
 
 void recompute(DeclaraSession& s) {
   std::string erro;
-  if (!RECALCULA(s.decl.rec, s.ctx.tables, s.ctx.clock.DATE(), s.selic, erro) && !erro.empty() &&
-      erro != s.last_error) {
+  const auto calc = RECALCULA(s.decl.rec, s.ctx.tables, s.ctx.clock.DATE(), s.selic, erro);
+  // The titular's and dependants' shares of the exempt and exclusive totals
+  // that the company-income screen shows.
+  if (calc) keep_shares(calc->totais, s.decl.rec);
+  else if (!erro.empty() && erro != s.last_error) {
     s.last_error = erro;
     box(s, {erro});
   }
@@ -156,6 +160,17 @@ void prepare(DeclaraSession& s) {
   if (c.prepare_form) c.prepare_form(f);
   checks.refs = f.refs;
   install_item_checks(ed.registry, checks);
+  // Ctrl-Enter on a note of the notes list: the declaration moves to where
+  // its finding is corrected.
+  ed.registry.add_action("NOTA_TELA", [&s](items::EditContext& e) {
+    if (!s.ctx.note_target || !e.area.used() || e.area.eof()) return items::ActionResult::Stay;
+    auto target = s.ctx.note_target(static_cast<int>(e.area.get_number("CODERR").to_long()),
+                                    static_cast<int>(e.area.get_number("PAGINA").to_long()),
+                                    std::string(e.area.get_text("OBSERV")));
+    if (!target || target->screen <= 0) return items::ActionResult::Stay;
+    s.jump = target;
+    return items::ActionResult::Leave;
+  });
   install_list_checks(ed.registry, checks, list_lookups(t, c.screen, checks.refs, &s.decl.rec, s.form.get()));
   install_column_checks(ed.registry, checks, declaration_column_lookups(s));
 }
@@ -428,6 +443,13 @@ void GIRO(DeclaraSession& s) {
       s.closing = SAI_DA_DEC(s, 111);
       break;
     }
+    if (s.jump) {
+      // Asked from inside the screen (Ctrl-Enter on a note).
+      s.nav.screen = s.jump->screen;
+      s.nav.item = s.jump->item ? s.jump->item : default_item(s.jump->screen);
+      s.jump.reset();
+      continue;
+    }
     s.nav.flags = declaration_flags(s);
     NavResult r = navigate(s.nav, key);
     if (r.kind == NavKind::kCloseDeclaration) {
@@ -470,8 +492,6 @@ bool MENU2SELECT(DeclaraSession& s, int item) {
   } else if (item >= 91 && item <= 96) {
     r.set_text("DAY_TRADE", std::to_string((item - 91) % 3 + 1));
     r.set_number("TIPO_BEM", Decimal(4));
-  } else if (item == 62 && s.ctx.check) {
-    s.ctx.check(3);
   }
   s.nav.screen = go.screen;
   s.nav.item = go.item;
@@ -558,7 +578,9 @@ void close_declaration(DeclaraSession& s) {
     else if (r.code != StoreCode::Cancelled)
       box(s, {r.message, "Os dados ficam guardados neste terminal para recuperação."_cp.str()});
     s.store.close_working();
+    return;
   }
+  if (s.ctx.after_final_save) s.ctx.after_final_save(s.decl.cpf, s.decl.rec.integer("ESTATUS"));
 }
 
 bool DECLARA(DeclaraContext& ctx) {
@@ -571,6 +593,12 @@ bool DECLARA(DeclaraContext& ctx) {
   // The main menu's Alt-I and Alt-T are the declaration's own keys meanwhile.
   KeysAside main_keys(ctx.screen, {{key::Alt('I'), std::nullopt}, {key::Alt('T'), std::nullopt}});
   if (!GET_CODIGO(s)) return false;
+  if (ctx.OPCAO_1 == 13) {
+    // The check of the chosen taxpayer; the declaration is not opened.
+    if (ctx.check) ctx.check(s, 1);
+    s.store.close_working();
+    return true;
+  }
   run_declaration(s);
   return true;
 }

@@ -78,15 +78,7 @@ class StoreWork {
   StoreResult wait(const std::function<DbfStatus()>& f) { return waiter_.wait(f); }
 
   StoreResult lock(TaxpayerLock& lk) {
-    return wait([&]() -> DbfStatus {
-      switch (lk.try_lock()) {
-        case platform::LockResult::Acquired: return {};
-        case platform::LockResult::Busy:
-          return DbfStatus::fail(DbfCode::Busy, "Contribuinte em uso por outro terminal"_cp);
-        default:
-          return DbfStatus::fail(DbfCode::IoError, "Não foi possível reservar o contribuinte: "_cp + lk.error());
-      }
-    });
+    return wait([&] { return detail::taxpayer_attempt(lk); });
   }
 
   StoreResult open_master(WorkArea& m) {
@@ -280,6 +272,22 @@ class StoreWork {
     r = lock_record(m);
     if (!r) return r;
     DbfStatus st = m.replace_number("ORDEM", Decimal());
+    if (st) st = m.commit();
+    m.unlock();
+    m.close();
+    if (!st) return {StoreCode::Error, st.message};
+    return StoreResult::ok();
+  }
+
+  // ESTATUS of the register row (after an export to the official program).
+  StoreResult set_status(const std::string& cpf, int status) {
+    WorkArea m(9);
+    StoreResult r = open_master(m);
+    if (!r) return r;
+    if (!seek_master(m, cpf)) return {StoreCode::Error, "Contribuinte não cadastrado: "_cp + cpf};
+    r = lock_record(m);
+    if (!r) return r;
+    DbfStatus st = m.replace_number("ESTATUS", Decimal(status));
     if (st) st = m.commit();
     m.unlock();
     m.close();
@@ -719,6 +727,11 @@ StoreResult DeclarationStore::switch_rural(OpenDeclaration& d, const std::string
   }
   d.rec.load_from(rural, {"CPF", "ATV_BRASIL"});
   return StoreResult::ok();
+}
+
+StoreResult DeclarationStore::set_status(const std::string& cpf, int status) {
+  StoreWork w(*this);
+  return w.set_status(cpf_key(cpf), status);
 }
 
 StoreResult DeclarationStore::discard(OpenDeclaration& d) {

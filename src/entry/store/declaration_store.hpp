@@ -64,6 +64,8 @@
 //                        still ours, the register's ORDEM 0, working copies
 //                        closed, marker emptied
 //   close_working()      the working copies closed (kept on disk)
+//   set_status(cpf, n)   the register's ESTATUS of that CPF becomes n, under
+//                        its record lock (the status after an export)
 //   VETEMPO(decl, log)   seconds spent: TEM_USO + time since INI_DECLA (over
 //                        midnight by the dates); log 3 appends the usage row
 //   VETAMHO()            bytes of the working copies 21-34, at most 999999
@@ -140,6 +142,7 @@ class DeclarationStore {
   StoreResult INIC_VAR(OpenDeclaration& d, Source source, bool mark_open);
   StoreResult SALVATUDO(OpenDeclaration& d, bool final);
   StoreResult discard(OpenDeclaration& d);
+  StoreResult set_status(const std::string& cpf, int status);
   void close_working();
   long VETEMPO(OpenDeclaration& d, int log);
   long VETAMHO();

@@ -225,4 +225,13 @@ bool flush_file(const std::string& linux_path) {
   return ok;
 }
 
+DbfStatus taxpayer_attempt(TaxpayerLock& lock) {
+  switch (lock.try_lock()) {
+    case platform::LockResult::Acquired: return {};
+    case platform::LockResult::Busy: return DbfStatus::fail(DbfCode::Busy, "Contribuinte em uso por outro terminal"_cp);
+    default:
+      return DbfStatus::fail(DbfCode::IoError, "Não foi possível reservar o contribuinte: "_cp + lock.error());
+  }
+}
+
 }  // namespace tx::entry::detail

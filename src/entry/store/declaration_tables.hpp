@@ -26,6 +26,8 @@
 //                            left over deleted; write(k) writes row k into
 //                            the current record. Not committed.
 //   flush_file(path)         the file's data on disk (fsync)
+//   taxpayer_attempt(lock)   one try of a taxpayer's lock as the waits
+//                            take it: Busy while another terminal holds it
 #pragma once
 
 #include <cstdint>
@@ -67,5 +69,6 @@ storage::DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, c
                                 const std::string& atv, const std::function<void()>& before_write,
                                 bool& changed);
 bool flush_file(const std::string& linux_path);
+storage::DbfStatus taxpayer_attempt(TaxpayerLock& lock);
 
 }  // namespace tx::entry::detail

@@ -62,6 +62,16 @@ std::string campo(const char* prefixo, int n) {
   return buf;
 }
 
+// The credit for tax paid abroad as the operator typed it, kept apart from
+// I13_32 (the credit the computation counts) in a field of table 01 of its
+// own; a declaration saved before it was kept has only the stored I13_32.
+constexpr const char* kExteriorDigitado = "I13_32D";
+
+Decimal exterior_digitado(const DeclarationRecord& rec) {
+  const Decimal typed = rec.number(kExteriorDigitado);
+  return typed.is_zero() ? rec.number("I13_32") : typed;
+}
+
 std::string linha_leao(int coluna, int m) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "I2_%d%02d", coluna, m);
@@ -114,9 +124,7 @@ tax::Declaracao FOTO(const DeclarationRecord& rec, storage::Tables& tables,
   for (int n = 1; n <= 24; ++n) d.I3[static_cast<std::size_t>(n)] = rec.number(campo("I3_", n));
   for (int n = 1; n <= 10; ++n) d.I4[static_cast<std::size_t>(n)] = rec.number(campo("I4_", n));
   for (const auto& v : kValoresLidos) d.*v.campo = rec.number(v.nome);
-  // The tax paid abroad as typed: the computed credit I13_32 never takes its
-  // place (a declaration from before the typed value was kept has only I13_32).
-  d.I13_32 = rec.number("I13_32INF").is_zero() ? rec.number("I13_32") : rec.number("I13_32INF");
+  d.I13_32 = exterior_digitado(rec);
   d.QTD_QUOTA = rec.integer("QTD_QUOTA");
   d.DEBITAUT = rec.text("DEBITAUT");
 
@@ -214,6 +222,7 @@ bool GUARDA_TOTAIS(const tax::Calculo& calc, DeclarationRecord& rec, storage::Ta
                    std::string& erro) {
   const tax::Totais& t = calc.totais;
   auto money = [&](const std::string& name, Decimal v) { rec.set_number(name, ROUND(v, 2)); };
+  rec.set_number(kExteriorDigitado, exterior_digitado(rec));  // before I13_32 takes the computed credit
   for (int n = 1; n <= 50; ++n) money(campo("I13_", n), t.I13(n));
   for (int n = 1; n <= 24; ++n) money(campo("I3_", n), t.I3[static_cast<std::size_t>(n)]);
   for (int n = 1; n <= 10; ++n) money(campo("I4_", n), t.I4[static_cast<std::size_t>(n)]);
@@ -296,6 +305,8 @@ bool TOTAIS_PARTES(DeclarationRecord& rec, storage::Tables& tables, std::string&
   GANHOS_TOTAIS(rec, tables, RENDA_VARIAVEL_TOTAIS(rec, tables));
   return true;
 }
+
+void EXTERIOR_DIGITADO(DeclarationRecord& rec) { rec.set_number(kExteriorDigitado, rec.number("I13_32")); }
 
 ImpostoModelos imposto_modelos(const tax::Totais& t) {
   return {t.IMPOSTO_COMPLETO + t.I13(25), t.IMPOSTO_SIMPLIFICADO + t.I13(25)};

@@ -22,6 +22,13 @@
 //       and capital-gain totals (TOTAIS_PARTES, tax_bridge_parts.hpp), FOTO,
 //       BALANCO, GUARDA_TOTAIS; the computation, or none when a part or a
 //       write was refused
+//   The credit for tax paid abroad: the computation reads the operator's
+//   value (I13_32D, a field of table 01; the stored I13_32 while it is
+//   0) and writes the credit it counts into I13_32 (limited in the
+//   complete model, 0 in the simplified one), so a model switch never loses
+//   what was typed.
+//   EXTERIOR_DIGITADO(rec)     the I13_32 just typed on the calculation
+//       screen becomes the operator's value
 //   taxas_selic(area)          the SELIC register (table 51: ANOMES "YYYYMM",
 //       TJM) as the engine reads it; empty when the area is not open
 //   ImpostoModelos             the tax due in each model (RRA tax included),
@@ -46,6 +53,7 @@ bool GUARDA_TOTAIS(const tax::Calculo& calc, DeclarationRecord& rec, storage::Ta
 std::optional<tax::Calculo> RECALCULA(DeclarationRecord& rec, storage::Tables& tables, Date hoje,
                                       const std::vector<tax::TaxaSelic>& selic, std::string& erro);
 std::vector<tax::TaxaSelic> taxas_selic(storage::WorkArea& area);
+void EXTERIOR_DIGITADO(DeclarationRecord& rec);
 
 struct ImpostoModelos {
   Decimal completo, simplificado;

@@ -19,7 +19,8 @@
 //       I13_07, I3_11, PREJRUR, AMORUR, EMPRUR. The other activity's
 //       start-of-year debts are not stored: until it is consolidated in this
 //       sitting they count as equal to its end-of-year debts. Without
-//       TEMRURAL "S" the five declaration totals are 0. False, with `erro`,
+//       TEMRURAL "S" the five declaration totals and the per-activity
+//       results of both places are 0. False, with `erro`,
 //       when a value does not fit its cell or a working copy refused a write.
 //   RENDA_VARIAVEL_TOTAIS(rec, tables)   the annual totals of every person's
 //       sheets (table 07 rows of TIPO_BEM 4 in working copy 27): I3_20,

@@ -76,10 +76,12 @@ rural::Consolidacao consolidacao_de(const DeclarationRecord& rec, bool brasil_mo
   return c;
 }
 
-// Without rural activity every rural total and each place's results are 0.
+// Without a rural activity: the totals and every per-activity result of both
+// places are 0, so an older computation's results never come back.
 void zera_totais(DeclarationRecord& rec) {
   for (const char* nome : {"I13_07", "I3_11", "PREJRUR", "AMORUR", "EMPRUR", "TRIB_BR", "TRIB_EX", "NTRIB_BR",
-                           "NTRIB_EX", "PREJU_BR", "PREJU_EX", "DIVAD_BR", "DIVAD_EX", "DIVAN_BR", "DIVAN_EX"})
+                           "NTRIB_EX", "PREJU_BR", "PREJU_EX", "DIVAD_BR", "DIVAD_EX", "DIVPG_BR", "DIVPG_EX",
+                           "DIVAN_BR", "DIVAN_EX", "DIVAN", "DIVAD"})
     rec.set_number(nome, Decimal(0));
 }
 

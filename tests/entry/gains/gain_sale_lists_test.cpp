@@ -225,8 +225,8 @@ TEST(GainSaleLists, OtherAssetsAreCostByTheirLines) {
   EXPECT_EQ(done.PARCOMPRA, "N");  // what the form keyed is kept
 }
 
-// The receipts of a sale on credit month by month: 29 February is accepted
-// and 30 refused with its message; each month's taxable amount and tax come
+// The receipts of a sale on credit month by month: 28 February is accepted
+// and 29 (2013 is not a leap year) refused with its message; each month's taxable amount and tax come
 // from the taxable percentage (50 %), and on leaving the months are stored
 // in the month fields and summed into the sale.
 TEST(GainSaleLists, ReceiptsAreStoredMonthByMonthAndSummed) {
@@ -238,17 +238,17 @@ TEST(GainSaleLists, ReceiptsAreStoredMonthByMonthAndSummed) {
   g.VAL_ALI = Decimal(100000);
   g.PER_TRI = Decimal(50);
   r.seed(g);
-  ASSERT_TRUE(r.receipts(1, "{Down}30{Enter}{Tick}{Enter}{Tick}{Esc}"));
+  ASSERT_TRUE(r.receipts(1, "{Down}29{Enter}{Tick}{Enter}{Tick}{Esc}"));
   EXPECT_TRUE(r.saw("Atenção. Dia errado para pagamento"));
   EXPECT_EQ(r.t.area(27).get_number("DIA_REC02"), Decimal(0));
 
-  ASSERT_TRUE(r.receipts(1, "{Down}29{Enter}20000{Enter}1500{Enter}31{Enter}30000{Enter}{Esc}"));
+  ASSERT_TRUE(r.receipts(1, "{Down}28{Enter}20000{Enter}1500{Enter}31{Enter}30000{Enter}{Esc}"));
   storage::WorkArea& wa = r.t.area(27);
   wa.go(r.recno);
   const struct {
     const char* field;
     const char* value;
-  } want[] = {{"DIA_REC02", "29"},     {"REC_MES02", "20000"}, {"VAL_TRI02", "10000"}, {"IMP_DEV02", "1500"},
+  } want[] = {{"DIA_REC02", "28"},     {"REC_MES02", "20000"}, {"VAL_TRI02", "10000"}, {"IMP_DEV02", "1500"},
               {"IMP_PAG02", "1500"},   {"DIA_REC03", "31"},    {"REC_MES03", "30000"}, {"VAL_TRI03", "15000"},
               {"IMP_DEV03", "2250"},   {"IMP_PAG03", "0"},     {"VAL_RECOL", "50000"}, {"VAL_TRIBU", "25000"},
               {"GAN_TRIP", "25000"},   {"VAL_IMPOSP", "3750"}, {"IMPPAGO", "1500"},    {"REC_MES01", "0"}};

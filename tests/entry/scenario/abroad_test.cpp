@@ -43,9 +43,9 @@ TEST(ScenarioAbroad, TaxPaidAbroadSurvivesAModelSwitch) {
   EXPECT_EQ(figure(s.snaps[1], "saldo do imposto  a  PAGAR 20"), "1916.63") << s.snaps[1];
   EXPECT_EQ(figure(s.snaps[2], "Imposto pg. Exterior"), "2687.04") << s.snaps[2];
   EXPECT_EQ(figure(s.snaps[2], "IMPOSTO A PAGAR....."), "2366.63") << s.snaps[2];
-  EXPECT_EQ(s.saved({"I13_32", "I13_32INF", "I13_36"}),
+  EXPECT_EQ(s.saved({"I13_32", "I13_32D", "I13_36"}),
             (std::map<std::string, Decimal>{{"I13_32", Decimal::val("2687.04")},
-                                            {"I13_32INF", Decimal(3000)},
+                                            {"I13_32D", Decimal(3000)},
                                             {"I13_36", Decimal::val("2366.63")}}));
 }
 

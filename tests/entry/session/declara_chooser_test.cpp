@@ -215,24 +215,45 @@ void reference_table(const Office& o, const std::string& name, const std::vector
 TEST(DeclaraForms, LookupsAndListsOverTheReferenceTables) {
   Office office;
   Terminal term{office, "01"};
-  reference_table(office, "TABMUNI", {{"NOMEMUNI", 'C', 40}, {"NROMUNI", 'C', 4}},
-                  {{"RJ - RIO DE JANEIRO", ""}, {"CAMPOS", "5801"}, {"SP - SAO PAULO", ""}, {"CAMPINAS", "6291"},
-                   {"SANTOS", "7071"}});
+  reference_table(office, "TABMUNI",
+                  {{"NOMEMUNI", 'C', 40}, {"NROMUNI", 'C', 4}, {"SIGLAUF", 'C', 2}, {"ABREV", 'C', 30},
+                   {"BUSCA", 'C', 40}},
+                  {{"EXTERIOR", "9707", "", ""},
+                   {"MT - MATO GROSSO", "", "MT", ""},
+                   {"VILA BELA DA SANTISSIMA TRINDADE", "9109", "MT", "VILA BELA DA STMA. TRINDADE"},
+                   {"RJ - RIO DE JANEIRO", "", "RJ", ""},
+                   {"CAMPOS", "5801", "RJ", ""},
+                   {"SP - SAO PAULO", "", "SP", ""},
+                   {"SANTOS", "7071", "SP", ""},
+                   {"CAMPINAS", "6291", "SP", ""}});
   reference_table(office, "TABPAIS", {{"CODPAIS", 'C', 3}, {"NOMPAIS", 'C', 40}},
-                  {{"105", "Brasil"}, {"249", "Estados Unidos"}});
+                  {{"105", "Brasil"}, {"249", "Estados Unidos"}, {"607", "Portugal"}});
+  reference_table(office, "TABEMBA",
+                  {{"CD_EX", 'C', 3}, {"NM_CIDADE", 'C', 40}, {"NM_PAIS", 'C', 40}, {"NM_REP", 'C', 60},
+                   {"CODPAIS", 'C', 3}},
+                  {{"010", "Lisboa", "Portugal", "Embaixada", "607"},
+                   {"020", "Miami", "Estados Unidos", "Consulado-Geral", "249"},
+                   {"030", "Porto", "Portugal", "Consulado-Geral", "607"}});
   struct Case {
     const char* table;
     const char* typed;
+    const char* scope;
     const char* keys;
     std::optional<std::string> back;
     const char* municipio;  // the record's MUNICIPIO afterwards
     const char* codmuni;
   };
   const Case cases[] = {
-      {"TABMUNI", "XYZ", "{Down*3}{Enter}", "CAMPINAS", "", "6291"},
-      {"TABMUNI", "SP", "{Down*4}{Enter}", "SP", "SANTOS", "7071"},  // the state stays
-      {"TABMUNI", "XYZ", "{Esc}", std::nullopt, "", ""},
-      {"TABPAIS", "999", "{Down}{Enter}", "249", "", ""},
+      {"TABMUNI", "XYZ", "SP", "{Up}{Enter}", "CAMPINAS", "", "6291"},  // opened past the state's last
+      {"TABMUNI", "SANT", "SP", "{Enter}", "SANTOS", "", "7071"},       // opened on the name typed
+      {"TABMUNI", "SP", "SP", "{Down}{Enter}", "SP", "SANTOS", "7071"}, // the state stays
+      {"TABMUNI", "", "RJ", "{Down}{Enter}", "CAMPOS", "", "5801"},     // one state's only
+      {"TABMUNI", "", "MT", "{Enter}", "VILA BELA DA STMA. TRINDADE", "", "9109"},
+      {"TABMUNI", "", "  ", "{Enter}", "EXTERIOR", "", "9707"},
+      {"TABMUNI", "XYZ", "SP", "{Esc}", std::nullopt, "", ""},
+      {"TABPAIS", "999", "", "{Down}{Enter}", "249", "", ""},
+      {"TABEMBA", "", "607", "{Down}{Enter}", "030", "", ""},  // the country's embassies
+      {"TABEMBA", "", "105", "{Down}{Enter}", "020", "", ""},  // none of it: every embassy
   };
   for (const Case& c : cases) {
     auto con = platform::make_headless_console(c.keys);
@@ -247,17 +268,34 @@ TEST(DeclaraForms, LookupsAndListsOverTheReferenceTables) {
     install_form_hooks(s, f);
     ASSERT_NE(f.refs, nullptr);
     ASSERT_TRUE(f.choose);
-    EXPECT_EQ(f.choose(c.table, c.typed), c.back) << c.table << " " << c.typed;
+    EXPECT_EQ(f.choose(c.table, c.typed, c.scope), c.back) << c.table << " " << c.typed << " " << c.scope;
     EXPECT_EQ(s.decl.rec.trimmed("MUNICIPIO"), c.municipio) << c.typed;
     EXPECT_EQ(s.decl.rec.trimmed("CODMUNI"), c.codmuni) << c.typed;
-    // The checks' lookups: a municipality of the state by the start of its
-    // name, not one of another state; a country by its code.
-    CheckResult m = VEESTADO(*f.refs, "SP", "CAMP", false);
+    // The checks' lookups through the municipalities' index: by the start of
+    // the name within the state, by the shorter form a register keeps; a
+    // country by its code, and the embassy list of that country offered.
+    CheckResult m = VEESTADO(*f.refs, "SP", "camp", false);
     ASSERT_TRUE(m.ok);
     EXPECT_EQ(m.sets.back(), (Assign{"CODMUNI", std::string("6291")}));
     EXPECT_FALSE(VEESTADO(*f.refs, "SP", "SANTOS DUMONT", false).ok);
-    EXPECT_FALSE(VEESTADO(*f.refs, "RJ", "CAMPI", false).ok);
+    CheckResult other = VEESTADO(*f.refs, "RJ", "CAMPI", false);
+    EXPECT_FALSE(other.ok);
+    EXPECT_EQ(other.choose_scope, "RJ");
+    EXPECT_FALSE(VEESTADO(*f.refs, "SP", "SP - SAO", false).ok);  // a state line is no municipality
+    for (const char* typed : {"VILA BELA DA SANT", "VILA BELA DA STMA. TRINDADE"}) {
+      CheckResult v = VEESTADO(*f.refs, "MT", typed, false);
+      ASSERT_TRUE(v.ok) << typed;
+      ASSERT_GE(v.sets.size(), 2u);
+      EXPECT_EQ(v.sets[v.sets.size() - 2], (Assign{"MUNICIPIO", std::string("VILA BELA DA STMA. TRINDADE")})) << typed;
+      EXPECT_EQ(v.sets.back(), (Assign{"CODMUNI", std::string("9109")})) << typed;
+    }
+    EXPECT_TRUE(f.refs->knows_state("MT"));
+    EXPECT_TRUE(f.refs->knows_state(""));  // the places abroad
+    EXPECT_FALSE(f.refs->knows_state("BA"));
     EXPECT_EQ(TRIM(VE_PAIS(*f.refs, "249", "").shown["pais"]), "Estados Unidos");
+    EXPECT_EQ(VE_PAIS(*f.refs, "607", "999").choose_scope, "607");
+    // The lookups leave the form's selected area as it was.
+    EXPECT_FALSE(term.t.area(64).used());
     store.discard(s.decl);
   }
 }

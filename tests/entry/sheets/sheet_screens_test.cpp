@@ -290,7 +290,7 @@ TEST(RuralResultScreen, AbroadShowsTheDollarLines) {
   run_rural_result(r, "{Enter}S{Tick}{Esc}");
   EXPECT_EQ(r.rec.trimmed("OPT_20E"), "S");
   EXPECT_TRUE(r.saw("Resultado I em US$")) << r.seen;
-  EXPECT_TRUE(r.saw("Resultado I em R$ (item 02x2,3420)"));
+  EXPECT_TRUE(r.saw("Resultado I em R$ (item 02x2,3420)"));  // the default rate
 }
 
 namespace {

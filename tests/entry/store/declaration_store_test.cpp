@@ -41,6 +41,21 @@ std::vector<std::string> assets(const Office& o, const std::string& cpf) {
 
 }  // namespace
 
+// The payment date a new sitting offers is the month's last weekday.
+TEST(DeclarationRecordDefaults, PaymentDateIsTheLastWeekdayOfTheMonth) {
+  const std::pair<Date, Date> cases[] = {
+      {Date::ymd(2014, 5, 15), Date::ymd(2014, 5, 30)},  // 31/05 is a Saturday
+      {Date::ymd(2014, 8, 1), Date::ymd(2014, 8, 29)},   // 31/08 is a Sunday
+      {Date::ymd(2014, 1, 10), Date::ymd(2014, 1, 31)},  // a Friday stays
+      {Date::ymd(2014, 4, 15), Date::ymd(2014, 4, 30)},
+  };
+  for (const auto& [today, want] : cases) {
+    DeclarationRecord r;
+    r.DEFAULTS(today);
+    EXPECT_EQ(DTOC(r.date("DF_PAGTO")), DTOC(want)) << DTOC(today);
+  }
+}
+
 TEST(DeclarationStore, NewTaxpayerIsSavedAndFoundAgainOnAnotherTerminal) {
   Office o;
   Terminal a(o, "01");
@@ -453,23 +468,4 @@ TEST(DeclarationStore, IntermediateSaveKeepsTheListsFilterAndPlace) {
   EXPECT_EQ(shown, (std::vector<std::string>{"ANA", "BRUNO"}));
   EXPECT_EQ(folder_rows(o, 3, kCpf, {"NOMEDEPEN"}), (std::vector<std::string>{"ANA", "MARIA", "BRUNO"}));
   a.store.discard(d);
-}
-
-// DF_PAGTO's default: the last weekday of the month (30/05/2014 for a
-// May whose 31st is a Saturday; 28/02/2014 is a Friday and stays).
-TEST(DeclarationRecordDefaults, PaymentDateIsTheLastBusinessDayOfTheMonth) {
-  struct Case {
-    Date today, expected;
-  } cases[] = {
-      {Date::ymd(2014, 4, 15), Date::ymd(2014, 4, 30)},  // Wednesday
-      {Date::ymd(2014, 5, 2), Date::ymd(2014, 5, 30)},   // 31 is a Saturday
-      {Date::ymd(2014, 2, 10), Date::ymd(2014, 2, 28)},  // a Friday
-      {Date::ymd(2014, 8, 1), Date::ymd(2014, 8, 29)},   // 30 Saturday, 31 Sunday
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(DTOC(last_business_day(c.today)), DTOC(c.expected)) << DTOC(c.today);
-    DeclarationRecord rec;
-    rec.DEFAULTS(c.today);
-    EXPECT_EQ(DTOC(rec.date("DF_PAGTO")), DTOC(c.expected));
-  }
 }

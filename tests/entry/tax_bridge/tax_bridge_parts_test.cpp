@@ -50,6 +50,21 @@ struct Copias {
     fill(wa);
     ASSERT_TRUE(wa.commit());
   }
+  // The activity abroad: one property (revenue 50000.00, expenses 20000.00,
+  // 2.50 to the dollar) and one debt (8000.00 -> 5000.00).
+  void rural_exterior() {
+    rec.set_text("TEMRURAL", "S");
+    rec.set_text("ATV_BRASIL", "N");
+    linha(16, [](WorkArea& wa) {
+      wa.replace_number("RECEXT", D("50000"));
+      wa.replace_number("DESEXT", D("20000"));
+      wa.replace_number("VALUSE", D("2.50"));
+    });
+    linha(18, [](WorkArea& wa) {
+      wa.replace_number("I9R_2", D("8000"));
+      wa.replace_number("I9R_3", D("5000"));
+    });
+  }
   void esvazia(int tabela) {
     WorkArea& wa = t.area(tabela + 20);
     for (wa.go_top(); !wa.eof(); wa.skip()) ASSERT_TRUE(wa.delete_record());
@@ -76,10 +91,10 @@ struct Copias {
 
 // Abroad first (one property, one debt), then the activity in Brazil as
 // after the place switch, consolidated with the results abroad.
-//   Abroad, dollar rate 2.0429 (the default): revenue 50000.00 and expenses
+//   Abroad, dollar rate 2.3420 (the default): revenue 50000.00 and expenses
 //   20000.00 in a currency at 2.50 to the dollar: RESUS 12000.00, OPC20US
-//   4000.00, OPC20RS 8171.60; result I 12000 x 2.0429 = 24514.80, taxable
-//   24514.80, non-taxable 0. Debts 8000.00 -> 5000.00.
+//   4000.00, OPC20RS 9368.00; result I 12000 x 2.3420 = 28104.00, taxable
+//   28104.00, non-taxable 0. Debts 8000.00 -> 5000.00.
 //   Brazil, months from the cash book (properties at 50 % and 100 %):
 //   January receipt 40000.00 (no property), March expenses 10000.00 x 50 %
 //   (ITR) + 2000.00 x 100 %, July receipt 6000.00 x 50 %, an undated entry
@@ -87,34 +102,23 @@ struct Copias {
 //   loss 10000.00 all compensated: taxable 26000.00, carried 0; advances
 //   5000.00 and deliveries 2000.00: non-taxable (36000 + 5000) - (2000 +
 //   26000) = 13000.00. Debts 10000.00 -> 30000.00.
-//   Together: I13_07 = 26000.00 + 24514.80 = 50514.80, I3_11 13000.00; debts
+//   Together: I13_07 = 26000.00 + 28104.00 = 54104.00, I3_11 13000.00; debts
 //   at the start 8000 + 10000, at the end 5000 + 30000: EMPRUR 17000.00.
 TEST(TaxBridgeParts, RuralAbroadThenBrazilConsolidated) {
   Copias c;
-  c.rec.set_number("NVALDOLAR", D("2.0429"));  // the rate these figures were worked with
-  c.rec.set_text("TEMRURAL", "S");
-  c.rec.set_text("ATV_BRASIL", "N");
-  c.linha(16, [](WorkArea& wa) {
-    wa.replace_number("RECEXT", D("50000"));
-    wa.replace_number("DESEXT", D("20000"));
-    wa.replace_number("VALUSE", D("2.50"));
-  });
-  c.linha(18, [](WorkArea& wa) {
-    wa.replace_number("I9R_2", D("8000"));
-    wa.replace_number("I9R_3", D("5000"));
-  });
+  c.rural_exterior();
   std::string erro;
   ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
   EXPECT_EQ(c.rec.number("I4R_01"), D("12000"));
-  EXPECT_EQ(c.rec.number("I4R_03"), D("24514.80"));
-  EXPECT_EQ(c.rec.number("I4R_07"), D("24514.80"));
-  EXPECT_EQ(c.rec.number("TRIB_EX"), D("24514.80"));
-  EXPECT_EQ(c.rec.number("I13_07"), D("24514.80"));
+  EXPECT_EQ(c.rec.number("I4R_03"), D("28104"));
+  EXPECT_EQ(c.rec.number("I4R_07"), D("28104"));
+  EXPECT_EQ(c.rec.number("TRIB_EX"), D("28104"));
+  EXPECT_EQ(c.rec.number("I13_07"), D("28104"));
   EXPECT_EQ(c.rec.number("AMORUR"), D("3000"));
   WorkArea& props = c.t.area(36);
   props.go_top();
   EXPECT_EQ(props.get_number("RESUS"), D("12000"));
-  EXPECT_EQ(props.get_number("OPC20RS"), D("8171.60"));
+  EXPECT_EQ(props.get_number("OPC20RS"), D("9368"));
 
   // The place switch: the working copies now hold the activity in Brazil.
   for (int n : {16, 18}) c.esvazia(n);
@@ -153,8 +157,8 @@ TEST(TaxBridgeParts, RuralAbroadThenBrazilConsolidated) {
   EXPECT_EQ(c.rec.number("I5_08"), D("0"));
   EXPECT_EQ(c.rec.number("I6_10"), D("13000"));
   EXPECT_EQ(c.rec.number("TRIB_BR"), D("26000"));
-  EXPECT_EQ(c.rec.number("TRIB_EX"), D("24514.80"));
-  EXPECT_EQ(c.rec.number("I13_07"), D("50514.80"));
+  EXPECT_EQ(c.rec.number("TRIB_EX"), D("28104"));
+  EXPECT_EQ(c.rec.number("I13_07"), D("54104"));
   EXPECT_EQ(c.rec.number("I3_11"), D("13000"));
   EXPECT_EQ(c.rec.number("PREJRUR"), D("0"));
   EXPECT_EQ(c.rec.number("EMPRUR"), D("17000"));
@@ -365,4 +369,57 @@ TEST(TaxBridgeParts, CapitalGainsOfTheYear) {
   EXPECT_EQ(c.rec.number("I13_44"), D("153868.05"));
   EXPECT_EQ(c.rec.number("I13_45"), D("57062.16"));
   EXPECT_EQ(c.rec.number("I13_46"), D("10069.79"));
+}
+
+// A declaration that no longer has a rural activity keeps no result of an
+// older computation: abroad 12000 x 2.3420 = 28104.00 taxable and debts
+// 8000.00 -> 5000.00 were consolidated; without TEMRURAL every per-activity
+// result is 0, and when the activity in Brazil (empty) is computed again
+// nothing of the old results abroad comes back into I13_07.
+TEST(TaxBridgeParts, RuralResultsOfAPlaceWithoutActivityAreZero) {
+  Copias c;
+  c.rural_exterior();
+  std::string erro;
+  ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
+  ASSERT_EQ(c.rec.number("TRIB_EX"), D("28104"));
+  ASSERT_EQ(c.rec.number("DIVAD_EX"), D("5000"));
+
+  c.rec.set_text("TEMRURAL", "N");
+  ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
+  for (const char* name : {"TRIB_BR", "TRIB_EX", "NTRIB_BR", "NTRIB_EX", "PREJU_BR", "PREJU_EX", "DIVAD_BR",
+                           "DIVAD_EX", "I13_07", "I3_11", "PREJRUR", "AMORUR", "EMPRUR"})
+    EXPECT_EQ(c.rec.number(name), D("0")) << name;
+
+  for (int n : {16, 18}) c.esvazia(n);
+  c.rec.set_text("TEMRURAL", "S");
+  c.rec.set_text("ATV_BRASIL", "S");
+  ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
+  for (const char* name : {"TRIB_EX", "DIVAD_EX", "I13_07", "AMORUR", "EMPRUR"})
+    EXPECT_EQ(c.rec.number(name), D("0")) << name;
+}
+
+// The credit for tax paid abroad typed by the operator is kept apart from
+// what the computation counts. Income abroad 100000.00 (carnê-leão, typed
+// totals): tax with it 100000 x 0.275 - 9486.91 = 18013.09, without it 0, so
+// the 2500.00 typed is all counted in the complete model; the simplified
+// model counts none; back in the complete model the 2500.00 counts again.
+TEST(TaxBridge, TypedCreditForTaxAbroadSurvivesAModelSwitch) {
+  Copias c;
+  c.rec.set_number("CAL_AUTO", Decimal(2));
+  c.rec.set_number("I2_201", D("100000"));
+  c.rec.set_text("USAPADRAO", "N");
+  c.rec.set_number("I13_32", D("2500"));
+  std::string erro;
+  const Date hoje = Date::ymd(2014, 4, 15);
+  ASSERT_TRUE(RECALCULA(c.rec, c.t, hoje, {}, erro)) << erro;
+  EXPECT_EQ(c.rec.number("I13_49"), D("100000"));
+  EXPECT_EQ(c.rec.number("I13_32"), D("2500"));
+
+  c.rec.set_text("USAPADRAO", "S");
+  ASSERT_TRUE(RECALCULA(c.rec, c.t, hoje, {}, erro)) << erro;
+  EXPECT_EQ(c.rec.number("I13_32"), D("0"));
+
+  c.rec.set_text("USAPADRAO", "N");
+  ASSERT_TRUE(RECALCULA(c.rec, c.t, hoje, {}, erro)) << erro;
+  EXPECT_EQ(c.rec.number("I13_32"), D("2500"));
 }

@@ -1,0 +1,35 @@
+// What the commands over a folder's taxpayers share beyond their folders
+// (command_folder.hpp): the installation's settings (protected status,
+// dollar rate) and SELIC register read from the program folder and the list
+// of CPFs to work on (the texts of their lines: command_folder.hpp).
+//
+//   CommandRun run;
+//   if (!run.open(folder, "tx2014-recalcula")) return 2;  // told on stderr
+//   run.wanted(cpfs)  the CPFs named, or every one of the data folder's
+//                     register in CPF order; none (after the error was
+//                     printed) when the folder has no register
+//   with_backslash(p) the path with one final "\"
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/decimal.hpp"
+#include "shell/command_folder.hpp"
+#include "tax/balanco.hpp"
+
+namespace tx::shell {
+
+struct CommandRun : CommandFolder {
+  int STATRAVA = 0;
+  Decimal dollar;
+  std::vector<tax::TaxaSelic> selic;
+
+  bool open(const std::string& folder, const std::string& scratch_prefix);
+  std::optional<std::vector<std::string>> wanted(const std::vector<std::string>& cpfs);
+};
+
+std::string with_backslash(std::string p);
+
+}  // namespace tx::shell

@@ -1,0 +1,99 @@
+// `tx2014 --imprime` and `tx2014 --imprime-arquivo`: the real program prints
+// a folder's declarations without the screen, says one line per taxpayer,
+// and exits 0, 1 or 2.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "../print/worked_declaration.hpp"
+#include "program_run.hpp"
+
+using namespace tx;
+using namespace tx::print::testing;
+using tx::shell::testing::run_program;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string env_of(const PrintOffice& o) {
+  return "DVE2014='" + (o.root / "PROG").string() + "' TX2014_HOJE=15/04/2014 CUPS_SERVER=127.0.0.1:1 ";
+}
+
+}  // namespace
+
+TEST(ImprimeCommand, PrintsAFolderIntoAPdfAndATextFile) {
+  PrintOffice o;
+  o.worked();
+  o.tables.FECHA_TUDO();
+  const std::string data = (o.root / "DADOS").string();
+  const fs::path pdf = o.root / "declaracoes.pdf";
+  auto r = run_program(env_of(o), "--imprime --pasta '" + data + "' --pdf '" + pdf.string() + "' 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("123.456.789-09  JOSE DA SILVA  impresso"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 contribuinte(s) impresso(s), 0 não impresso(s)"), std::string::npos) << r.out;
+  ASSERT_TRUE(fs::exists(pdf));
+  FILE* p = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r");
+  std::string text;
+  char buf[4096];
+  for (std::size_t n; p && (n = fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+  if (p) pclose(p);
+  if (!text.empty()) {
+    EXPECT_NE(text.find("IMPOSTO DE RENDA - PESSOA FISICA"), std::string::npos);
+    EXPECT_NE(text.find("EMPRESA ALFA LTDA"), std::string::npos);
+  }
+  // The text file of style 2, pages 1-4 only.
+  const fs::path txt = o.root / "saida.txt";
+  r = run_program(env_of(o), "--imprime --pasta '" + data + "' --selecao 2,3 --texto '" + txt.string() +
+                                 "' 12345678909 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::string bytes = slurp(txt);
+  EXPECT_NE(bytes.find("DECLARACAO DE AJUSTE ANUAL"), std::string::npos);
+  EXPECT_EQ(bytes.find("MALHA FINA"), std::string::npos) << "page choice 3 leaves out the risk analysis";
+  EXPECT_EQ(bytes.find("RESUMO"), std::string::npos) << "style 2 has no RESUMO title";
+  // The print program over that file: no service, so the PDF of its name.
+  r = run_program(env_of(o), "--imprime-arquivo '" + txt.string() + "' 96 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::exists(o.root / "saida.PDF")) << r.out;
+}
+
+TEST(ImprimeCommand, FailuresAndBadUsage) {
+  PrintOffice o;
+  o.worked();
+  o.tables.FECHA_TUDO();
+  const std::string data = (o.root / "DADOS").string();
+  const std::string txt = (o.root / "x.txt").string();
+  // A CPF the folder does not have: named, exit 1; the other one printed.
+  auto r = run_program(env_of(o), "--imprime --pasta '" + data + "' --texto '" + txt + "' 99999999999 12345678909 2>&1");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("999.999.999-99  erro: Contribuinte não encontrado na pasta"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("JOSE DA SILVA  impresso"), std::string::npos) << r.out;
+  // A declaration open on a terminal is skipped and named.
+  {
+    storage::DbfTable reg;
+    ASSERT_TRUE(reg.open((o.root / "DADOS" / "IMP0914.DBF").string(), storage::DbfTable::Mode::Exclusive));
+    ASSERT_TRUE(reg.go(1));
+    ASSERT_TRUE(reg.set_text("NUSUAT", "07"));
+    ASSERT_TRUE(reg.commit());
+  }
+  r = run_program(env_of(o), "--imprime --pasta '" + data + "' --texto '" + txt + "' 2>&1");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("não impresso: declaração aberta no terminal 07"), std::string::npos) << r.out;
+  // Bad usage.
+  for (const char* bad : {"--imprime --selecao 3,1", "--imprime --pdf a.pdf --texto b.txt", "--imprime --nada",
+                          "--imprime --selecao 1,12", "--imprime-arquivo", "--imprime-arquivo x.txt talvez"}) {
+    r = run_program(env_of(o), std::string(bad) + " 2>&1");
+    EXPECT_EQ(r.status, 2) << bad << "\n" << r.out;
+  }
+  r = run_program(env_of(o), "--imprime --pasta '" + (o.root / "nao-existe").string() + "' 2>&1");
+  EXPECT_EQ(r.status, 2) << r.out;
+  // A print file that is not there: told, exit 1.
+  r = run_program(env_of(o), "--imprime-arquivo '" + (o.root / "nada.txt").string() + "' 2>&1");
+  EXPECT_EQ(r.status, 1) << r.out;
+}
