@@ -22,12 +22,13 @@ std::string source(const std::string& name, const std::string& months) {
 // 5,000.00, February 1,000.00. January uses 2,000.00 of its expenses and
 // carries 3,000.00: no tax. February: 6,000.00 - (1,000.00 + 3,000.00) =
 // 2,000.00, tax 2,000.00 x 7.5 % - 128.31 = 21.69 (without the carry
-// 5,000.00 would give 584.42).
+// 5,000.00 would give 584.42). The sheet shows it as soon as the sources'
+// list is closed.
 TEST(ScenarioCarneLeao, CashBookAboveTheMonthsReceiptsGoesOn) {
   Scenario s;
   const std::string sheet = "{F2}{Tick}" + source("CLIENTES", "2000{Enter}{Down}{Left}6000{Enter}") + "{Right}{Right}" +
                             source("ALUGUEL DO CONSULTORIO", "5000{Enter}{Down}{Left}1000{Enter}") +
-                            "{Esc}{Tick}{Esc}{Tick}{F2}{Tick}{Snap}{Esc}{Tick}{Esc}{Tick}";
+                            "{Snap}{Esc}{Tick}{Esc}{Tick}";
   s.sitting(kIdentification + sheet + kLeave);
   ASSERT_EQ(s.snaps.size(), 1u) << s.screen;
   const std::string& page = s.snaps[0];
