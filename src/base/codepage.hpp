@@ -6,8 +6,10 @@
 //   unicode_to_cp850(cp, &byte) -> false when the character has no CP850 byte
 //   to_utf8(cp850 text)         -> UTF-8 text, for the edges (terminal, mail)
 //   from_utf8(utf8, &ok)        -> CP850 text; unmapped characters become '?'
-//   "Confirma saída?"_cp        -> CP850 bytes, converted at compile time;
-//                                  a character outside CP850 does not compile
+//   "Confirma saída?"_cp        -> CP850 bytes, converted at compile time
+//                                  into static storage (a view of them never
+//                                  dangles); a character outside CP850 does
+//                                  not compile
 //
 // Invariant: a field of width n holds n bytes; nothing above the edges ever
 // sees UTF-8.
@@ -118,8 +120,9 @@ struct Cp850Lit {
   constexpr const char* c_str() const { return s; }
 };
 
+namespace cp850_detail {
 template <Utf8Lit L>
-consteval auto operator""_cp() {
+consteval auto convert() {
   constexpr std::size_t n = L.cp_length();
   Cp850Lit<n> out{};
   std::string_view v(L.s, sizeof(L.s) - 1);
@@ -131,6 +134,17 @@ consteval auto operator""_cp() {
     out.s[k++] = static_cast<char>(b);
   }
   return out;
+}
+// One converted copy of each literal for the whole program.
+template <Utf8Lit L>
+inline constexpr auto kLiteral = convert<L>();
+}  // namespace cp850_detail
+
+// The literal is the program's one static copy, never a temporary: a
+// string_view taken from it (a label in a table of labels) stays valid.
+template <Utf8Lit L>
+constexpr const auto& operator""_cp() {
+  return cp850_detail::kLiteral<L>;
 }
 
 template <std::size_t N>

@@ -106,7 +106,8 @@ void income_keys(ListDescriptor& d) {
 }
 
 ListDescriptor list_income_holder(const CatalogueContext& ctx) {
-  ListDescriptor d = base(1, "income_holder", working(2), {1, 0, 16, 78});
+  // Inside screen 1's frame: its title above, the totals' heading below.
+  ListDescriptor d = base(1, "income_holder", working(2), {2, 1, 15, 77});
   d.filter = "I1_1 = \"J\"";
   d.hint = kIncomeHint;
   d.ult_pos = 28;
@@ -119,7 +120,7 @@ ListDescriptor list_income_holder(const CatalogueContext& ctx) {
 }
 
 ListDescriptor list_income_dependants(const CatalogueContext&) {
-  ListDescriptor d = base(2, "income_dependants", working(2), {1, 0, 16, 78});
+  ListDescriptor d = base(2, "income_dependants", working(2), {2, 1, 15, 77});
   d.filter = "I1_1 = \"D\"";
   d.hint = kIncomeHint;
   d.ult_pos = 28;
@@ -197,7 +198,7 @@ ListDescriptor list_monthly_total(const CatalogueContext& ctx) {
 
 ListDescriptor list_accumulated(const CatalogueContext& ctx) {
   ListDescriptor d = base(20, ctx.dependants ? "accumulated_dependants" : "accumulated_holder", working(2),
-                          {1, 0, 16, 78});
+                          {2, 1, 15, 77});
   d.filter = ctx.dependants ? "I1_1 = \"A\" .AND. I1_11 = \"N\"" : "I1_1 = \"A\" .AND. I1_11 = \"S\"";
   d.hint = kIncomeHint;
   if (ctx.dependants) d.columns.push_back(col("CPF Dependente", "I1_8", kCpfPicture, "CPF_DEPEN"));
@@ -211,7 +212,7 @@ ListDescriptor list_accumulated(const CatalogueContext& ctx) {
   d.columns.push_back(col("CPF Aliment.", "I1_22", kCpfPicture, "CPF_ALIMENT"));
   d.columns.push_back(col("Mes ", "I1_36", "99", "MES_RAA"));
   d.columns.push_back(col("AA/EF", "TIPOCR", "@!", "VERAA"));
-  d.columns.push_back(col("Qtd. meses", "I1_21", "@z999.9", "CALC_RAA_MESES"));
+  d.columns.push_back(col("Qtd. meses", "I1_21", "@Ez 999.9", "CALC_RAA_MESES"));
   d.columns.push_back(col("IR Devido", "I1_20", kMoney, "IR_CALCULADO"));
   d.ult_pos = static_cast<int>(d.columns.size());
   d.defaults = {{"I1_1", std::string("A")}, {"I1_11", std::string(ctx.dependants ? "N" : "S")}};
@@ -317,7 +318,7 @@ ListDescriptor debts_lower(int code, std::string name, screen::Rect window, cons
 
 ListDescriptor zoomed_assets(const CatalogueContext& ctx) {
   YearCaptions y = year_captions(ctx);
-  ListDescriptor d = base(8, "assets_zoom", working(4), {1, 0, 24, 79});
+  ListDescriptor d = base(8, "assets_zoom", working(4), {2, 0, 24, 79});  // its heading above
   d.hint = kZoomHint;
   d.ult_pos = 1;
   ColumnDef line = col("Linha", "I7_0", "@Z 9999");
@@ -347,7 +348,7 @@ ListDescriptor zoomed_assets(const CatalogueContext& ctx) {
 
 ListDescriptor zoomed_debts(const CatalogueContext& ctx) {
   YearCaptions y = year_captions(ctx);
-  ListDescriptor d = base(9, "debts_zoom", working(5), {1, 0, 24, 79});
+  ListDescriptor d = base(9, "debts_zoom", working(5), {2, 0, 24, 79});
   d.hint = kZoomHint;
   d.ult_pos = 1;
   ColumnDef line = col("Linha", "I8_0", "@Z 9999");
@@ -376,7 +377,7 @@ ListDescriptor zoomed_debts(const CatalogueContext& ctx) {
 const std::string kRegisterHint = "Anote dados repetitivos - Crtl Enter - Transfere os dados";
 
 ListDescriptor asset_descriptions(const CatalogueContext&) {
-  ListDescriptor d = base(31, "asset_descriptions", kAssetDescTable, {3, 4, 14, 66}, kOwn);
+  ListDescriptor d = base(31, "asset_descriptions", kAssetDescTable, {3, 4, 14, 66}, kBoxFrame);
   d.hint = kRegisterHint;
   d.columns = {
       col("Descrição"_cp.str(), "DESCRICAO", "@S55"),
@@ -387,7 +388,7 @@ ListDescriptor asset_descriptions(const CatalogueContext&) {
 }
 
 ListDescriptor payers(const CatalogueContext&) {
-  ListDescriptor d = base(46, "payers", kPayersTable, {3, 2, 14, 77}, kOwn);
+  ListDescriptor d = base(46, "payers", kPayersTable, {3, 2, 14, 77}, kBoxFrame);
   d.hint = kRegisterHint;
   d.columns = {
       col("Nome da fonte pagadora", "NOME", "@S50"),
@@ -416,7 +417,7 @@ ListDescriptor notes(const CatalogueContext& ctx) {
 }
 
 ListDescriptor savings(const CatalogueContext&) {
-  ListDescriptor d = base(13, "savings", working(14), {1, 3, 10, 75}, kOwn);
+  ListDescriptor d = base(13, "savings", working(14), {1, 3, 10, 75}, kBoxFrame);
   ColumnDef source = col("Fonte do Rendimento", "DESCRICAO", "@S26");
   source.footing = "Totais";
   d.columns = {
@@ -447,7 +448,7 @@ ListDescriptor heirs_shares(const CatalogueContext&) {
   d.frozen = 1;
   d.columns = {
       col("Nome Completo", "NOMEDEPEN", "@S41"),
-      col("Perct.", "PERCENT", "@Z999.99"),
+      col("Perct.", "PERCENT", "@EZ 999.99"),
   };
   d.caps.append = false;
   return d;
@@ -511,7 +512,7 @@ ListDescriptor cost_lines(const CatalogueContext& ctx) {
     d.columns = {
         col("Data", "DATA_CUST", "@D", "GAN_RECALCULA"),
         col("Valor do Custo", "VALOR_CUST", kCost, "GAN_RECALCULA"),
-        computed("% Custo", "PER_CUST", "@Z 999.999999"),
+        computed("% Custo", "PER_CUST", "@EZ 999.999999"),
     };
     d.ult_pos = 2;
     return d;
@@ -520,9 +521,9 @@ ListDescriptor cost_lines(const CatalogueContext& ctx) {
   d.frozen = 6;
   d.columns = {
       computed("%Red", "PER_RED", "@Z 999"),
-      computed("FR1", "PER_RED1", "@Z 9.9999"),
-      computed("FR2", "PER_RED2", "@Z 9.9999"),
-      computed("%Custo", "PER_CUST", "@Z 999.99"),
+      computed("FR1", "PER_RED1", "@EZ 9.9999"),
+      computed("FR2", "PER_RED2", "@EZ 9.9999"),
+      computed("%Custo", "PER_CUST", "@EZ 999.99"),
       computed("Redução"_cp.str(), "VALOR_REDU", kCost),
       computed("Ganho", "CUST_UNI", kCost),
       col("Data", "DATA_CUST", "@D", "GAN_RECALCULA"),
@@ -540,7 +541,7 @@ ListDescriptor rural_properties(const CatalogueContext& ctx) {
   d.hint = "<Esc> Tela inicial <Tab> Faturamento ";
   d.columns = {
       col("Cod", "I2R_07", "@z 99", "VAL_COD"),
-      col("% Part", "I2R_04", "@Z 999.99", "VAL_PART"),
+      col("% Part", "I2R_04", "@EZ 999.99", "VAL_PART"),
       col("Cond", "I2R_05", "@z 9", "VAL_COD"),
       col("Nome do Imóvel"_cp.str(), "I2R_01", "@s54", {}, 18),
       col("Local do Imóvel"_cp.str(), "I2R_06", "@S35", {}, 18),
@@ -690,8 +691,9 @@ ListDescriptor declaration_list(int code, const CatalogueContext& ctx) {
     case 2: return list_income_dependants(ctx);
     case 3: return people_list(41, ctx);
     case 4: return list_payments(ctx);
-    case 5: return assets_upper(5, "assets", {1, 0, 12, 79}, ctx);
-    case 6: return debts_lower(6, "debts", {13, 0, 21, 79}, ctx);
+    // Each under its heading on the page.
+    case 5: return assets_upper(5, "assets", {2, 0, 12, 79}, ctx);
+    case 6: return debts_lower(6, "debts", {14, 0, 22, 79}, ctx);
     case 8: return zoomed_assets(ctx);
     case 9: return zoomed_debts(ctx);
     case 10: return cost_lines(ctx);
@@ -702,9 +704,9 @@ ListDescriptor declaration_list(int code, const CatalogueContext& ctx) {
     case 18: return list_cash_book_month(ctx);
     case 20: return list_accumulated(ctx);
     case 21: return heirs_shares(ctx);
-    case 22: return assets_upper(22, "assets_full", {1, 0, 21, 79}, ctx);
+    case 22: return assets_upper(22, "assets_full", {2, 0, 22, 79}, ctx);
     case 23: {
-      ListDescriptor d = debts_lower(23, "debts_full", {1, 0, 21, 79}, ctx);
+      ListDescriptor d = debts_lower(23, "debts_full", {2, 0, 22, 79}, ctx);
       d.caps.refresh_all_after_edit = true;  // its checks change other rows
       return d;
     }

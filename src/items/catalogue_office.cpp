@@ -77,7 +77,7 @@ ListDescriptor status_codes() {
 }
 
 ListDescriptor printers() {
-  ListDescriptor d = base(33, "printers", kPrintsTable, {0, 0, 18, 22}, kOwn, "Selecao da impressora");
+  ListDescriptor d = base(33, "printers", kPrintsTable, {0, 0, 18, 22}, kOwn, "Seleção da impressora"_cp.str());
   d.hint = "Posicione na impressora e saia com ESC";
   d.columns = {
       col("Ativa", "CONFIM", "@!"),
@@ -210,7 +210,7 @@ ListDescriptor darfs() {
 
 ListDescriptor slips_print() {
   ListDescriptor d = base(55, "slips_print", kTaxpayerTable, {10, 4, 22, 70}, kOwn,
-                          "Selecao para Impressao de boletos");
+                          "Seleção para Impressão de boletos"_cp.str());
   d.frozen = 2;
   d.columns = {
       col(" CPF ", "CPF", kCpfPicture),
@@ -225,7 +225,8 @@ ListDescriptor slips_print() {
 }
 
 ListDescriptor details(const CatalogueContext& ctx) {
-  ListDescriptor d = base(32, "details", kDetalhTable, {3, 3, 22, ctx.expense_percent ? 76 : 70});
+  ListDescriptor d = base(32, "details", kDetalhTable, {3, 3, 22, ctx.expense_percent ? 76 : 70}, kBoxFrame);
+  d.title = "Detalhes";
   d.columns = {
       col("Discriminação"_cp.str(), "DESCRICAO", "@S40"),
       col("VALOR", "VALORDOC", "@Ez 999,999,999.99"),

@@ -22,6 +22,10 @@ class ListWindow {
   ListWindow(screen::Screen& s, screen::Rect r, int frame, const std::string& title) : screen_(s), grid_(r) {
     if (frame == 0) return;
     grid_.bottom = r.bottom - 1;
+    if (frame == kBoxFrame) {
+      dialog_ = s.LDLGBOX(r.top - 1, r.left - 1, r.bottom, r.right + 1, title, s.colours.COR_SAY);
+      return;
+    }
     dialog_ = s.LDLGSHOW(r.top, r.left, grid_.bottom, r.right, title, s.colours.COR_SAY);
   }
   ~ListWindow() {

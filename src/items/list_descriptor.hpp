@@ -28,6 +28,12 @@
 
 namespace tx::items {
 
+// The frame kind of a list shown over a screen as a box (the detail and
+// auxiliary lists): a framed box with its title in the frame and a shadow,
+// one column wider each side and one row higher than the grid, the grid's
+// last row taken by the frame; what was under it comes back.
+inline constexpr int kBoxFrame = 3;
+
 using screen::GetValue;
 
 // The monthly-values window of a column (Alt-U).
@@ -111,7 +117,7 @@ struct ListDescriptor {
   int order = -1;                 // order shown (-1: as the area is)
   std::string start_at;           // the list opens on the first row where this holds (none: the top)
   screen::Rect window{1, 0, 16, 78};
-  int frame = 0;                  // 0 inside the screen; 1, 2, 6 own window
+  int frame = 0;                  // 0 inside the screen; 1, 2, 6 own window; kBoxFrame a box
   std::string title;
   std::string hint;               // status line while the list runs
   int frozen = 0;

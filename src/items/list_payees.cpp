@@ -12,7 +12,7 @@ ListDescriptor payees_list(bool rural) {
   d.name = "payees";
   d.area = kPayeesTable;
   d.window = {3, 2, 14, 77};
-  d.frame = 2;
+  d.frame = kBoxFrame;
   d.hint = "Anote dados repetitivos - Crtl Enter - Transfere os dados";
   d.columns = {
       {.heading = "Descrição"_cp.str(), .field = "NOME", .picture = "@S50"},

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,9 @@ class Console {
 
   // The program's own clipboard (CP850 text).
   std::string clipboard;
+  // Run by whoever reads a Tick from next_event (the screen keeps the status
+  // bar's clock going with it, inside any entry field or box).
+  std::function<void()> on_tick;
 };
 
 // ncursesw on the controlling terminal. Returns nullptr with `error` set

@@ -15,6 +15,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
+#include "platform/errors.hpp"
 
 namespace tx::platform {
 
@@ -34,7 +35,7 @@ std::string join(const std::string& dir, const std::string& name) {
 }
 
 std::string sys_error(const std::string& what, int err) {
-  return what + ": " + std::strerror(err);
+  return what + ": " + error_text(err);
 }
 
 void set_error(std::string* error, const std::string& text) {

@@ -176,10 +176,7 @@ Button& Screen::LBUTTON(int top, int left, int /*bottom*/, int /*right*/, std::s
 }
 
 KeyAction Dialog::form_event(const platform::Event& ev) {
-  if (ev.kind == platform::Event::Tick) {
-    screen_->refresh_status();
-    return KeyAction::Stay;
-  }
+  if (ev.kind == platform::Event::Tick) return KeyAction::Stay;  // the bar: Console::on_tick
   Button* hit = nullptr;
   for (auto& b : aControls) {
     if (ev.kind == platform::Event::Mouse && ev.button == 1 && b->hit(ev.row - platform::kScreenTop, ev.col))

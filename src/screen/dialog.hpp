@@ -1,5 +1,10 @@
 // Dialog: a window over the main window, at the program's character
-// coordinates, with a caption row just above its rectangle.
+// coordinates, with a caption row just above its rectangle. A boxed dialog
+// (LDLGBOX: message, question and choice boxes, notices, detail lists,
+// small forms) is drawn as a box instead: a double frame on its rectangle
+// with the title in the top line, its colour inside, and a shadow two
+// columns wide to the right and one row deep below (the cells there keep
+// their characters, darkened).
 //
 // While open a dialog holds the exact cells it covers (caption row and
 // rectangle) and the status row as they were, the key bindings it changed
@@ -54,7 +59,13 @@ class Dialog {
   int exit_code = 0;      // 1 cancelled, 2 ended
   int end_value = 0;
 
+  bool boxed = false;     // drawn as a framed box with a shadow (LDLGBOX)
+
   bool is_main() const { return main_; }
+  // The first row and column inside the frame of a boxed dialog (the
+  // rectangle's own corner for the others).
+  int inner_top() const { return boxed ? nTop + 1 : nTop; }
+  int inner_left() const { return boxed ? nLeft + 1 : nLeft; }
   bool is_open() const { return open_; }
   Screen& screen() const { return *screen_; }
 
@@ -92,8 +103,9 @@ class Dialog {
   Screen* screen_;
   bool main_;
   bool open_ = false;
-  std::vector<platform::Cell> under_;       // caption row + rectangle, physical
-  int under_top_ = 0;                       // physical row of under_'s first row
+  std::vector<platform::Cell> under_;       // caption row (or shadow) + rectangle, physical
+  int under_top_ = 0, under_bottom_ = 0;    // physical rows of under_
+  int under_right_ = 0;                     // its last column
   std::vector<platform::Cell> status_row_;  // row 26 before the dialog
   std::vector<std::pair<int, std::optional<KeyBinding>>> aSetKey_;
   int cursor_row_ = 0, cursor_col_ = 0;

@@ -230,7 +230,8 @@ FieldEditor::Outcome FieldEditor::run_fields() {
         continue;
       }
     } else if (ev.kind != platform::Event::Key) {
-      // Ticks: the window's status bar.
+      // Ticks: the status bar's clock, then the window's own handling.
+      if (ev.kind == platform::Event::Tick && con_.on_tick) con_.on_tick();
       if (auto a = to_window(ev)) move = move_of(*a);
       else continue;
     } else {

@@ -239,16 +239,19 @@ int Screen::run_menu(int title, const Event* click, bool direct) {
 
   // The hint of the highlighted entry, else of the submenu or title it
   // belongs to; with none the status bar shows (and keeps its clock going).
-  bool hint_shown = false;
+  // A hint that reaches the clock's place hides the clock meanwhile.
+  bool hint_shown = false, hint_long = false;
   auto show_hint = [&](const MenuItem* it) {
     std::string hint = it ? it->hint : "";
     for (auto p = popups.rbegin(); hint.empty() && p != popups.rend(); ++p)
       if (p->owner) hint = p->owner->hint;
     hint_shown = !hint.empty();
+    hint_long = static_cast<int>(hint.size()) >= kClockCol;
     console_->restore(platform::kRows - 1, 0, platform::kRows - 1, kScreenCols - 1, status_saved);
     if (hint_shown) {
       console_->fill(platform::kRows - 1, 0, platform::kRows - 1, kScreenCols - 1, ' ', kStatusAttr);
       console_->put_text(platform::kRows - 1, 0, hint, kStatusAttr);
+      if (!hint_long) draw_clock();
     } else {
       refresh_status();
     }
@@ -316,6 +319,7 @@ int Screen::run_menu(int title, const Event* click, bool direct) {
     if (ev.kind == Event::Quit) { quitting_ = true; break; }
     if (ev.kind == Event::Tick) {
       if (!hint_shown) refresh_status();
+      else if (!hint_long) draw_clock();
       continue;
     }
     if (ev.kind == Event::Mouse) {

@@ -39,8 +39,9 @@ std::vector<std::string> split_lines(std::string_view text) {
 AlertLayout alert_layout(const std::vector<std::string>& message, const std::vector<std::string>& captions,
                          std::string_view title) {
   AlertLayout L;
-  // Lines longer than the widest box are cut into pieces.
-  const int text_max = kMaxWidth - 3;
+  // Inside the frame a blank margin each side; lines longer than the widest
+  // box are cut into pieces.
+  const int text_max = kMaxWidth - 4;
   for (auto& line : message)
     for (auto& part : split_lines(line)) {
       if (part.empty()) L.lines.push_back("");
@@ -60,12 +61,13 @@ AlertLayout alert_layout(const std::vector<std::string>& message, const std::vec
   }
   int longest = 0;
   for (auto& l : L.lines) longest = std::max(longest, static_cast<int>(l.size()));
-  int w = std::min(std::max({total, longest, static_cast<int>(title.size())}) + 3, kMaxWidth);
-  // Buttons fill rows of the box's width; every further row adds two.
+  int w = std::min(std::max({total, longest, static_cast<int>(title.size()) + 2}) + 4, kMaxWidth);
+  // Buttons fill rows of the frame's inside; every further row adds two.
+  const int inside = w - 2;
   std::vector<std::vector<std::size_t>> rows(1);
   int used = 0;
   for (std::size_t i = 0; i < bs.size(); ++i) {
-    if (used + bs[i].width > w && !rows.back().empty()) {
+    if (used + bs[i].width > inside && !rows.back().empty()) {
       rows.emplace_back();
       used = 0;
     }
@@ -74,14 +76,18 @@ AlertLayout alert_layout(const std::vector<std::string>& message, const std::vec
   }
   int extra = 2 * (static_cast<int>(rows.size()) - 1);
   L.text_rows = std::min(static_cast<int>(L.lines.size()), kMaxTextRows);
-  // The box and its caption row fit the screen: fewer text rows if need be.
-  L.text_rows = std::max(1, std::min(L.text_rows, kScreenRows - 1 - 3 - extra));
-  int h = L.text_rows + 3 + extra;
-  L.box.top = std::max(1, (kScreenRows - h) / 2);
+  // Frame, text, a blank row, the buttons, frame; with its shadow row the
+  // box fits the screen: fewer text rows if need be.
+  L.text_rows = std::max(1, std::min(L.text_rows, kScreenRows - 1 - 4 - extra));
+  int h = L.text_rows + 4 + extra;
+  L.box.top = std::max(0, (kScreenRows - 1 - h) / 2);
   L.box.left = (kScreenCols - w) / 2;
   L.box.bottom = L.box.top + h - 1;
   L.box.right = L.box.left + w - 1;
-  int row = L.box.bottom - extra;
+  L.text_top = L.box.top + 1;
+  L.text_left = L.box.left + 2;
+  L.text_width = w - 4;
+  int row = L.box.bottom - 1 - extra;
   for (auto& r : rows) {
     int width = 0;
     for (auto i : r) width += bs[i].width;
@@ -101,20 +107,20 @@ int Screen::MSGALERT(const std::vector<std::string>& message, const std::vector<
   AlertLayout L = alert_layout(message, captions, title);
   discard_typeahead();
   auto suspended = std::exchange(keys_, {});
-  auto d = LDLGSHOW(L.box.top, L.box.left, L.box.bottom, L.box.right, title, colour);
+  auto d = LDLGBOX(L.box.top, L.box.left, L.box.bottom, L.box.right, title, colour);
   if (!d) {
     keys_ = std::move(suspended);
     return 0;
   }
   auto attr = static_cast<unsigned char>(ACHACOR(colour));
   int first = 0;
-  const int text_left = L.box.left + 1, text_width = L.box.right - L.box.left - 1;
+  const int text_left = L.text_left, text_width = L.text_width;
   const int scroll_max = std::max(0, static_cast<int>(L.lines.size()) - L.text_rows);
   auto draw_text = [&] {
     for (int r = 0; r < L.text_rows; ++r) {
       auto i = static_cast<std::size_t>(first + r);
       std::string line = i < L.lines.size() ? L.lines[i] : "";
-      console_->put_text(L.box.top + 1 + r + platform::kScreenTop, text_left, PADR(line, text_width), attr);
+      console_->put_text(L.text_top + r + platform::kScreenTop, text_left, PADR(line, text_width), attr);
     }
   };
   for (std::size_t i = 0; i < captions.size(); ++i) {

@@ -30,10 +30,16 @@ int value_width(const Variable& v, int width) {
 }  // namespace
 
 void Screen::status_line(std::string_view text) {
-  Dialog& d = LWindowActive();
-  if (d.oStatusBar && !d.oStatusBar->parts.empty()) {
-    d.oStatusBar->setText(1, std::string(text), console_);
-    return;
+  // The bar shown at the bottom: the topmost window's that has one (a list
+  // or box without a bar of its own writes in the bar below it, never in
+  // the picture).
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+    Dialog& d = **it;
+    if (d.oStatusBar && !d.oStatusBar->parts.empty()) {
+      d.oStatusBar->setText(1, std::string(text));
+      refresh_status();
+      return;
+    }
   }
   console_->put_text(24 + platform::kScreenTop, 0, PADC(text, kScreenCols),
                      static_cast<unsigned char>(ACHACOR(colours.COR_SAY)));
@@ -66,10 +72,6 @@ bool Screen::edit_one_field(int row, int col, Variable& value, int width, int de
   std::vector<GetField> fields;
   fields.push_back(std::move(f));
   ReadOptions opt;
-  opt.window = [this](const platform::Event& ev) {
-    if (ev.kind == platform::Event::Tick) refresh_status();
-    return KeyAction::Stay;
-  };
   FieldEditor editor(*console_, std::move(fields), opt);
   bool accepted = editor.read();
   if (editor.quit()) quitting_ = true;
@@ -98,9 +100,11 @@ std::string Screen::MENS(int code, std::string_view text, const MensOptions& opt
   std::vector<std::string> rows;
   for (int i = 0; i < (var ? 1 : lines); ++i)
     rows.push_back(PADR(SUBSTR(body, 1 + i * row_width, row_width), row_width));
+  // A notice the operator answers is a box (frame, title, shadow); the
+  // progress notice of mode 3 is a framed panel the caller closes.
   const bool shadow = style == 7;
   const int frame_width = row_width + 4 + (shadow ? 1 : 0);    // box and blanks
-  const int outer = frame_width + (shadow ? 2 : 0);            // with the shade
+  const int outer = frame_width + (mode != 3 || shadow ? 2 : 0);  // with the shadow
   int left;
   if (opt.column == "E" || opt.column == "e") left = 2;
   else if (opt.column == "C" || opt.column == "c") left = (kScreenCols - outer) / 2;
@@ -108,9 +112,10 @@ std::string Screen::MENS(int code, std::string_view text, const MensOptions& opt
     left = std::stoi(opt.column);
   else left = 70 - frame_width + 1;
   left = std::clamp(left, 0, kScreenCols - outer);
-  const int height = static_cast<int>(rows.size()) + 2 + (shadow ? 1 : 0);
-  const int top = std::clamp(opt.top, 0, kScreenRows - height);
+  const int height = static_cast<int>(rows.size()) + 2;
+  const int top = std::clamp(opt.top, 0, kScreenRows - height - 1);
   const int n = opt.panel;
+  const auto text_attr = static_cast<unsigned char>(colours.COR_HELP);
 
   std::shared_ptr<Dialog> d;
   if (mode != 3) {
@@ -121,27 +126,26 @@ std::string Screen::MENS(int code, std::string_view text, const MensOptions& opt
                                            " dos Bens da Atividade Rural", " das Dividas da Atividade Rural"};
       if (style >= 1 && style <= 4) title = "Item " + std::to_string(opt.item) + kItems[style - 1];
     }
-    // The dialog is as wide as the notice, or as its caption when that is
-    // wider.
-    int dl = left, dr = left + outer - 1;
-    int wide = static_cast<int>(title.size());
-    if (wide > outer) {
-      dl = std::clamp(left - (wide - outer) / 2, 0, std::max(0, kScreenCols - wide));
-      dr = std::min(kScreenCols - 1, dl + wide - 1);
+    // The box is as wide as the notice, or as its title when that is wider.
+    int dl = left, dr = left + frame_width - 1;
+    int wide = static_cast<int>(title.size()) + 4;
+    if (wide > frame_width) {
+      dl = std::clamp(left - (wide - frame_width) / 2, 0, std::max(0, kScreenCols - wide - 2));
+      dr = std::min(kScreenCols - 3, dl + wide - 1);
     }
-    d = LDLGSHOW(top, dl, top + height - 1, dr, title, colours.COR_ENCH_C);
-  }
-  const int c1 = colours.COR_HELP, c2 = colours.COR_HELP, c3 = 0x08;
-  if (shadow) {
-    // The shadowed notice draws its own box inside a type-7 panel.
-    REDEFJAN(n, c1, c2, c3, top, left, top + height - 2, left + frame_width + 1, 7);
+    d = LDLGBOX(top, dl, top + height - 1, dr, title, ACHACOR(colours.COR_HELP));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      console_->put_text(top + 1 + static_cast<int>(i) + platform::kScreenTop, left + 2, rows[i], text_attr);
+  } else if (shadow) {
+    // The shadowed progress notice draws its own box inside a type-7 panel.
+    REDEFJAN(n, colours.COR_HELP, colours.COR_HELP, 0x08, top, left, top + height - 1, left + frame_width + 1, 7);
     std::string layout = "\x02\xDA" + REP(frame_width - 2) + "\xC4\xBF";
     for (auto& r : rows) layout += "\x02\xB3\x01 " + r + "  \x02\xB3";
     layout += "\x02\xC0" + REP(frame_width - 2) + "\xC4\xD9";
     ABREJAN(n);
     ESCRJAN(n, layout);
   } else {
-    REDEFJAN(n, c1, c2, c3, top, left, top + height - 1, left + frame_width - 1, 2);
+    REDEFJAN(n, colours.COR_HELP, colours.COR_HELP, 0x08, top, left, top + height - 1, left + frame_width - 1, 2);
     std::string layout;
     for (auto& r : rows) layout += " " + r + " ";
     ABREJAN(n);
@@ -190,10 +194,7 @@ std::string Screen::MENS(int code, std::string_view text, const MensOptions& opt
     default:
       break;
   }
-  if (mode != 3) {
-    FECHAJAN(n);
-    if (d) d->close();
-  }
+  if (d) d->close();
   return answer;
 }
 

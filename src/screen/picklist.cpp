@@ -83,7 +83,7 @@ std::string taxpayer_footing(storage::WorkArea& area, PickFooting kind) {
   const long complete = n - simple;
   auto percent = [n](long part) { return n ? (part * 100 + n / 2) / n : 0; };
   switch (kind) {
-    case PickFooting::Declarations: return std::to_string(n) + " Declaraçöes"_cp;
+    case PickFooting::Declarations: return std::to_string(n) + " Declarações"_cp;
     case PickFooting::SimplePercent: return std::to_string(percent(simple)) + "% Simples";
     case PickFooting::CompletePercent: return std::to_string(percent(complete)) + "% Compl";
     case PickFooting::Rural: return std::to_string(rural);

@@ -83,7 +83,7 @@ namespace tx::screen {
 // What a column's footing shows (taxpayer list).
 enum class PickFooting {
   None,
-  Declarations,   // n + " Declaraçöes"
+  Declarations,   // n + " Declarações"
   SimplePercent,  // % of simplified + "% Simples"
   CompletePercent,// % of complete + "% Compl"
   Rural,          // number with rural activity

@@ -84,7 +84,8 @@ int age(Date birth, Date today) {
 void PickList::MOS_DETAL() {
   storage::WorkArea& r = tables_.area(kRegister);
   if (!r.used() || r.eof()) return;
-  auto d = screen_.LDLGSHOW(0, 0, 12, 78, "Detalhes");
+  // A box with the lines inside its frame.
+  auto d = screen_.LDLGBOX(0, 0, 13, 77, "Detalhes");
   const auto attr = static_cast<unsigned char>(ACHACOR(d ? d->cColor : std::string("N/W")));
   auto& con = screen_.console();
   for (const auto& line : details()) {
@@ -93,7 +94,7 @@ void PickList::MOS_DETAL() {
       int years = age(r.get_date("NASCIMENTO"), screen_.today());
       if (years >= 0) text += "  Idade: " + std::to_string(years);
     }
-    con.put_text(line.row + platform::kScreenTop, line.col, text, attr);
+    con.put_text(line.row + 1 + platform::kScreenTop, line.col + 1, text.substr(0, std::size_t(76 - line.col)), attr);
   }
   for (;;) {
     int k = screen_.wait_key();

@@ -11,7 +11,9 @@
 //
 // Waiting: wait_event() is the one place that reads the console. On every
 // tick it redraws the status bar of the topmost window that has one (a box
-// without a bar leaves the main window's clock running); it runs key
+// without a bar leaves the main window's bar showing) and the clock over
+// it; the field editor does the same on its ticks (Console::on_tick), so
+// the clock goes on in every entry field and box; it runs key
 // bindings, opens the active window's menu (F10, Alt + hot letter, a click
 // on row 0) and gives everything else to the caller; the modal loops of the
 // boxes are built on it, so they nest. Once the console reports Quit every wait returns at once
@@ -79,6 +81,7 @@ struct AlertLayout {
   Rect box;
   std::vector<std::string> lines;   // the text, wrapped to the box
   int text_rows = 0;                // visible rows (at most 16)
+  int text_top = 0, text_left = 0, text_width = 0;  // inside the frame
   struct Place { int row, left; std::string shown; char hot; int hot_pos; };
   std::vector<Place> buttons;
 };
@@ -88,6 +91,7 @@ AlertLayout alert_layout(const std::vector<std::string>& lines, const std::vecto
 class Screen {
  public:
   explicit Screen(platform::Console& console);
+  ~Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
@@ -105,6 +109,10 @@ class Screen {
   std::function<Date()> today;                  // for emptied date answers
   std::function<void()> on_wait;                // called before every wait
   std::function<void()> redraw_background;      // the main screen's background
+  // The time of day for the status bar's clock (columns 71-78 of the bar,
+  // drawn over whichever window's bar is shown, unless its message reaches
+  // there); none: no clock.
+  std::function<std::string()> clock_text;
   ColourStore* colour_store = nullptr;          // where MODCOR saves the scheme
   std::string terminal = "00";
 
@@ -126,6 +134,10 @@ class Screen {
   // ---- dialogs ----------------------------------------------------------
   std::shared_ptr<Dialog> LDLGSHOW(int top, int left, int bottom, int right, std::string_view title,
                                    std::string_view colour = "N/W");
+  // A dialog drawn as a box (dialog.hpp): frame, title in the frame,
+  // shadow; the rectangle includes the frame (the shadow lies outside it).
+  std::shared_ptr<Dialog> LDLGBOX(int top, int left, int bottom, int right, std::string_view title,
+                                  std::string_view colour = "N/W");
   bool LDLGCLOSE();
   void LDLGEND(int value = 0);
   bool LACTIVATE(bool exit_on_esc = true);
@@ -163,7 +175,8 @@ class Screen {
   void quit() { quitting_ = true; }
   void discard_typeahead();
   void set_cursor(int row, int col, bool visible);   // program rows
-  void refresh_status();        // redraw the topmost window's status bar
+  void refresh_status();        // redraw the topmost window's status bar and the clock
+  void draw_clock();            // the clock alone (kept going under menus and hints)
 
   // ---- boxes ------------------------------------------------------------
   AvisoResult AVISOSN(const std::vector<std::string>& message, int kind = 0,
@@ -198,6 +211,8 @@ class Screen {
 
  private:
   static int index_of(int n) { return (n <= 0 || n > kPanelCount) ? kPanelCount - 1 : n - 1; }
+  std::shared_ptr<Dialog> open_dialog(int top, int left, int bottom, int right, std::string_view title,
+                                      std::string_view colour, bool boxed);
   void draw_panel_frame(Panel& p);
   void write_panel_text(Panel& p, std::string_view text);
   void status_line(std::string_view text);

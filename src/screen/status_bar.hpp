@@ -16,6 +16,7 @@ namespace tx::screen {
 
 inline constexpr int kStatusRow = platform::kRows - 1;  // physical row 26
 inline constexpr unsigned char kStatusAttr = 0x70;
+inline constexpr int kClockCol = 71, kClockWidth = 8;  // the clock's place on the bar
 
 struct SBPart {
   int index = 1;                            // 1 = first part

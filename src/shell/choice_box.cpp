@@ -19,8 +19,10 @@ int choice_box(screen::Screen& s, const std::vector<std::string>& lines, std::st
   const int top = std::max(1, (screen::kScreenRows - rows - 2) / 2);
   const int left = (screen::kScreenCols - width - 2) / 2;
   const int bottom = top + rows + 1, right = left + width + 1;
-  auto d = s.LDLGSHOW(top, left, bottom, right, title, s.colours.COR_ENCH_C);
-  s.REDEFJAN(kChoicePanel, s.colours.COR_TEL1, s.colours.COR_TEL2, s.colours.COR_TEL3, top, left, bottom, right, 2);
+  // A box (frame, title, shadow) with the lines on a plain panel inside.
+  auto d = s.LDLGBOX(top, left, bottom, right, title, screen::ACHACOR(s.colours.COR_TEL2));
+  s.REDEFJAN(kChoicePanel, s.colours.COR_TEL1, s.colours.COR_TEL2, s.colours.COR_TEL3, top + 1, left + 1,
+             bottom - 1, right - 1, 0);
   s.ABREJAN(kChoicePanel);
   std::string text;
   for (const auto& l : lines) text += PADR(l, width);
@@ -31,7 +33,7 @@ int choice_box(screen::Screen& s, const std::vector<std::string>& lines, std::st
     s.choice.OPCOES += t.empty() ? ' ' : upper_char(t[0]);
   }
   s.choice.POSVER = 1;
-  int chosen = s.ESC_OPCAO(kChoicePanel, rows - 1, 2, width, 2, 0, 0);
+  int chosen = s.ESC_OPCAO(kChoicePanel, rows - 1, 1, width, 1, 0, 0);
   s.FECHAJAN(kChoicePanel);
   if (d) d->close();
   return chosen;

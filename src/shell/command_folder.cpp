@@ -1,7 +1,12 @@
 #include "shell/command_folder.hpp"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +14,8 @@
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "platform/paths.hpp"
+#include "storage/dbf_table.hpp"
+#include "storage/record_check.hpp"
 
 namespace tx::shell {
 
@@ -17,6 +24,29 @@ std::string with_separator(std::string p) {
   if (p.empty() || (p.back() != '\\' && p.back() != '/')) p += '\\';
   return p;
 }
+
+std::string table_name(int n) { return "IMP" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "14"; }
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// A working folder "tx2014-<verb>-<pid>-XXXXXX" whose process is gone.
+bool abandoned(const std::filesystem::path& p) {
+  std::string name = p.filename().string();
+  if (name.rfind("tx2014-", 0) != 0) return false;
+  auto last = name.rfind('-');
+  if (last == std::string::npos || last == 0) return false;
+  auto before = name.rfind('-', last - 1);
+  if (before == std::string::npos) return false;
+  std::string pid_text = name.substr(before + 1, last - before - 1);
+  if (pid_text.empty() || pid_text.size() > 9) return false;
+  for (char c : pid_text)
+    if (!digit(c)) return false;
+  struct stat sb {};
+  if (::lstat(p.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode) || sb.st_uid != ::getuid()) return false;
+  pid_t pid = static_cast<pid_t>(std::atoi(pid_text.c_str()));
+  return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
 
 bool CommandFolder::open(const std::string& folder, const std::string& scratch_prefix) {
@@ -24,16 +54,25 @@ bool CommandFolder::open(const std::string& folder, const std::string& scratch_p
   std::error_code ec;
   program = dve && *dve && platform::is_dir(dve) ? dve : std::filesystem::current_path(ec).string();
   data = folder.empty() ? program : folder;
-  if (!platform::is_dir(data)) {
-    std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(data).c_str());
+  status = 2;
+  // Nothing is written into a folder that is not a sound data folder.
+  FolderVerdict verdict = check_data_folder(data);
+  if (verdict.status != 0) {
+    std::fprintf(stderr, "tx2014: %s\n", verdict.message.c_str());
+    status = verdict.status;
     return false;
   }
-  std::string tmpl = (std::filesystem::temp_directory_path() / (scratch_prefix + "-XXXXXX")).string();
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+  for (const auto& e : std::filesystem::directory_iterator(tmp, ec))
+    if (abandoned(e.path())) std::filesystem::remove_all(e.path(), ec);
+  std::string tmpl = (tmp / (scratch_prefix + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (::mkdtemp(tmpl.data())) work = tmpl;
   if (work.empty()) {
     std::fprintf(stderr, "tx2014: não foi possível criar a pasta de trabalho\n");
+    status = 2;
     return false;
   }
+  status = 0;
   host.real_pauses = true;
   tables = std::make_unique<storage::Tables>(host);
   tables->places.ARQDEF = with_separator(program);
@@ -50,19 +89,71 @@ CommandFolder::~CommandFolder() {
   if (!work.empty()) std::filesystem::remove_all(work, ec);
 }
 
-std::optional<std::vector<std::string>> register_cpfs(storage::Tables& t) {
-  if (!platform::exists(t.table_path(9) + ".DBF")) return std::nullopt;
-  if (!t.ABERTURA(9)) return std::nullopt;
+std::optional<std::vector<std::string>> register_cpfs(storage::Tables& t, std::string* error,
+                                                      std::vector<std::string>* damaged) {
+  if (!t.ABERTURA(9)) {
+    if (error) *error = t.last_error();
+    return std::nullopt;
+  }
   storage::WorkArea& wa = t.area(9);
   std::vector<std::string> out;
-  wa.set_order(1);
-  for (auto st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
+  wa.set_order(0);
+  storage::DbfStatus st;
+  for (st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
+    if (auto d = wa.damage()) {
+      if (damaged) damaged->push_back(storage::damage_message(wa.alias(), wa.recno(), *d));
+      continue;
+    }
     std::string cpf = TRIM(wa.get_text("CPF"));
-    if (!cpf.empty() && (out.empty() || out.back() != cpf)) out.push_back(cpf);
+    if (!cpf.empty()) out.push_back(cpf);
   }
   wa.close();
+  if (!st) {
+    if (error) *error = st.message;
+    return std::nullopt;
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
+
+FolderVerdict check_data_folder(const std::string& folder) {
+  const std::string shown = to_utf8(folder);
+  if (!platform::is_dir(folder)) return {2, "pasta não encontrada: " + shown};
+  const std::string base = with_separator(folder);
+  if (!platform::exists(base + "IMP0914.DBF"))
+    return {2, "a pasta " + shown + " não é uma pasta de dados do TX2014 (não tem o cadastro de contribuintes IMP0914)"};
+  for (int n = 1; n <= 20; ++n) {
+    std::string file = base + table_name(n) + ".DBF";
+    if (!platform::exists(file)) return {1, "A tabela " + table_name(n) + " não existe na pasta " + shown};
+    if (platform::is_dir(file))
+      return {1, "Na pasta " + shown + ", " + table_name(n) + ".DBF é uma pasta, não uma tabela"};
+  }
+  storage::DbfTable reg;
+  storage::DbfStatus st = reg.open(platform::locate(base + "IMP0914.DBF"), storage::DbfTable::Mode::Shared);
+  if (!st && st.code != storage::DbfCode::Busy)
+    return {1, "O cadastro de contribuintes (IMP0914) da pasta " + shown + " está danificado ou ilegível: " +
+                   to_utf8(st.message)};
+  return {0, {}};
+}
+
+std::optional<std::string> cpf_argument(const std::string& t) {
+  std::string digits;
+  if (t.size() == 11) {
+    for (char c : t)
+      if (!digit(c)) return std::nullopt;
+    return t;
+  }
+  if (t.size() != 14 || t[3] != '.' || t[7] != '.' || t[11] != '-') return std::nullopt;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (i == 3 || i == 7 || i == 11) continue;
+    if (!digit(t[i])) return std::nullopt;
+    digits += t[i];
+  }
+  return digits;
+}
+
+void line_buffered_output() { std::setvbuf(stdout, nullptr, _IOLBF, 0); }
 
 std::string punctuated_cpf(const std::string& cpf) {
   if (cpf.size() != 11) return cpf;

@@ -4,14 +4,30 @@
 // copies (removed at the end) and the Tables over them as terminal "00".
 //
 //   CommandFolder f;
-//   if (!f.open(folder_named, "tx2014-recalcula")) return 2;  // told on stderr
+//   if (!f.open(folder_named, "tx2014-recalcula")) return f.status;  // told on stderr
 //   f.tables ... f.clock ...
 //
+// Nothing is written into a folder that is not a sound data folder: open()
+// refuses (status 2) a folder that is missing or holds no register IMP0914,
+// and (status 1) a data folder that lost a declaration table, has a folder
+// in a table's place, or whose register cannot be read (check_data_folder).
+// The working folder is "<prefix>-<pid>-XXXXXX" in the system's temporary
+// folder; one left by a run that was killed (its process no longer exists)
+// is removed by the next command that makes one.
+//
 // And what such commands print and go through:
-//   register_cpfs(tables)  every CPF of the data folder's register, in CPF
-//                          order; none when the folder has no register
+//   register_cpfs(tables, error, damaged)  every CPF of the data folder's
+//                          register, in CPF order; none (with the reason)
+//                          when the register cannot be read; a row whose
+//                          bytes are damaged is left out and named in
+//                          `damaged` (code page 850)
+//   cpf_argument(text)     the 11 digits of a CPF written as 11 digits or as
+//                          999.999.999-99, and nothing else
 //   punctuated_cpf(cpf)    "999.999.999-99" (another text as it is)
 //   one_line(cp850)        a message of the store on one line, UTF-8
+//   line_buffered_output() standard output a line at a time, also into a
+//                          pipe, so that a killed run still told which
+//                          taxpayers it finished
 #pragma once
 
 #include <memory>
@@ -30,6 +46,7 @@ struct CommandFolder {
   storage::RecordingHost host;
   std::unique_ptr<storage::Tables> tables;
   platform::Clock clock = platform::Clock::from_env();
+  int status = 0;  // the exit status after a refusal
 
   // `folder` is code page 850 ("" for the program folder); false after the
   // reason was written to standard error.
@@ -37,7 +54,16 @@ struct CommandFolder {
   ~CommandFolder();
 };
 
-std::optional<std::vector<std::string>> register_cpfs(storage::Tables& t);
+struct FolderVerdict {
+  int status = 0;       // 0 a sound data folder, 1 damaged, 2 not a data folder
+  std::string message;  // UTF-8
+};
+FolderVerdict check_data_folder(const std::string& folder);
+
+std::optional<std::vector<std::string>> register_cpfs(storage::Tables& t, std::string* error = nullptr,
+                                                      std::vector<std::string>* damaged = nullptr);
+std::optional<std::string> cpf_argument(const std::string& text);
+void line_buffered_output();
 std::string punctuated_cpf(const std::string& cpf);
 std::string one_line(std::string cp850);
 

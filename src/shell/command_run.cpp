@@ -28,21 +28,30 @@ bool CommandRun::open(const std::string& folder, const std::string& scratch_pref
 }
 
 std::optional<std::vector<std::string>> CommandRun::wanted(const std::vector<std::string>& cpfs) {
-  if (!cpfs.empty()) return cpfs;
-  storage::Tables& t = *tables;
-  if (!platform::exists(t.table_path(9) + ".DBF") || !t.ABERTURA(9)) {
-    std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
+  status = 2;
+  if (!cpfs.empty()) {
+    std::vector<std::string> out;
+    for (const auto& typed : cpfs) {
+      std::optional<std::string> cpf = cpf_argument(typed);
+      if (!cpf) {
+        std::fprintf(stderr, "tx2014: não é um CPF: %s\n", typed.c_str());
+        return std::nullopt;
+      }
+      out.push_back(*cpf);
+    }
+    status = 0;
+    return out;
+  }
+  std::string error;
+  std::optional<std::vector<std::string>> all = register_cpfs(*tables, &error, &damaged);
+  if (!all) {
+    std::fprintf(stderr, "tx2014: o cadastro de contribuintes da pasta %s não pôde ser lido: %s\n",
+                 to_utf8(data).c_str(), one_line(error).c_str());
+    status = 1;
     return std::nullopt;
   }
-  storage::WorkArea& wa = t.area(9);
-  std::vector<std::string> out;
-  wa.set_order(1);
-  for (auto st = wa.go_top(); st && !wa.eof(); st = wa.skip()) {
-    std::string cpf = TRIM(wa.get_text("CPF"));
-    if (!cpf.empty() && (out.empty() || out.back() != cpf)) out.push_back(cpf);
-  }
-  wa.close();
-  return out;
+  status = 0;
+  return all;
 }
 
 std::string with_backslash(std::string p) {

@@ -4,10 +4,13 @@
 // of CPFs to work on (the texts of their lines: command_folder.hpp).
 //
 //   CommandRun run;
-//   if (!run.open(folder, "tx2014-recalcula")) return 2;  // told on stderr
-//   run.wanted(cpfs)  the CPFs named, or every one of the data folder's
-//                     register in CPF order; none (after the error was
-//                     printed) when the folder has no register
+//   if (!run.open(folder, "tx2014-recalcula")) return run.status;  // told on stderr
+//   run.wanted(cpfs)  the CPFs named (each must be a CPF: 11 digits, or
+//                     999.999.999-99; status 2 otherwise), or every one of
+//                     the data folder's register in CPF order (register rows
+//                     too damaged to tell whose they are in `damaged`);
+//                     none, after the error was printed, when the register
+//                     cannot be read (status 1)
 //   with_backslash(p) the path with one final "\"
 #pragma once
 
@@ -25,6 +28,7 @@ struct CommandRun : CommandFolder {
   int STATRAVA = 0;
   Decimal dollar;
   std::vector<tax::TaxaSelic> selic;
+  std::vector<std::string> damaged;  // code page 850, by wanted()
 
   bool open(const std::string& folder, const std::string& scratch_prefix);
   std::optional<std::vector<std::string>> wanted(const std::vector<std::string>& cpfs);

@@ -25,14 +25,19 @@ namespace tx::shell {
 
 int verifica_tabelas(const std::string& folder) {
   auto checks = storage::verify_folder(folder);
-  int sound = 0, damaged = 0;
+  int sound = 0, damaged = 0, busy = 0;
   for (const auto& c : checks) {
-    std::string line = c.name + ": " + (c.sound ? "íntegro" : "DANIFICADO") + " (" + to_utf8(c.detail) + ")";
+    const char* verdict = c.sound ? "íntegro" : c.busy ? "EM USO" : "DANIFICADO";
+    std::string line = to_utf8(c.name) + ": " + verdict + " (" + to_utf8(c.detail) + ")";
     std::puts(line.c_str());
-    (c.sound ? sound : damaged)++;
+    for (const auto& p : c.problems) std::printf("  %s\n", to_utf8(p).c_str());
+    (c.sound ? sound : c.busy ? busy : damaged)++;
   }
-  std::printf("%d arquivo(s) íntegro(s), %d danificado(s)\n", sound, damaged);
-  return damaged == 0 ? 0 : 1;
+  std::printf("%d arquivo(s) íntegro(s), %d danificado(s)", sound, damaged);
+  if (busy > 0) std::printf(", %d em uso por outro terminal (não verificados)", busy);
+  std::printf("\n");
+  // Sound only when every file was read and found sound.
+  return damaged == 0 && busy == 0 ? 0 : 1;
 }
 
 namespace {
@@ -49,16 +54,13 @@ struct Recalculo {
   int STATRAVA = 0;
   Decimal NVALDOLAR;  // the office's dollar rate of the year, for rural activity abroad
 
-  Desfecho um(const std::string& typed, std::string& linha) {
-    std::string cpf;
-    for (char c : typed)
-      if (c >= '0' && c <= '9') cpf += c;
+  Desfecho um(const std::string& cpf, std::string& linha) {
     linha = punctuated_cpf(cpf) + "  ";
-    if (cpf.size() != 11) {
-      linha = typed + "  erro: CPF inválido";
+    entry::MasterInfo info = store.find(cpf);
+    if (!info.error.empty()) {
+      linha += "erro: " + one_line(info.error);
       return Desfecho::Falhou;
     }
-    entry::MasterInfo info = store.find(cpf);
     if (!info.found) {
       linha += "erro: contribuinte não encontrado na pasta";
       return Desfecho::Falhou;
@@ -131,7 +133,7 @@ struct Recalculo {
 
 int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   CommandRun cmd;
-  if (!cmd.open(folder, "tx2014-recalcula")) return 2;
+  if (!cmd.open(folder, "tx2014-recalcula")) return cmd.status;
   storage::Tables& tables = *cmd.tables;
   entry::StoreSettings settings;
   settings.NOMEAG = "RECALCULA";
@@ -139,10 +141,15 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   settings.STATRAVA = cmd.STATRAVA;
   entry::DeclarationStore store(tables, cmd.clock, settings);
   std::optional<std::vector<std::string>> wanted = cmd.wanted(cpfs);
-  if (!wanted) return 2;
+  if (!wanted) return cmd.status;
 
   Recalculo run{store, tables, cmd.clock.DATE(), cmd.selic, cmd.STATRAVA, cmd.dollar};
   int done = 0, skipped = 0, failed = 0;
+  // Register rows too damaged to tell whose they are.
+  for (const auto& d : cmd.damaged) {
+    std::printf("erro: %s\n", one_line(d).c_str());
+    ++failed;
+  }
   for (const auto& cpf : *wanted) {
     std::string linha;
     switch (run.um(cpf, linha)) {
@@ -158,8 +165,38 @@ int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   return skipped + failed == 0 ? 0 : 1;
 }
 
+std::string usage_text() {
+  return "uso: tx2014 [TERMINAL]                        o programa na tela (terminal 00 a 99)\n"
+         "     tx2014 --verifica-tabelas [PASTA]        confere as tabelas e índices de uma pasta\n"
+         "     tx2014 --recalcula [--pasta PASTA] [CPF ...]\n"
+         "                                            recalcula e salva as declarações\n"
+         "     tx2014 --imprime [--pasta PASTA] [--selecao QUEIMP[,QUEPAG]]\n"
+         "                      [--pdf ARQ | --impressora FILA | --texto ARQ] [CPF ...]\n"
+         "                                            imprime as declarações\n"
+         "     tx2014 --imprime-arquivo ARQ [96] [pre] [sel]\n"
+         "                                            imprime um arquivo de impressão\n"
+         "     tx2014 --confere [--pasta PASTA] [CPF ...]\n"
+         "                                            confere as declarações\n"
+         "     tx2014 --darf [--pasta PASTA] --tipo 1|2|3|4|5 [--de N --ate N] --pagamento dd/mm/aaaa\n"
+         "                   [--pdf ARQ | --impressora FILA | --texto ARQ] [CPF ...]\n"
+         "                                            calcula e imprime os DARFs\n"
+         "     tx2014 --exporta [--pasta PASTA] [--destino PASTA] [CPF ...]\n"
+         "                                            exporta para o programa oficial\n"
+         "     tx2014 --repara-indice [--destino PASTA]  refaz o índice do programa oficial\n"
+         "     tx2014 --headless-script ARQUIVO         o programa com as teclas de um roteiro\n"
+         "     tx2014 --ajuda                           esta lista\n";
+}
+
 int run_command(const std::vector<std::string>& args) {
   if (args.empty()) return -1;
+  if (args[0] == "--ajuda" || args[0] == "--help" || args[0] == "-h") {
+    std::fputs(usage_text().c_str(), stdout);
+    return 0;
+  }
+  static const char* const kCommands[] = {"--verifica-tabelas", "--confere", "--recalcula", "--darf", "--exporta",
+                                          "--repara-indice", "--imprime", "--imprime-arquivo"};
+  for (const char* c : kCommands)
+    if (args[0] == c) line_buffered_output();
   if (args[0] == "--verifica-tabelas") {
     if (args.size() > 2) {
       std::fprintf(stderr, "uso: tx2014 --verifica-tabelas [PASTA]\n");
@@ -175,7 +212,7 @@ int run_command(const std::vector<std::string>& args) {
       if (args[i] == "--pasta" && i + 1 < args.size() && folder.empty()) {
         folder = from_utf8(args[++i]);
       } else if (!args[i].empty() && args[i][0] != '-') {
-        cpfs.push_back(args[i]);
+        cpfs.push_back(args[i]);  // CommandRun::wanted takes only CPFs
       } else {
         std::fprintf(stderr, "uso: tx2014 --recalcula [--pasta PASTA] [CPF ...]\n");
         return 2;
@@ -188,6 +225,18 @@ int run_command(const std::vector<std::string>& args) {
   if (args[0] == "--repara-indice") return repara_indice(args);
   if (args[0] == "--imprime") return imprime(args);
   if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
+  // The screen takes a terminal number and a key script; any other option
+  // is refused before anything starts.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--headless-script") {
+      ++i;
+      continue;
+    }
+    if (args[i].size() > 1 && args[i][0] == '-') {
+      std::fprintf(stderr, "tx2014: opção desconhecida: %s\n%s", args[i].c_str(), usage_text().c_str());
+      return 2;
+    }
+  }
   return -1;
 }
 

@@ -97,7 +97,7 @@ int confere_command(const std::vector<std::string>& args) {
     else return usage();
   }
   CommandFolder place;
-  if (!place.open(folder, "tx2014-confere")) return 2;
+  if (!place.open(folder, "tx2014-confere")) return place.status;
   storage::Tables& tables = *place.tables;
   entry::StoreSettings settings;
   settings.NOMEAG = "CONFERE";
@@ -105,10 +105,12 @@ int confere_command(const std::vector<std::string>& args) {
   entry::DeclarationStore store(tables, place.clock, settings);
   std::vector<std::string> wanted = cpfs;
   if (wanted.empty()) {
-    auto all = register_cpfs(tables);
+    std::string error;
+    auto all = register_cpfs(tables, &error);
     if (!all) {
-      std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(place.data).c_str());
-      return 2;
+      std::fprintf(stderr, "tx2014: o cadastro de contribuintes da pasta %s não pôde ser lido: %s\n",
+                   to_utf8(place.data).c_str(), one_line(error).c_str());
+      return 1;
     }
     wanted = std::move(*all);
   }

@@ -97,7 +97,9 @@ void Program::MENUSELECT(int command, int option) {
     const bool folders = command >= 73 && command <= 76;
     if (folders) tables.area(kDeclarationTable).close();
     completed = true;
+    ++commands_running_;
     it->second(*this, option);
+    --commands_running_;
     if (folders && running_) tables.ABERTURA(kDeclarationTable);
     if (running_ && (command == 71 || ((command == 73 || command == 74) && completed))) {
       g.ULTBACK = today() + 4;
@@ -153,7 +155,7 @@ void Program::print_selection(int command, int option) {
     }
     case 48:
       screen.AVISOSN({g.ITEM1, g.ITEM2, g.ITEM3, g.ITEM4, "Impressora " + g.NOMEIMP, g.ITEM7}, 0, {},
-                     "Selecao para impressao");
+                     "Seleção para impressão"_cp.str());
       break;
     default:
       break;

@@ -136,14 +136,14 @@ int exporta(const std::vector<std::string>& args) {
     return 2;
   }
   CommandRun cmd;
-  if (!cmd.open(a.folder, "tx2014-exporta")) return 2;
+  if (!cmd.open(a.folder, "tx2014-exporta")) return cmd.status;
   exchange::ExportSettings s;
   s.LOCIRPF = destination(cmd, a.destination);
   if (s.LOCIRPF.empty()) return 2;
   s.LOCTRAB = cmd.tables->places.LOCTRAB;
   s.cpf_ok = cpf_digits_ok;
   std::optional<std::vector<std::string>> listed = cmd.wanted(a.cpfs);
-  if (!listed) return 2;
+  if (!listed) return cmd.status;
   const std::vector<std::string>& wanted = *listed;
   entry::StoreSettings ss;
   ss.NOMEAG = "EXPORTA";
@@ -224,7 +224,7 @@ int repara_indice(const std::vector<std::string>& args) {
     return 2;
   }
   CommandRun cmd;
-  if (!cmd.open(a.folder, "tx2014-repara")) return 2;
+  if (!cmd.open(a.folder, "tx2014-repara")) return cmd.status;
   const std::string dest = destination(cmd, a.destination);
   if (dest.empty()) return 2;
   exchange::RepairResult r = exchange::RECUP_INDICE(dest, entry::spouse_folders(*cmd.tables),

@@ -7,9 +7,12 @@
 namespace tx::shell {
 
 bool Program::INTER(int mode) {
+  UpdateServer server = UpdateServer::from_setting(env.update_setting);
+  // With no update server configured there is nobody to ask: the start
+  // goes on without a word (asked from the menu, it says it could not).
+  if (mode == 0 && !server.configured()) return false;
   screen.MENS(0, "Verificando se existe atualização...."_cp.str());
   screen.console().refresh();
-  UpdateServer server = UpdateServer::from_setting(env.update_setting);
   std::optional<std::string> reply = fetch_update_page(server);
   screen.MENS(0, "");
   if (!reply) {

@@ -75,7 +75,7 @@ const std::vector<MenuEntry>& main_menu_entries() {
       item("&Janela na declaração"_cp, 36), item("&Ver Atualização"_cp, 35),
       end(),
 
-      title("&Selecão"_cp, "O que, como e para quem imprimir"),
+      title("&Seleção"_cp, "O que, como e para quem imprimir"),
       sub("&1- O que imprimir"),
       item("IRenda modo Receita", 41, 1), item("IRenda modo  ZEFO  ", 41, 2), item("Atividade Rural    ", 41, 3),
       item("Livro caixa Rural  ", 41, 4), item("Darfes             ", 41, 5), item("Ganho de capital   ", 41, 6),
@@ -115,11 +115,11 @@ const std::vector<MenuEntry>& main_menu_entries() {
       sub("&5 - Qual Impressora"),
       item("{NOMEIMP}", 45, 1), {E::Item, "Porta de saida ", 45, 2, "", true, "porta"},
       end(),
-      item("{ITEM6}", 46, 1), item("{ITEM7}", 47, 1), item("Mostra a Selecao", 48, 1),
+      item("{ITEM6}", 46, 1), item("{ITEM7}", 47, 1), item("Mostra a Seleção"_cp, 48, 1),
       end(),
 
       title("&Impressão"_cp, "Impressão dos itens selecionados"_cp),
-      item("Imprime os itens selecionados", 51), item("Mostra a Selecao", 48, 1),
+      item("Imprime os itens selecionados", 51), item("Mostra a Seleção"_cp, 48, 1),
       sep(),
       item("Imprime a última impressão NAO-DOS"_cp, 52), item("Edita Cartas", 53),
       end(),

@@ -20,7 +20,10 @@
 // can give its own.
 //
 // In the main loop F1 shows the general help text ("GERAL" of table 45,
-// nothing when the office has none).
+// nothing when the office has none). Alt-I opens a declaration only from
+// the main window: while a command's grid or box is open it is refused with
+// a beep and a word on the status bar (Alt-T still leaves, ending the
+// command on the way).
 //
 // Subsystems are the hooks of parts built elsewhere; each has a default
 // that does nothing visible: entry password (true: go on), printer
@@ -145,6 +148,7 @@ class Program {
   std::map<int, Command> commands_;
   bool running_ = false;
   bool esc_exit_ = false;  // the exit routine runs for Esc in the main loop
+  int commands_running_ = 0;  // menu commands under way (Alt-I waits for them to end)
   int status_ = 0;
 };
 

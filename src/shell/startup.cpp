@@ -4,6 +4,7 @@
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "check/catalogue.hpp"
+#include "platform/beep.hpp"
 #include "platform/keys.hpp"
 #include "platform/paths.hpp"
 #include "platform/process.hpp"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kLogoPanel = 7;
 constexpr int kStatusPanel = 10;
 constexpr int kDeclarationTable = 9;
+constexpr std::size_t kFolderWidth = 80;
 
 // The block letters of the logo, '#' for a full block.
 constexpr std::string_view kLogo[] = {
@@ -72,6 +74,14 @@ bool Program::folders_and_terminal() {
     screen.MENS(0, "<Dir> " + g.DIRDEF + "não encontrado. Assumindo o padrão!"_cp);
     g.ROTADEF = cwd;
   }
+  // Folders are kept in 80-character fields (the configuration, the folder
+  // list): a longer one would come back cut, naming another folder.
+  if (g.ROTADEF.size() > kFolderWidth) {
+    screen.AVISOSN({"A pasta do programa tem mais de 80 caracteres:"_cp.str(), g.ROTADEF.substr(0, 66) + "...",
+                    "Use uma pasta de nome mais curto (variável DVE2014 ou a pasta atual)."_cp.str()});
+    end(2);
+    return false;
+  }
   g.ARQDEF = g.ROTADEF + "\\";
 
   // The terminal number reaches file names (DIRETnn, DETALHnn ...), so only
@@ -109,6 +119,8 @@ std::string Program::INICIOSIS(const std::string&) {
   auto& sb = screen.LSBDRAW({std::string(70, ' ')});
   sb.parts[0].width = 70;
   sb.parts.push_back(screen::SBPart{2, "", [this] { return clock_.TIME(); }, "", 8});
+  // Over the bar of whichever window is in front too, so it never stops.
+  screen.clock_text = [this] { return clock_.TIME(); };
   screen.LWindowMain().sbDraw();
   tables.MOS_MENS = g.MOS_MENS;
   tables.REFAZ_IND = g.REFAZ_IND;
@@ -235,7 +247,12 @@ bool Program::start() {
   if (INICIOSIS(env.parameter).empty()) return false;
   // Step 7.
   if (!CONFIGURA(tables, g, today())) {
-    screen.AVISOSN("Arquivo de configuração sendo usado no momento"_cp.str());
+    // Busy is another copy of the program; anything else is told as it is
+    // (a read-only folder, a full disk, a damaged table).
+    if (tables.last_code() == storage::DbfCode::Busy)
+      screen.AVISOSN("Arquivo de configuração sendo usado no momento"_cp.str());
+    else
+      screen.AVISOSN({"Não foi possível usar o arquivo de configuração:"_cp.str(), tables.last_error()});
     end(1);
     return false;
   }
@@ -246,12 +263,8 @@ bool Program::start() {
   // Step 10.
   backup_reminder();
   if (screen.quitting()) { end(0); return false; }
-  // Step 11.
-  if (load_settings(tables, g) && g.VER_ATUAL != "N" && INTER(0)) {
-    end(0);
-    return false;
-  }
-  if (screen.quitting()) { end(0); return false; }
+  // Step 11 (the update check itself waits for step 15, below).
+  const bool settings = load_settings(tables, g);
   // Step 12.
   if (!data_folder()) return false;
   // Step 13.
@@ -269,13 +282,23 @@ bool Program::start() {
   bool verified = tables.ABERTURA(0);
   tables.places.LOCARQ = g.LOCARQ;
   if (!verified) {
-    screen.AVISOSN("O programa TX2014 no terminal "_cp + g.NUSU + " está em uso"_cp);
+    if (tables.last_code() == storage::DbfCode::Busy)
+      screen.AVISOSN("O programa TX2014 no terminal "_cp + g.NUSU + " está em uso"_cp);
+    else
+      screen.AVISOSN({"Não foi possível abrir as tabelas do programa:"_cp.str(), tables.last_error()});
     screen.ENCHETELA(' ', 7);
     end(1);
     return false;
   }
   // The catalogue of the declaration check's findings, made complete.
   check::install_catalogue(tables);
+  // The update check runs once this copy is known to be the only
+  // one on the terminal: a copy about to be refused changes no setting.
+  if (settings && g.VER_ATUAL != "N" && INTER(0)) {
+    end(0);
+    return false;
+  }
+  if (screen.quitting()) { end(0); return false; }
   // Step 16.
   select_folder();
   // Step 17.
@@ -288,7 +311,15 @@ bool Program::start() {
   tables.ABERTURA(kDeclarationTable);
   screen.FECHAJAN(kStatusPanel);
   // Step 19.
-  screen.set_key(key::Alt('I'), [this] { MENUSELECT(11); });
+  screen.set_key(key::Alt('I'), [this] {
+    if (commands_running_ > 0) {
+      // Not a declaration inside another command's grid or box.
+      platform::BEEP_ERRO(console);
+      screen.MENS(0, "Termine antes a tarefa em andamento para abrir uma declaração"_cp.str());
+      return;
+    }
+    MENUSELECT(11);
+  });
   screen.set_key(key::Alt('T'), [this] { MENUSELECT(91); });
   build_menu();
   return true;

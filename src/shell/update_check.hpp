@@ -4,8 +4,9 @@
 // Interface
 //   UpdateServer::from_setting("host:port")  the server of the check; the
 //                 program reads it from TX2014_ATUALIZA. An empty or bad
-//                 setting gives a server that is not configured, which the
-//                 check treats as unreachable at once (nothing is waited for).
+//                 setting gives a server that is not configured: the check
+//                 at start then does nothing at all, and the one asked from
+//                 the menu treats it as unreachable at once.
 //   fetch_update_page(server, timeouts)  one request "GET / HTTP/1.1" with
 //                 the Host and User-Agent lines; reads until the marker and
 //                 the fields after it have arrived, the reply ends, the read

@@ -15,6 +15,7 @@
 #include "storage/cdx_header.hpp"
 #include "storage/cdx_index.hpp"
 #include "storage/dbf_io.hpp"
+#include "platform/errors.hpp"
 
 namespace tx::storage {
 
@@ -104,7 +105,7 @@ class LevelWriter {
 
   void write(const Node& n) {
     encode_node(n, shape_, buf_);
-    if (!pwrite_full(fd_, buf_, kNodeSize, n.off)) throw CdxError("Erro de gravação do índice: "_cp + std::strerror(errno));
+    if (!pwrite_full(fd_, buf_, kNodeSize, n.off)) throw CdxError("Erro de gravação do índice: "_cp + platform::error_text(errno));
   }
 
   void emit(int level) {
@@ -183,7 +184,7 @@ void CdxBuilder::spill() {
   if (runs_fd_.fd < 0) {
     std::string tmp = path_ + ".runXXXXXX";
     int fd = ::mkstemp(tmp.data());
-    if (fd < 0) throw CdxError("Índice "_cp + path_ + " não pôde ser criado: "_cp + std::strerror(errno));
+    if (fd < 0) throw CdxError("Índice "_cp + path_ + " não pôde ser criado: "_cp + platform::error_text(errno));
     ::unlink(tmp.c_str());  // lives as long as the descriptor
     runs_fd_ = CdxFd(fd);
   }
@@ -193,7 +194,7 @@ void CdxBuilder::spill() {
   const std::uint64_t start = runs_end_;
   auto drain = [&] {
     if (!pwrite_full(runs_fd_.fd, out.data(), out.size(), runs_end_))
-      throw CdxError("Erro de gravação do índice: "_cp + std::strerror(errno));
+      throw CdxError("Erro de gravação do índice "_cp + path_ + ": " + platform::error_text(errno));
     runs_end_ += out.size();
     out.clear();
   };
@@ -216,7 +217,7 @@ void CdxBuilder::finish(std::uint32_t stamp_records, std::uint64_t stamp_updates
   const auto kl = static_cast<std::size_t>(shape_.key_len);
   std::string tmp = path_ + ".XXXXXX";
   int fd = ::mkstemp(tmp.data());
-  if (fd < 0) throw CdxError("Índice "_cp + path_ + " não pôde ser criado: "_cp + std::strerror(errno));
+  if (fd < 0) throw CdxError("Índice "_cp + path_ + " não pôde ser criado: "_cp + platform::error_text(errno));
   try {
     ::fchmod(fd, 0664);
     LevelWriter w(fd, shape_);
@@ -248,12 +249,18 @@ void CdxBuilder::finish(std::uint32_t stamp_records, std::uint64_t stamp_updates
     unsigned char head[kFirstNode];
     encode_directory(tag_name_for(path_), head);
     encode_tag_header(h, head + kTagOffset);
-    if (!pwrite_full(fd, head, sizeof head, 0)) throw CdxError("Erro de gravação do índice: "_cp + std::strerror(errno));
-    if (::fsync(fd) != 0) throw CdxError("Erro de gravação do índice: "_cp + std::strerror(errno));
+    if (!pwrite_full(fd, head, sizeof head, 0)) throw CdxError("Erro de gravação do índice "_cp + path_ + ": " + platform::error_text(errno));
+    if (::fsync(fd) != 0) throw CdxError("Erro de gravação do índice "_cp + path_ + ": " + platform::error_text(errno));
     ::close(fd);
     fd = -1;
     if (::rename(tmp.c_str(), path_.c_str()) != 0)
-      throw CdxError("Índice "_cp + path_ + " não pôde ser gravado: "_cp + std::strerror(errno));
+      throw CdxError("Índice "_cp + path_ + " não pôde ser gravado: "_cp + platform::error_text(errno));
+  } catch (const CdxError& e) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    std::string what = e.what();
+    if (what.find(path_) == std::string::npos) throw CdxError(what + " (" + path_ + ")");
+    throw;
   } catch (...) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());

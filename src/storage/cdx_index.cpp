@@ -14,6 +14,7 @@
 #include "platform/paths.hpp"
 #include "storage/dbf_io.hpp"
 #include "storage/cdx_header.hpp"
+#include "platform/errors.hpp"
 
 namespace tx::storage {
 
@@ -70,7 +71,7 @@ void erase_entry(Node& n, int i, int kl) {
 }
 
 std::string io_error(const std::string& path, const char* what) {
-  return "Erro de gravação no índice "_cp + path + ": " + what + ": " + std::strerror(errno);
+  return "Erro de gravação no índice "_cp + path + ": " + what + ": " + platform::error_text(errno);
 }
 
 }  // namespace
@@ -259,7 +260,7 @@ CdxIndex CdxIndex::open(const std::string& path, CdxSharing sharing, char key_ty
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ix.read_only_ = fd >= 0;
   }
-  if (fd < 0) throw CdxError("Índice "_cp + path + " não pôde ser aberto: "_cp + std::strerror(errno));
+  if (fd < 0) throw CdxError("Índice "_cp + path + " não pôde ser aberto: "_cp + platform::error_text(errno));
   ix.fd_ = CdxFd(fd);
   bool locked = sharing == CdxSharing::Shared && lock_byte(fd, F_RDLCK);
   try {

@@ -1,4 +1,5 @@
 #include "storage/dbf_io.hpp"
+#include "platform/errors.hpp"
 
 #include <cerrno>
 #include <dirent.h>
@@ -90,7 +91,7 @@ DbfStatus write_file_atomically(const std::string& path, std::string_view bytes)
   int fd = open_sibling_temp(path, tmp);
   if (fd < 0) {
     int e = errno;
-    return DbfStatus::fail(DbfCode::IoError, "N\xc6o foi poss\xa1vel criar " + path + ": " + strerror(e), e);
+    return DbfStatus::fail(DbfCode::IoError, "N\xc6o foi poss\xa1vel criar " + path + ": " + platform::error_text(e), e);
   }
   bool ok = pwrite_full(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
   int e = errno;
@@ -101,7 +102,7 @@ DbfStatus write_file_atomically(const std::string& path, std::string_view bytes)
   }
   if (ok) e = errno;
   ::unlink(tmp.c_str());
-  return DbfStatus::fail(DbfCode::IoError, "N\xc6o foi poss\xa1vel criar " + path + ": " + strerror(e), e);
+  return DbfStatus::fail(DbfCode::IoError, "N\xc6o foi poss\xa1vel criar " + path + ": " + platform::error_text(e), e);
 }
 
 std::string find_sibling_nocase(const std::string& path_in_folder, std::string_view name) {

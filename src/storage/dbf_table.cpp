@@ -11,6 +11,7 @@
 
 #include "platform/file_lock.hpp"
 #include "storage/dbf_io.hpp"
+#include "platform/errors.hpp"
 
 // Texts are code page 850 bytes (\x82 é, \x87 ç, \xa0 á, \xa2 ó, \xc6 ã).
 namespace tx::storage {
@@ -149,6 +150,7 @@ void DbfTable::reset_state() {
   unmap_file();
   fd_ = -1;
   read_only_ = false;
+  read_only_errno_ = 0;
   header_ = DbfHeader{};
   names_.clear();
   count_ = recno_ = 0;
@@ -161,9 +163,17 @@ void DbfTable::reset_state() {
   locked_.clear();
 }
 
+// A table that could only be opened for reading says why: the folder or the
+// file cannot be written.
+DbfStatus DbfTable::read_only_refusal() const {
+  return DbfStatus::fail(DbfCode::IoError,
+                         "Arquivo " + path_ + " n\xc6o pode ser gravado: " + platform::error_text(read_only_errno_),
+                         read_only_errno_);
+}
+
 DbfStatus DbfTable::io_error(const char* what) const {
   int e = errno;
-  return DbfStatus::fail(DbfCode::IoError, std::string(what) + " " + path_ + ": " + std::strerror(e), e);
+  return DbfStatus::fail(DbfCode::IoError, std::string(what) + " " + path_ + ": " + platform::error_text(e), e);
 }
 
 DbfStatus DbfTable::open(const std::string& path, Mode mode) {
@@ -184,7 +194,8 @@ DbfStatus DbfTable::open_once(const std::string& path, Mode mode, bool& replaced
   path_ = path;
   mode_ = mode;
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EROFS) && mode == Mode::Shared) {
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && mode == Mode::Shared) {
+    read_only_errno_ = errno;
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     read_only_ = fd >= 0;
   }
@@ -192,14 +203,14 @@ DbfStatus DbfTable::open_once(const std::string& path, Mode mode, bool& replaced
     int e = errno;
     if (e == ENOENT)
       return DbfStatus::fail(DbfCode::NotFound, "Arquivo " + path + " n\xc6o localizado!", e);
-    return DbfStatus::fail(DbfCode::IoError, "Arquivo " + path + " n\xc6o pode ser aberto: " + std::strerror(e), e);
+    return DbfStatus::fail(DbfCode::IoError, "Arquivo " + path + " n\xc6o pode ser aberto: " + platform::error_text(e), e);
   }
   platform::LockResult lr = platform::try_open_lock(fd, mode == Mode::Exclusive);
   if (lr != platform::LockResult::Acquired) {
     int e = errno;
     ::close(fd);
     if (lr == platform::LockResult::Busy) return busy(kInUse);
-    return DbfStatus::fail(DbfCode::IoError, "Arquivo " + path + " n\xc6o pode ser bloqueado: " + std::strerror(e), e);
+    return DbfStatus::fail(DbfCode::IoError, "Arquivo " + path + " n\xc6o pode ser bloqueado: " + platform::error_text(e), e);
   }
   struct stat mine {}, named {};
   if (::fstat(fd, &mine) != 0 || ::stat(path.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
@@ -447,7 +458,7 @@ DbfStatus DbfTable::commit() {
 
 DbfStatus DbfTable::append_blank() {
   if (fd_ < 0) return invalid("Tabela n\xc6o est\xa0 aberta");
-  if (read_only_) return invalid("Arquivo " + path_ + " aberto s\xa2 para leitura");
+  if (read_only_) return read_only_refusal();
   if (DbfStatus s = flush(); !s) return s;
   if (count_ == 0xFFFFFFFEu) return invalid("Arquivo " + path_ + " cheio");
   if (exclusive()) {
@@ -543,7 +554,7 @@ DbfStatus DbfTable::unknown_field(std::string_view name) const {
 DbfStatus DbfTable::writable_field(int i, char type) const {
   if (fd_ < 0) return invalid("Tabela n\xc6o est\xa0 aberta");
   if (i < 0 || i >= field_count()) return invalid("Campo inexistente em " + path_);
-  if (read_only_) return invalid("Arquivo " + path_ + " aberto s\xa2 para leitura");
+  if (read_only_) return read_only_refusal();
   if (eof_) return invalid("Fim de arquivo: nenhum registro para gravar em " + path_);
   if (type != 0 && field(i).type != type)
     return invalid("Tipo de dado incompat\xa1vel com o campo " + field(i).name);
@@ -558,8 +569,10 @@ std::string_view DbfTable::get_text(std::string_view name) const {
 Decimal DbfTable::get_number(int i) const {
   std::string_view s = trim(raw(i));
   if (s.empty()) return Decimal{};
+  // Bytes that are not a number read as zero, never as the part of them
+  // that looks like one; record_check.hpp tells such a record damaged.
   if (auto d = Decimal::parse(s)) return *d;
-  return Decimal::val(s);  // damaged or asterisks: as much as reads as a number
+  return Decimal{};
 }
 Decimal DbfTable::get_number(std::string_view name) const {
   int i = field_index(name);
@@ -682,7 +695,7 @@ DbfStatus DbfTable::set_memo(std::string_view name, std::string_view text) {
 
 DbfStatus DbfTable::set_deleted(bool del) {
   if (fd_ < 0) return invalid("Tabela n\xc6o est\xa0 aberta");
-  if (read_only_) return invalid("Arquivo " + path_ + " aberto s\xa2 para leitura");
+  if (read_only_) return read_only_refusal();
   if (eof_) return invalid("Fim de arquivo: nenhum registro para gravar em " + path_);
   rec_[0] = del ? '*' : ' ';
   dirty_ = true;

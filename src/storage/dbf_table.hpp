@@ -20,7 +20,9 @@
 //   get_* / set_* by field index or name (names without regard to case):
 //     text     blank padded to the width (longer text is cut)
 //     number   right aligned, rounded half away from zero to the decimals; a
-//              value too wide for the field is refused (never asterisks)
+//              value too wide for the field is refused (never asterisks);
+//              bytes that are not a number read as 0 (record_check.hpp
+//              finds such a record damaged before anyone trusts it)
 //     date     yyyymmdd, blank for the empty date
 //     logical  "T"/"F"; blank reads as false
 //     memo     text kept in the memo file, block number in the record
@@ -176,11 +178,13 @@ class DbfTable final : public RecordView {
   DbfStatus write_header_prefix();
   Date update_date() const;
   DbfStatus io_error(const char* what) const;
+  DbfStatus read_only_refusal() const;
   void blank_record();
 
   int fd_ = -1;
   Mode mode_ = Mode::Shared;
   bool read_only_ = false;
+  int read_only_errno_ = 0;  // why it could only be read
   std::string path_;
   Date today_;
   DbfHeader header_;

@@ -8,6 +8,7 @@
 
 #include "platform/file_lock.hpp"
 #include "storage/dbf_io.hpp"
+#include "platform/errors.hpp"
 
 namespace tx::storage {
 
@@ -55,7 +56,7 @@ DbfStatus MemoFile::open(const std::string& path, bool writable) {
   if (fd < 0) {
     int e = errno;
     return DbfStatus::fail(e == ENOENT ? DbfCode::NotFound : DbfCode::IoError,
-                           "Arquivo de memo " + path + " n\xc6o pode ser aberto: " + strerror(e), e);
+                           "Arquivo de memo " + path + " n\xc6o pode ser aberto: " + platform::error_text(e), e);
   }
   unsigned char h[8];
   if (!pread_full(fd, h, sizeof h, 0)) {

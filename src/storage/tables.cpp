@@ -9,6 +9,7 @@
 #include "base/xbase.hpp"
 #include "platform/paths.hpp"
 #include "storage/catalogue.hpp"
+#include "storage/field_convert.hpp"
 #include "storage/layout.hpp"
 
 namespace tx::storage {
@@ -101,8 +102,9 @@ int Tables::terminal() const {
   return (t[0] - '0') * 10 + (t[1] - '0');
 }
 
-bool Tables::fail(std::string message, bool show) {
+bool Tables::fail(std::string message, bool show, DbfCode code) {
   last_error_ = std::move(message);
+  last_code_ = code;
   if (show) host_.alert(last_error_);
   return false;
 }
@@ -170,41 +172,43 @@ bool Tables::NETUSE(const std::string& file, bool exclusive, int seconds) {
       if (st || st.code != DbfCode::Busy) break;
     }
   }
-  if (!st) {
-    last_error_ = st.message;
-    return false;
-  }
+  if (!st) return fail(st.message, false, st.code);
   return true;
 }
 
-bool Tables::reopen(WorkArea& wa, const std::string& file, bool exclusive) {
-  wa.close();
-  return NETUSE(file, exclusive);
+bool Tables::declaration_table(int number) const {
+  const CatalogueEntry* e = catalogue_entry(number);
+  return e && e->location == TableLocation::DataFolder && number >= 1 && number <= 20;
 }
 
-bool Tables::open_index(WorkArea& wa, const std::string& file, const std::string& key,
-                        const std::string& index_file, bool first, bool exclusive) {
-  std::string idx = index_file + kCdx;
-  bool missing = REFAZ_IND || !file_exists(idx);
-  if (missing && first) {
-    // The table is packed before its first index is built, which needs it
-    // alone for a moment.
-    if (!reopen(wa, file, true))
-      return fail("Arquivo em uso por outro terminal: "_cp + upper_path(base_name(file)), false);
-    if (!file_exists(idx) || REFAZ_IND) {
-      DbfStatus st = wa.pack();
-      if (!st) return fail(st.message, true);
+// A declaration table that is not there is made only in a folder that holds
+// no declarations yet: where the register exists, a missing table means
+// lost data, and an empty one in its place would let every taxpayer be
+// saved without what it held. The register of a new folder comes with all
+// its tables, so a data folder always has them all.
+bool Tables::create_missing(int number, const std::string& file, bool show) {
+  if (!declaration_table(number)) return CRIA(number, file);
+  std::string dir = file.substr(0, file.size() - base_name(file).size());
+  auto missing_message = [&] {
+    return "A tabela "_cp + upper_path(base_name(file)) + " não existe na pasta "_cp + without_backslash(dir);
+  };
+  auto table_of = [&](int n) { return dir + table_file_name(n, terminal()); };
+  if (number != 9 && file_exists(table_of(9) + kDbf)) return fail(missing_message(), show, DbfCode::NotFound);
+  if (number == 9) {
+    // Rows of taxpayers without their register: the register was lost.
+    for (int n = 1; n <= 20; ++n) {
+      if (n == 9) continue;
+      std::string other = table_of(n) + kDbf;
+      if (!file_exists(other)) continue;
+      DbfTable t;
+      if (!t.open(linux_path(other), DbfTable::Mode::Shared) || t.record_count() > 0)
+        return fail(missing_message(), show, DbfCode::NotFound);
     }
-    if (!reopen(wa, file, exclusive)) return false;
   }
-  if (missing) {
-    std::string text = "Criando o indice "_cp + upper_path(base_name(index_file)) + kCdx;
-    if (text.size() > 79) text.resize(79);
-    host_.progress(text);
-  }
-  DbfStatus st = wa.add_order(platform::create_path(idx), key, REFAZ_IND);
-  if (missing) host_.progress_close();
-  if (!st) return fail(st.message, true);
+  if (!CRIA(number, file)) return false;
+  if (number == 9)
+    for (int n = 1; n <= 20; ++n)
+      if (n != 9 && !file_exists(table_of(n) + kDbf) && !CRIA(n, table_of(n))) return false;
   return true;
 }
 
@@ -223,27 +227,46 @@ bool Tables::ABREARQ(int area_no, bool exclusive, const std::string& file, const
       // fails instead of pretending to succeed.
       return fail("Arquivo "_cp + file + " não localizado!"_cp, true);
     }
-    if (!CRIA(area_no, file)) return false;
+    if (!create_missing(area_no, file)) return false;
   }
-  if (!exclusive && !key1.empty() && !REFAZ_IND && NETUSE(file, true)) {
-    // Alone with the table for a moment: its existing indexes are checked
-    // against it (a crash or another program may have changed it behind
-    // them) before it is shared, since later nobody can tell.
-    const std::pair<const std::string*, std::string> orders[] = {
-        {&key1, file}, {&key2, second}, {&key3, file3}};
-    for (const auto& [key, index_file] : orders)
-      if (!key->empty() && file_exists(index_file + kCdx))
-        wa.add_order(platform::create_path(index_file + kCdx), *key);
-    wa.close();
+  std::vector<OrderSpec> orders;
+  const std::pair<const std::string*, const std::string*> keys[] = {
+      {&key1, &file}, {&key2, &second}, {&key3, &file3}};
+  for (const auto& [key, index_file] : keys) {
+    if (key->empty()) break;
+    orders.push_back({platform::create_path(*index_file + kCdx), *key});
   }
-  if (!NETUSE(file, exclusive, 10)) return false;
+  OpenOptions options;
+  options.rebuild = REFAZ_IND;
+  options.pack_first = true;  // a table whose first index is missing is packed
+  options.cpf_key = declaration_table(area_no);
+  options.building = [this](bool starting, const std::string& path) {
+    if (!starting) {
+      host_.progress_close();
+      return;
+    }
+    std::string text = "Criando o indice "_cp + upper_path(base_name(path));
+    if (text.size() > 79) text.resize(79);
+    host_.progress(text);
+  };
+  auto mode = exclusive ? DbfTable::Mode::Exclusive : DbfTable::Mode::Shared;
+  std::string alias = upper_path(base_name(file));
+  std::string path = linux_path(file + kDbf);
+  DbfStatus st = wa.open_indexed(path, mode, alias, orders, options);
+  // Another terminal holds the table alone for a moment (its check or build
+  // of the indexes): a shared opening waits for it, Esc gives up.
+  for (double left = 10; !st && st.code == DbfCode::Busy && !exclusive && left > 0 && !host_.esc_waiting();
+       left -= 0.5) {
+    host_.pause_half_second();
+    st = wa.open_indexed(path, mode, alias, orders, options);
+  }
+  // The caller tells the operator (last_error(), last_code()).
+  if (!st) return fail(st.message, false, st.code);
   wa.set_hide_deleted(true);
-  if (key1.empty()) return true;
-  if (!open_index(wa, file, key1, file, true, exclusive)) return false;
-  if (!key2.empty() && !open_index(wa, file, key2, second, false, exclusive)) return false;
-  if (!key3.empty() && !open_index(wa, file, key3, file3, false, exclusive)) return false;
-  wa.set_order(1);
-  wa.go_top();
+  if (!orders.empty()) {
+    wa.set_order(1);
+    wa.go_top();
+  }
   return true;
 }
 
@@ -270,6 +293,9 @@ bool Tables::ABERTURA(int number, bool exclusive) {
     bool ok = true;
     for (int n : kShared) {
       bool opened = ABERTURA(n);
+      // The help texts are optional: without them the program only has no
+      // help to show, which is no news at every start.
+      if (!opened && catalogue_entry(n)->needs_memo) continue;
       bool must = false;
       for (int m : kMustOpen) must |= (m == n);
       if (!opened && !table_layout(n) && !file_exists(table_path(n) + kDbf)) {
@@ -422,28 +448,34 @@ bool Tables::CORRIGE(const std::string& nn) {
   WorkArea fresh(number);
   if (st) st = fresh.open(linux_path(tmp + kDbf), DbfTable::Mode::Exclusive, "ACERTO");
   old.set_hide_deleted(true);
+  // Every field of the new layout takes the old field of its name; one whose
+  // type changed is converted where a conversion is defined (field_convert).
   std::vector<int> from(layout->size(), -1);
   for (std::size_t i = 0; i < layout->size(); ++i) {
     int k = old.table().field_index((*layout)[i].name);
-    if (k >= 0 && old.table().field(k).type == (*layout)[i].type) from[i] = k;
+    bool memo = (*layout)[i].type == 'M';
+    if (k >= 0 && memo == (old.table().field(k).type == 'M')) from[i] = k;
   }
+  old.set_cpf_key(true);
   for (old.go_top(); st && !old.eof(); old.skip()) {
+    // A damaged record is never carried (its values would be guessed): the
+    // table stays as it is until it is repaired.
+    if (auto d = old.damage()) {
+      st = DbfStatus::fail(DbfCode::Damaged, damage_message(base_name(file), old.recno(), *d));
+      break;
+    }
     st = fresh.append_blank();
     for (std::size_t i = 0; st && i < layout->size(); ++i) {
       if (from[i] < 0) continue;
       const FieldDef& f = (*layout)[i];
       const DbfTable& o = old.table();
-      switch (f.type) {
-        case 'N': st = fresh.replace_number(f.name, o.get_number(from[i])); break;
-        case 'D': st = fresh.replace_date(f.name, o.get_date(from[i])); break;
-        case 'L': st = fresh.replace_logical(f.name, o.get_logical(from[i])); break;
-        case 'M': {
-          std::string memo;
-          if (o.get_memo(from[i], memo)) st = fresh.replace_memo(f.name, memo);
-          break;
-        }
-        default: st = fresh.replace_text(f.name, o.get_text(from[i])); break;
+      if (f.type == 'M') {
+        std::string memo;
+        if (o.get_memo(from[i], memo)) st = fresh.replace_memo(f.name, memo);
+      } else {
+        st = carry_field(fresh, f, o.field(from[i]), o.raw(from[i]));
       }
+      if (!st) st.message += " (" + base_name(file) + " registro " + std::to_string(old.recno()) + ")";
     }
     if (!st) break;
     if (number == 7 && ALLTRIM(fresh.get_text("CPFALIEN")).empty() &&

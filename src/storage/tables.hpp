@@ -19,6 +19,13 @@
 //   REC_LOCK(s) FIL_LOCK(s) ADD_REC(s)  waits of 0.5 s steps, Esc cancels;
 //                               s = 0 for FIL_LOCK / ADD_REC: no time limit
 //   CRIA(n, file)               a new empty table with the layout of n
+//   create_missing(n, file)     a missing declaration table (01-20) is
+//                               created only in a folder without a register,
+//                               and the register only where no other
+//                               declaration table holds a row; the register
+//                               comes with every declaration table. Anywhere
+//                               else: "A tabela IMPnn14 não existe na pasta
+//                               ..." and nothing is created
 //   CORRECAO(0) / CORRIGE(nn)   structure upgrade of tables 01 02 07 09 of
 //                               the data folder LOCARQ
 //   FECHA_PROV() FECHA_TODO() FECHA_TUDO()  close by ranges / everything
@@ -90,16 +97,22 @@ class Tables {
   std::string table_path(int number) const;
   // The terminal number as a number; -1 when NUSU is not "00".."99".
   int terminal() const;
-  // The reason of the last failure (also shown to the operator).
+  // The reason of the last failure and its kind. Failures to open a table
+  // file (busy, damaged, refused by the system) are left for the caller to
+  // tell; the others are also shown to the operator.
   const std::string& last_error() const { return last_error_; }
+  DbfCode last_code() const { return last_code_; }
+  // Whether table n is one of the declaration tables 01-20 of a data folder.
+  bool declaration_table(int number) const;
+  // Creates table n, missing at `file` (program path, no extension), where
+  // the rules above allow it; otherwise false with last_error() (shown to
+  // the operator when `show`).
+  bool create_missing(int number, const std::string& file, bool show = true);
   // Reference tables found missing by the last ABERTURA(0).
   const std::vector<std::string>& missing_reference() const { return missing_reference_; }
 
  private:
-  bool fail(std::string message, bool show);
-  bool open_index(WorkArea& wa, const std::string& file, const std::string& key,
-                  const std::string& index_file, bool first, bool exclusive);
-  bool reopen(WorkArea& wa, const std::string& file, bool exclusive);
+  bool fail(std::string message, bool show, DbfCode code = DbfCode::Invalid);
   void fill_defaults(int number, const std::string& file);
   bool upgrade_needed(WorkArea& wa, const std::vector<FieldDef>& layout) const;
 
@@ -108,6 +121,7 @@ class Tables {
   WorkArea scratch_{0};
   int selected_ = 1;
   std::string last_error_;
+  DbfCode last_code_ = DbfCode::Ok;
   std::vector<std::string> missing_reference_;
 };
 

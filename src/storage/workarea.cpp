@@ -28,10 +28,12 @@ DbfStatus WorkArea::guard(const char* what, Fn&& fn) {
   try {
     return fn();
   } catch (const CdxError& e) {
+    index_trouble_ = true;
     return fail(DbfCode::Damaged, std::string(e.what()));
   } catch (const ExprError& e) {
     return fail(DbfCode::Invalid, std::string(e.what()));
   } catch (const std::exception& e) {
+    index_trouble_ = true;
     return fail(DbfCode::IoError, std::string(what) + ": " + e.what());
   }
 }
@@ -41,9 +43,80 @@ DbfStatus WorkArea::open(const std::string& path, DbfTable::Mode mode, std::stri
   DbfStatus st = table_.open(path, mode);
   if (!st) return st;
   alias_ = std::move(alias);
-  bof_ = found_ = dirty_ = is_new_ = changed_since_open_ = stamps_cleared_ = false;
+  bof_ = found_ = dirty_ = is_new_ = changed_since_open_ = stamps_cleared_ = index_trouble_ = false;
+  damaged_.clear();
+  damaged_count_ = 0;
   order_ = 0;
   return go_top();
+}
+
+DbfStatus WorkArea::open_indexed(const std::string& path, DbfTable::Mode mode, std::string alias,
+                                 const std::vector<OrderSpec>& orders, const OpenOptions& options) {
+  close();
+  auto exists = [](const std::string& p) {
+    struct stat sb {};
+    return ::stat(p.c_str(), &sb) == 0;
+  };
+  bool missing = options.rebuild;
+  for (const auto& o : orders) missing = missing || !exists(o.path);
+  building_ = options.building;
+  auto add_orders = [&](bool rebuild) -> DbfStatus {
+    for (const auto& o : orders) {
+      DbfStatus st = add_order(o.path, o.key, rebuild);
+      if (!st) return st;
+    }
+    return DbfStatus::ok();
+  };
+  std::vector<DamagedRecord> seen;
+  std::uint32_t seen_count = 0;
+  if (!orders.empty() && (mode == DbfTable::Mode::Exclusive || missing || options.check_when_shared)) {
+    // Alone with the table: indexes missing, stale (a crash or another
+    // program changed the table behind them) or asked anew are built now,
+    // since later, shared, nobody can tell or build them safely.
+    DbfStatus st = open(path, DbfTable::Mode::Exclusive, alias);
+    if (!st && (st.code != DbfCode::Busy || missing || mode == DbfTable::Mode::Exclusive)) {
+      building_ = nullptr;
+      return st;
+    }
+    if (st) {
+      cpf_key_ = options.cpf_key;
+      bool packed = false;
+      if (options.pack_first && (options.rebuild || !exists(orders.front().path))) {
+        st = pack();
+        packed = true;
+      }
+      if (st) st = add_orders(options.rebuild || packed);
+      if (!st || mode == DbfTable::Mode::Exclusive) {
+        building_ = nullptr;
+        if (!st) close();
+        else st = set_order(1);
+        if (st) st = go_top();
+        return st;
+      }
+      seen = std::move(damaged_);
+      seen_count = damaged_count_;
+      st = close();
+      if (!st) {
+        building_ = nullptr;
+        return st;
+      }
+    }
+  }
+  DbfStatus st = open(path, mode, alias);
+  cpf_key_ = options.cpf_key;
+  damaged_ = std::move(seen);
+  damaged_count_ = seen_count;
+  if (st && !orders.empty()) st = add_orders(false);
+  if (st && !orders.empty()) st = set_order(1);
+  if (st) st = go_top();
+  building_ = nullptr;
+  if (!st) close();
+  return st;
+}
+
+std::optional<RecordDamage> WorkArea::damage() const {
+  if (!used() || table_.eof()) return std::nullopt;
+  return record_damage(table_.header(), table_.record_bytes(), cpf_key_);
 }
 
 std::uint64_t WorkArea::table_mtime() const {
@@ -56,7 +129,7 @@ std::uint64_t WorkArea::table_mtime() const {
 // The stamp says: this index agrees with the table as it is now on disk
 // (`records` records, the file's modification time read now).
 void WorkArea::write_stamps(std::uint32_t records) {
-  std::uint64_t m = table_mtime();
+  std::uint64_t m = records == kNoRecords ? 0 : table_mtime();
   for (auto& o : orders_) {
     try {
       if (o->index) o->index->set_stamp(records, m);
@@ -91,11 +164,25 @@ DbfStatus WorkArea::close() {
     return DbfStatus::ok();
   }
   DbfStatus st = sync();
+  // The indexes' own pending changes reach the disk before any stamp says
+  // they agree with the table (a full disk fails here, not after).
+  for (auto& o : orders_) {
+    if (!o->index) continue;
+    DbfStatus ist = guard("Índice", [&]() -> DbfStatus {
+      o->index->flush();
+      return DbfStatus::ok();
+    });
+    if (st && !ist) st = ist;
+  }
   std::uint32_t records = table_.record_count();  // the closed table forgets it
   DbfStatus cst = table_.close();
   if (st && !cst) st = cst;
-  // A table whose last writes failed keeps indexes without a stamp.
-  if (changed_since_open_ && st) write_stamps(records);
+  if (index_trouble_ || damaged_count_ > 0) {
+    // Not current: whoever opens the table alone next builds them again.
+    if (index_trouble_ || changed_since_open_) write_stamps(kNoRecords);
+  } else if (changed_since_open_ && st) {
+    write_stamps(records);
+  }
   close_orders();
   alias_.clear();
   filter_.reset();
@@ -129,24 +216,37 @@ std::string WorkArea::key_of(int k) const {
 // ---- indexes ----------------------------------------------------------------
 
 DbfStatus WorkArea::build_index(IndexOrder& o) {
-  return guard("Criando o índice", [&]() -> DbfStatus {
+  if (building_) building_(true, o.path);
+  DbfStatus result = guard("Criando o índice", [&]() -> DbfStatus {
     if (o.index) o.index->close();
     o.index.reset();
     std::uint32_t n = table_.record_count();
     CdxBuilder b(o.path, o.expr.text(), key_type_of(o.expr), o.expr.width());
     std::string key;
+    // Every record passes here: the damaged ones are noted.
+    damaged_.clear();
+    damaged_count_ = 0;
     for (std::uint32_t r = 1; r <= n; ++r) {
       DbfStatus st = table_.go(r);
       if (!st) return st;
+      if (auto d = record_damage(table_.header(), table_.record_bytes(), cpf_key_)) {
+        if (damaged_.size() < kDamagedKept) damaged_.push_back({r, std::move(*d)});
+        ++damaged_count_;
+      }
       o.expr.key(table_, key);
       b.add(key, r);
     }
-    b.finish(n, table_mtime());
-    stamps_cleared_ = false;  // the new index is stamped: the next change takes it off
+    // Over damaged records the index is never taken as current: the next
+    // opening alone builds it again and meets the damage again.
+    if (damaged_count_ == 0) b.finish(n, table_mtime());
+    else b.finish(kNoRecords, 0);
+    stamps_cleared_ = false;  // the new index may carry a stamp: the next change takes it off
     o.index.emplace(CdxIndex::open(o.path, table_.exclusive() ? CdxSharing::Exclusive : CdxSharing::Shared,
                                    key_type_of(o.expr)));
     return DbfStatus::ok();
   });
+  if (building_) building_(false, o.path);
+  return result;
 }
 
 DbfStatus WorkArea::add_order(const std::string& index_path, std::string_view key, bool rebuild) {
@@ -555,11 +655,16 @@ DbfStatus WorkArea::zap() {
   return rebuild_orders();
 }
 
-// Every index built again from the records, then the first record.
+// Every index built again from the records, then the first record. An
+// index that could not be built leaves the area without orders (its file is
+// the old one, unstamped since the change began).
 DbfStatus WorkArea::rebuild_orders() {
   for (auto& o : orders_) {
     DbfStatus st = build_index(*o);
-    if (!st) return st;
+    if (!st) {
+      close_orders();
+      return st;
+    }
   }
   changed_since_open_ = true;
   return go_top();

@@ -3,6 +3,18 @@
 //
 // Interface
 //   open(path, mode, alias)           the table file; shared or exclusive
+//   open_indexed(path, mode, alias, orders, options)
+//                                     the table with its index orders: every
+//                                     index that is missing, stale or asked
+//                                     anew is built while this terminal holds
+//                                     the table alone (a shared opening first
+//                                     takes it alone for that moment; when it
+//                                     cannot and an index is missing it gives
+//                                     up with Busy, for the caller to wait:
+//                                     two terminals never build one index at
+//                                     once); with `pack_first` a table whose
+//                                     first index is missing loses its
+//                                     deleted records before the build
 //   add_order(index path, key text)   opens (or builds) one index on the table;
 //                                     the first added controls the order
 //   set_order(k)                      0 natural order, 1..3 the indexes
@@ -40,6 +52,13 @@
 // indexes that are rebuilt. A missing or damaged index, or one built on
 // another expression, is rebuilt always.
 //
+// Damage: while an index is built every record is read, and each one whose
+// bytes are not sound (record_check.hpp; `cpf_key` adds the declaration
+// tables' CPF rule) is kept in damaged(). An index built over damaged records
+// is left without a stamp, and so is every index of a table whose indexes
+// could not be kept current (a failed index write, a full disk): the next
+// opening alone rebuilds them and meets the damage again.
+//
 // Errors never throw out of this interface: operations return a DbfStatus
 // whose message is the operator's text, and an operation on a closed area is
 // an error ("Área de trabalho não está em uso") instead of a crash.
@@ -59,8 +78,30 @@
 #include "storage/dbf_status.hpp"
 #include "storage/dbf_table.hpp"
 #include "storage/expr.hpp"
+#include "storage/record_check.hpp"
 
 namespace tx::storage {
+
+struct OrderSpec {
+  std::string path;  // Linux path of the index file
+  std::string key;   // its key expression
+};
+
+struct OpenOptions {
+  bool rebuild = false;     // every index built anew
+  bool pack_first = false;  // a missing first index: deleted records go first
+  bool cpf_key = false;     // the records' CPF is a declaration key
+  // A shared opening takes the table alone for a moment, when it can, to
+  // check its indexes against it; without this only missing ones are built.
+  bool check_when_shared = true;
+  // Told before (true) and after (false) an index file is built.
+  std::function<void(bool starting, const std::string& index_path)> building;
+};
+
+struct DamagedRecord {
+  std::uint32_t recno = 0;
+  RecordDamage damage;
+};
 
 struct IndexOrder {
   std::string path;
@@ -83,7 +124,20 @@ class WorkArea {
   bool exclusive() const { return table_.exclusive(); }
 
   DbfStatus open(const std::string& path, DbfTable::Mode mode, std::string alias);
+  DbfStatus open_indexed(const std::string& path, DbfTable::Mode mode, std::string alias,
+                         const std::vector<OrderSpec>& orders, const OpenOptions& options = {});
   DbfStatus close();
+
+  // The records' CPF is checked as a declaration key by the index builds.
+  void set_cpf_key(bool on) { cpf_key_ = on; }
+  bool cpf_key() const { return cpf_key_; }
+  // Damaged records met by the last index build of this opening: the first
+  // kDamagedKept of them, and how many there were.
+  static constexpr std::size_t kDamagedKept = 1000;
+  const std::vector<DamagedRecord>& damaged() const { return damaged_; }
+  std::uint32_t damaged_count() const { return damaged_count_; }
+  // The current record's fault, if any (the CPF rule as set above).
+  std::optional<RecordDamage> damage() const;
 
   // Index orders. `rebuild` forces a new index file even when one exists.
   DbfStatus add_order(const std::string& index_path, std::string_view key, bool rebuild = false);
@@ -177,8 +231,10 @@ class WorkArea {
   // The record count of a stamp that agrees with no table.
   static constexpr std::uint32_t kNoRecords = 0xFFFFFFFFu;
   std::uint64_t table_mtime() const;
+  // Runs an index operation: its exceptions become the operator's message,
+  // and the indexes of this opening are no longer taken as current.
   template <class Fn>
-  static DbfStatus guard(const char* what, Fn&& fn);
+  DbfStatus guard(const char* what, Fn&& fn);
 
   int number_;
   std::string alias_;
@@ -196,6 +252,11 @@ class WorkArea {
   bool is_new_ = false;       // appended, not yet in the indexes
   bool changed_since_open_ = false;
   bool stamps_cleared_ = false;  // the indexes' stamps were taken off for this opening
+  bool index_trouble_ = false;   // an index change failed: no index is current
+  bool cpf_key_ = false;
+  std::vector<DamagedRecord> damaged_;
+  std::uint32_t damaged_count_ = 0;
+  std::function<void(bool, const std::string&)> building_;
   std::vector<std::string> old_keys_;
 };
 

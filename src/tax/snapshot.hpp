@@ -103,7 +103,7 @@ struct Declaracao {
 
   // Values that other parts compute or the calculation screen takes.
   Decimal I13_07;                  // rural result
-  Decimal I13_31, I13_32, I13_33;  // complementary tax, tax paid abroad (as typed), law 11.003
+  Decimal I13_31, I13_32, I13_33;  // complementary tax, tax paid abroad (as typed), law 11.033
   Decimal I13_46, I13_47, I13_48;  // capital gains, variable income, law 11.033
   Decimal I9_2;                    // spouse's result
   Decimal I4R_03, I4R_04, I4R_07, I5_08;  // rural: loss of the year, earlier loss used,

@@ -213,13 +213,13 @@ std::vector<Case> estate_and_abroad_cases() {
       {"resident abroad without attorney, country and embassy", {{"EBRASIL", "N"}, {"EXTERIOR", "S"}}, {},
        {{83, " o cpf do procurador no Brasil"}, {83, " o País do contribuinte"}, {83, " a embaixada no País"}}},
       {"abroad assets above US$ 99,999", {{"DESPNAO", "1"}},
-       {{4, {{"I7_5", "11"}, {"I7_7", "S"}, {"I7_4", "204290.01"}}}, {4, {{"I7_5", "61"}, {"I7_4", "900000"}}}},
+       {{4, {{"I7_5", "11"}, {"I7_7", "S"}, {"I7_4", "234200.01"}}}, {4, {{"I7_5", "61"}, {"I7_4", "900000"}}}},
        {{50, ""}}},
-      // 99,999 dollars at the default rate of 2.0429 are 204,287.9571 reais.
+      // 99,999 dollars at the default rate of 2.3420 are 234,197.658 reais.
       {"abroad assets up to US$ 99,999", {{"DESPNAO", "1"}},
-       {{4, {{"I7_5", "11"}, {"I7_7", "S"}, {"I7_4", "204287.95"}}}}, {}},
+       {{4, {{"I7_5", "11"}, {"I7_7", "S"}, {"I7_4", "234197.65"}}}}, {}},
       {"abroad assets just above US$ 99,999", {{"DESPNAO", "1"}},
-       {{4, {{"I7_5", "11"}, {"I7_7", "S"}, {"I7_4", "204287.96"}}}}, {{50, ""}}},
+       {{4, {{"I7_5", "11"}, {"I7_7", "S"}, {"I7_4", "234197.66"}}}}, {{50, ""}}},
   };
 }
 

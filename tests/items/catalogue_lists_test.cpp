@@ -134,6 +134,22 @@ TEST(CatalogueLists, EveryListFitsItsTableAndItsWindow) {
   }
 }
 
+// A number with decimals is shown in the Brazilian way ("45,41"): every
+// picture of a column that has a decimal point in its template asks for it
+// (the E function). Codes shown with a dot ("@R 9.999") are texts.
+TEST(CatalogueLists, NumbersAreShownInTheBrazilianFormat) {
+  for (const CatalogueContext& ctx : contexts())
+    for (const ListDescriptor& d : every_list(ctx))
+      for (const ColumnDef& c : d.columns) {
+        const std::string& p = c.picture;
+        if (p.empty() || p[0] != '@' || p.find('.') == std::string::npos) continue;
+        const std::string functions = p.substr(1, p.find(' ') == std::string::npos ? 0 : p.find(' ') - 1);
+        if (functions.find_first_of("Rr") != std::string::npos) continue;
+        EXPECT_NE(functions.find_first_of("Ee"), std::string::npos)
+            << "list " << d.code << " " << d.name << " column " << c.heading << ": " << p;
+      }
+}
+
 TEST(CatalogueLists, CodesAndNamesAreUnique) {
   std::set<int> codes;
   for (int code : catalogue_codes()) {

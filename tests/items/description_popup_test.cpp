@@ -131,11 +131,11 @@ TEST_F(DescriptionPopupTest, ACellNearTheBottomOpensTheBoxElevenRowsHigher) {
   run(list, "{Right}{Down*17}{Enter}{Enter}{Alt-Q}{Esc}");
   ASSERT_EQ(checked.size(), 1u);
   const Seen& s = checked[0];
-  ASSERT_EQ(s.row, 20);
+  ASSERT_EQ(s.row, 21);  // the list starts under its heading
   ASSERT_EQ(RTRIM(s.value), text);
-  EXPECT_EQ(s.rows[9].find(top_line), std::string::npos);
-  EXPECT_NE(s.rows[10].find(top_line), std::string::npos);  // rows 10 to 19, above the cell
-  EXPECT_EQ(box_line(s.rows, 10, 1), text.substr(64, 64));
+  EXPECT_EQ(s.rows[10].find(top_line), std::string::npos);
+  EXPECT_NE(s.rows[11].find(top_line), std::string::npos);  // rows 11 to 20, above the cell
+  EXPECT_EQ(box_line(s.rows, 11, 1), text.substr(64, 64));
   EXPECT_FALSE(has(after, top_line));
 }
 

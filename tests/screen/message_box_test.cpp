@@ -88,11 +88,11 @@ TEST(Avisosn, ShortCaptionsAreTenWide) {
 TEST(Msgalert, Geometry) {
   struct Case { int lines; int line_length; int buttons; int height; int width; };
   const Case cases[] = {
-      {1, 9, 3, 4, 39},      // 3 buttons of 12: 36 + 3
-      {20, 10, 2, 19, 27},   // 16 text rows at most + 3
-      {16, 10, 2, 19, 27},
-      {2, 100, 1, 7, 76},    // a long line is cut at the widest box (two pieces each)
-      {1, 5, 8, 6, 76},      // 8 buttons of 12 take two rows of the widest box
+      {1, 9, 3, 5, 40},      // 3 buttons of 12: 36, a margin and the frame each side
+      {20, 10, 2, 20, 28},   // 16 text rows at most, the frame, a blank row, the buttons
+      {16, 10, 2, 20, 28},
+      {2, 100, 1, 8, 76},    // a long line is cut at the widest box (two pieces each)
+      {1, 5, 8, 7, 76},      // 8 buttons of 12 take two rows of the widest box
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines(static_cast<std::size_t>(c.lines), std::string(static_cast<std::size_t>(c.line_length), 'x'));
@@ -101,12 +101,15 @@ TEST(Msgalert, Geometry) {
     EXPECT_EQ(L.box.height(), c.height) << c.lines << "x" << c.line_length << " " << c.buttons;
     EXPECT_EQ(L.box.width(), c.width) << c.lines << "x" << c.line_length << " " << c.buttons;
     EXPECT_EQ(L.box.left, (80 - c.width) / 2);
-    for (auto& b : L.buttons) {
-      EXPECT_GE(b.left, L.box.left);
-      EXPECT_LE(b.left + 10, L.box.right + 1);
-      EXPECT_LE(b.row, L.box.bottom);
+    for (auto& b : L.buttons) {  // inside the frame
+      EXPECT_GT(b.left, L.box.left);
+      EXPECT_LE(b.left + 10, L.box.right);
+      EXPECT_LT(b.row, L.box.bottom);
+      EXPECT_GT(b.row, L.box.top);
     }
-    EXPECT_EQ(L.buttons.back().row, L.box.bottom);
+    EXPECT_EQ(L.buttons.back().row, L.box.bottom - 1);
+    EXPECT_LE(L.box.bottom + 1, 24);  // the shadow row too
+    EXPECT_LE(L.box.right + 2, 79);
   }
 }
 
@@ -114,13 +117,61 @@ TEST(Msgalert, TwentyLinesScroll) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 20; ++i) lines.push_back("linha " + std::to_string(i));
   AlertLayout L = alert_layout(lines, {"Ok"}, "Aviso");
-  ASSERT_EQ(L.box.height(), 19);
+  ASSERT_EQ(L.box.height(), 20);
   Rig rig("{Tick}{Down}{End}{Down}{Home}{Enter}");
   std::vector<std::string> first_rows;
-  rig.screen.on_wait = [&] { first_rows.push_back(rig.row(L.box.top + 1).substr(static_cast<std::size_t>(L.box.left + 1), 8)); };
+  rig.screen.on_wait = [&] { first_rows.push_back(rig.row(L.text_top).substr(static_cast<std::size_t>(L.text_left), 8)); };
   EXPECT_EQ(rig.screen.AVISOSN(lines, 6, {"Ok"}), AvisoResult(1));
   std::vector<std::string> want = {"linha 1 ", "linha 2 ", "linha 5 ", "linha 5 ", "linha 1 "};
   EXPECT_EQ(first_rows, want);
+}
+
+// A box is drawn as a box: a frame with the title in its top line, the
+// text and the buttons inside it, a shadow to the right and below; what
+// was under it comes back when it closes.
+TEST(Msgalert, DrawnAsAFramedBoxWithShadow) {
+  Rig rig("{Tick}{Enter}");
+  rig.pattern();
+  const auto before = rig.all();
+  AlertLayout L = alert_layout({"Gravar os dados?"}, {"&Sim", "&Não"_cp.str()}, "Aviso");
+  std::vector<std::string> rows;
+  std::vector<platform::Cell> shadow, under;
+  rig.screen.on_wait = [&] {
+    rows.clear();
+    for (int r = L.box.top; r <= L.box.bottom + 1; ++r) rows.push_back(rig.row(r));
+    shadow = {rig.cell(L.box.top + 1, L.box.right + 1), rig.cell(L.box.bottom + 1, L.box.left + 2),
+              rig.cell(L.box.bottom + 1, L.box.right + 2)};
+  };
+  for (auto p : {std::pair{L.box.top + 1, L.box.right + 1}, {L.box.bottom + 1, L.box.left + 2},
+                 {L.box.bottom + 1, L.box.right + 2}})
+    under.push_back(rig.cell(p.first, p.second));
+  rig.screen.AVISOSN("Gravar os dados?", 2, {}, "Aviso");
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(L.box.height() + 1));
+  auto span = [&](const std::string& row, int from, int to) {
+    return row.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from + 1));
+  };
+  const std::string& top = rows.front();
+  const std::string& bottom = rows[static_cast<std::size_t>(L.box.height() - 1)];
+  EXPECT_EQ(top[static_cast<std::size_t>(L.box.left)], '\xC9');
+  EXPECT_EQ(top[static_cast<std::size_t>(L.box.right)], '\xBB');
+  EXPECT_NE(span(top, L.box.left, L.box.right).find("\xCD Aviso \xCD"), std::string::npos) << to_utf8(top);
+  EXPECT_EQ(span(bottom, L.box.left, L.box.right),
+            "\xC8" + std::string(static_cast<std::size_t>(L.box.width() - 2), '\xCD') + "\xBC");
+  for (int r = 1; r + 1 < L.box.height(); ++r) {
+    const std::string& row = rows[static_cast<std::size_t>(r)];
+    EXPECT_EQ(row[static_cast<std::size_t>(L.box.left)], '\xBA') << r;
+    EXPECT_EQ(row[static_cast<std::size_t>(L.box.right)], '\xBA') << r;
+  }
+  EXPECT_NE(rows[1].find("Gravar os dados?"), std::string::npos);
+  const std::string& buttons = rows[static_cast<std::size_t>(L.buttons[0].row - L.box.top)];
+  EXPECT_NE(span(buttons, L.box.left + 1, L.box.right - 1).find("   Sim    "), std::string::npos) << to_utf8(buttons);
+  // The shadow keeps the characters under it, darkened.
+  ASSERT_EQ(shadow.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(shadow[i].ch, under[i].ch) << i;
+    EXPECT_EQ(shadow[i].attr, 0x08) << i;
+  }
+  EXPECT_EQ(rig.all(), before);
 }
 
 TEST(Msgalert, BindingsAreSuspendedWhileOpen) {

@@ -85,7 +85,7 @@ TEST(Mens, TextIsCutIntoRowsOfEqualWidth) {
 TEST(Mens, ItemNoticeIsTitledWithTheItem) {
   Rig rig("{Tick}{Enter}");
   std::string caption;
-  rig.screen.on_wait = [&] { caption = rig.row(19); };  // the row above top 20
+  rig.screen.on_wait = [&] { caption = rig.row(20); };  // the box's top line, in its frame
   MensOptions opt;
   opt.item = 3;
   rig.screen.MENS(29, "Valor obrigatorio", opt);

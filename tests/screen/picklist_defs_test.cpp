@@ -61,7 +61,7 @@ TEST(PickListDefs, TaxpayerFootings) {
   const auto at = r.recno();
   struct F { PickFooting kind; std::string text; };
   for (const auto& f : std::vector<F>{
-           {PickFooting::Declarations, "5 Declaraçöes"_cp},
+           {PickFooting::Declarations, "5 Declarações"_cp},
            {PickFooting::SimplePercent, "40% Simples"},
            {PickFooting::CompletePercent, "60% Compl"},
            {PickFooting::Rural, "2"},

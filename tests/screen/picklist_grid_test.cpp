@@ -220,6 +220,11 @@ TEST(PickListGrid, DetailsMaskThePassword) {
   EXPECT_NE(seen.find("529.982.247-25"), std::string::npos) << seen;
   EXPECT_NE(seen.find("********"), std::string::npos) << seen;
   EXPECT_EQ(seen.find("segredo1"), std::string::npos) << seen;
+  // Every label is drawn as written, the accented ones too (they are kept
+  // alive while the box is drawn).
+  for (const char* label : {"Código:", "Título:", "CPF do cônjuge:", "Agência:", "Endereço:", "Município:",
+                            "País:", "Embaixada:", "Recibo anterior:"})
+    EXPECT_NE(seen.find(label), std::string::npos) << label << "\n" << seen;
 }
 
 TEST(PickListGrid, GridHeadingsAndFootings) {
@@ -229,7 +234,7 @@ TEST(PickListGrid, GridHeadingsAndFootings) {
   o.pick->GERAL();
   const std::string& seen = o.rig.con->exhausted_message();
   EXPECT_NE(seen.find("Nome do Contribuinte"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("5 Declaraçöes"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("5 Declarações"), std::string::npos) << seen;
   EXPECT_NE(seen.find("═"), std::string::npos) << seen;
   EXPECT_NE(seen.find("│"), std::string::npos) << seen;
 }

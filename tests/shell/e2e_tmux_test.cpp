@@ -203,13 +203,13 @@ TEST_F(TerminalRun, WholeMainMenuWithKeysAndMouse) {
   EXPECT_NE(t.last().find("Mudar as cores"), std::string::npos) << t.last();
   t.key("Escape");
   // The mouse: a title, an entry, the button of the box it opens.
-  ASSERT_TRUE(t.click_on("Selec"));
-  ASSERT_TRUE(t.wait_for_text("Mostra a Selecao")) << t.last();
-  ASSERT_TRUE(t.click_on("Mostra a Selecao"));
-  ASSERT_TRUE(t.wait_for_text("Selecao para impressao")) << t.last();
+  ASSERT_TRUE(t.click_on("Seleção")) << t.pane();
+  ASSERT_TRUE(t.wait_for_text("Mostra a Seleção")) << t.last();
+  ASSERT_TRUE(t.click_on("Mostra a Seleção"));
+  ASSERT_TRUE(t.wait_for_text("Seleção para impressão")) << t.last();
   EXPECT_NE(t.last().find("1-IRenda modo Receita"), std::string::npos) << t.last();
   ASSERT_TRUE(t.click_on(" OK "));
-  ASSERT_TRUE(t.wait_for([](const std::string& p) { return p.find("Selecao para impressao") == std::string::npos; }))
+  ASSERT_TRUE(t.wait_for([](const std::string& p) { return p.find("Seleção para impressão") == std::string::npos; }))
       << t.last();
   // A command whose part is not built says so.
   t.key("M-b");

@@ -36,7 +36,7 @@ TEST_F(MainMenu, NumberedFrom1001InBuildingOrder) {
                                [&](int c, int o) { ran.emplace_back(c, o); });
   auto& m = menu();
   ASSERT_EQ(m.aItem.size(), 7u);
-  const char* titles[] = {"Declaração", "Opções", "Selecão", "Impressão", "Envia p/ Receita", "Backup", "Fim"};
+  const char* titles[] = {"Declaração", "Opções", "Seleção", "Impressão", "Envia p/ Receita", "Backup", "Fim"};
   for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(to_utf8(m.aItem[i]->label()), titles[i]);
   EXPECT_EQ(m.aItem[0]->nSequence, 1001);
   EXPECT_EQ(m.find(1002)->label(), from_utf8("Declaração (Alt I)"));
@@ -161,7 +161,7 @@ TEST(PrintSelection, LimitsOfEachKind) {
 
 TEST_F(StartupTest, SelectionReachesTheRecordAtOnce) {
   no_update_check();
-  // Selecão > 1 > Darfes; Selecão > 2 > third Darf sheet (hot letters are not
+  // Seleção > 1 > Darfes; Seleção > 2 > third Darf sheet (hot letters are not
   // unique there, so arrows); then the script runs out.
   auto r = run(answer("{Alt-S}") + "1" + "{Down*4}{Enter}");
   EXPECT_EQ(r.g.QUEIMP, 5) << r.where;

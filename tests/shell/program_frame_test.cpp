@@ -26,7 +26,7 @@ TEST_F(StartupTest, MainScreenMenuBarBackgroundLogoAndClock) {
   p.run();  // runs out in the main loop
   // What the screen showed while the program waited there.
   const std::string& where = con.exhausted_message();
-  EXPECT_NE(where.find(" Declaração  Opções  Selecão  Impressão  Envia p/ Receita  Backup  Fim"),
+  EXPECT_NE(where.find(" Declaração  Opções  Seleção  Impressão  Envia p/ Receita  Backup  Fim"),
             std::string::npos)
       << where;
   EXPECT_NE(where.find("USUARIO DO TERMINAL 00      de 11/04/14"), std::string::npos) << where;

@@ -3,7 +3,11 @@
 // open on another terminal left alone with a failing exit status.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -217,11 +221,17 @@ TEST(Recalcula, NamedTaxpayersOnlyAndTheirErrors) {
   EXPECT_TRUE(has_line(ok.out, "1 contribuinte(s) recalculado(s), 0 não recalculado(s), 0 com erro")) << ok.out;
   f.row(1, "52998224725", [](WorkArea& wa) { EXPECT_EQ(wa.get_number("I13_21"), D("777")); });
 
-  // The program folder is the default folder; a CPF missing or malformed fails the run.
-  Saida bad = recalcula(f.dir, "98765432100 123");
+  // The program folder is the default folder; a CPF missing fails the run.
+  Saida bad = recalcula(f.dir, "98765432100");
   EXPECT_EQ(bad.status, 1) << bad.out;
   EXPECT_TRUE(has_line(bad.out, "987.654.321-00  erro: contribuinte não encontrado na pasta")) << bad.out;
-  EXPECT_TRUE(has_line(bad.out, "123  erro: CPF inválido")) << bad.out;
+  // A word that is not a CPF (11 digits, punctuated or not, and nothing
+  // else) is bad usage: nothing runs.
+  for (const char* word : {"123", "111.444.777-35x", "x11144477735", "1114447773-5", "111444777 35"}) {
+    Saida malformed = recalcula(f.dir, std::string("11144477735 '") + word + "'");
+    EXPECT_EQ(malformed.status, 2) << word << malformed.out;
+    EXPECT_EQ(malformed.out.find("111.444.777-35  modelo"), std::string::npos) << word << malformed.out;
+  }
 
   EXPECT_EQ(recalcula(f.dir, "--pasta '" + (f.dir / "nada").string() + "'").status, 2);
   EXPECT_EQ(recalcula(f.dir, "--modelo").status, 2);
@@ -319,4 +329,57 @@ TEST(Recalcula, RuralVariableIncomeAndCapitalGainEnterTheTax) {
     EXPECT_EQ(wa.get_number("I4R_07"), D("40000"));
   });
   f.row(9, cpf, [](WorkArea& wa) { EXPECT_EQ(wa.get_number("TRIB_BR"), D("40000")); });
+}
+
+// Into a pipe each taxpayer's line is written as it is done: a run killed
+// after its first line has told that line, not a block of lines held back.
+TEST(Recalcula, LinesReachAPipeAsEachTaxpayerIsDone) {
+  fs::path dir = fs::temp_directory_path() / ("tx_recalc_pipe_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    RecordingHost host;
+    Tables t(host);
+    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = dir.string() + "/";
+    ASSERT_TRUE(t.ABERTURA(9, true));
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_TRUE(t.area(9).append_blank());
+      char cpf[16];
+      std::snprintf(cpf, sizeof cpf, "%011lld", 10000000000LL + i);
+      t.area(9).replace_text("CPF", cpf);
+    }
+    t.FECHA_TUDO();
+  }
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(fds[1], 1);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    const char* bin = std::getenv("TX2014_BIN");
+    std::string program = bin ? bin : TX_BINARY_DIR "/tx2014";
+    ::setenv("DVE2014", dir.c_str(), 1);
+    ::execl(program.c_str(), program.c_str(), "--recalcula", "--pasta", dir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[8192];
+  while (out.find('\n') == std::string::npos) {
+    ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::kill(pid, SIGKILL);
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  fs::remove_all(dir);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was stopped: " << out;
+  const auto lines = std::count(out.begin(), out.end(), '\n');
+  EXPECT_GE(lines, 1);
+  EXPECT_LT(lines, 40) << "lines were held back in a block";
+  EXPECT_EQ(out.rfind("100.000.000-00  ", 0), 0u) << out;
 }

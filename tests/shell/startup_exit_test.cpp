@@ -37,6 +37,21 @@ TEST_F(StartupTest, LeavingFromInsideACommandEndsTheCommandToo) {
   EXPECT_EQ(r.screen.find("USUARIO DO TERMINAL"), std::string::npos) << r.screen;  // left cleared
 }
 
+// Alt-I while a command's window waits does not open a declaration inside
+// it: it is refused, and the command goes on as before.
+TEST_F(StartupTest, AltIInsideACommandIsRefused) {
+  no_update_check();
+  auto r = run(answer("{Alt-O}") + "m{Enter}" + answer("{Alt-I}") + "{Tick}");
+  EXPECT_TRUE(r.ran_out);
+  const std::vector<std::pair<int, int>> want = {{24, 1}};
+  EXPECT_EQ(r.commands, want);
+  EXPECT_EQ(r.where.find("C P F"), std::string::npos) << r.where;
+  EXPECT_NE(r.where.find("Termine antes a tarefa em andamento"), std::string::npos) << r.where;
+  // From the main window it opens the chooser.
+  r = run(answer("{Alt-I}") + "{Tick}");
+  EXPECT_NE(r.where.find("C P F"), std::string::npos) << r.where;
+}
+
 TEST_F(StartupTest, ExitWritesTheGlobalsIntoTheRecord) {
   no_update_check();
   auto prepare = [](Program& p) {
@@ -78,27 +93,9 @@ TEST_F(StartupTest, SecondCopyOnTheSameTerminalIsRefused) {
   const char* bin = std::getenv("TX2014_BIN");
   std::string program = bin && *bin ? bin : TX_BINARY_DIR "/tx2014";
   no_update_check();
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The first copy: the start-up verification of terminal 05, then it
-    // keeps running until told to stop.
-    storage::RecordingHost host;
-    storage::Tables t(host);
-    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = folder + "\\";
-    t.places.NUSU = "05";
-    char ok = t.ABERTURA(0) ? 'y' : 'n';
-    (void)!write(ready[1], &ok, 1);
-    char c;
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char ok = 0;
-  ASSERT_EQ(read(ready[0], &ok, 1), 1);
-  ASSERT_EQ(ok, 'y');
+  // The first copy, on terminal 05.
+  OtherCopy first(folder, "05");
+  ASSERT_TRUE(first.running);
   std::string keys = folder + "/keys";
   std::ofstream(keys) << answer("{Esc}") + answer("S");
   std::string no_keys = folder + "/none";
@@ -124,13 +121,9 @@ TEST_F(StartupTest, SecondCopyOnTheSameTerminalIsRefused) {
   EXPECT_EQ(status, 1) << out;
   out = start("06", status, keys);
   EXPECT_EQ(status, 0) << out;
-  char c = 'x';
-  (void)!write(release[1], &c, 1);
-  int st = 0;
-  waitpid(child, &st, 0);
+  first.release();
   out = start("05", status, keys);
   EXPECT_EQ(status, 0) << out;
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 }  // namespace

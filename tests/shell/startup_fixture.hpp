@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -132,6 +133,43 @@ class StartupTest : public ::testing::Test {
     return r;
   }
   bool has_file(const std::string& name) { return std::filesystem::exists(folder + "/" + name); }
+
+  // Another copy of the program running on terminal `nusu`: a child process
+  // that did the start-up verification of the shared tables (holding the
+  // terminal's folder list) and keeps running until release() or the end.
+  struct OtherCopy {
+    pid_t child = -1;
+    int ready[2] = {-1, -1}, stop[2] = {-1, -1};
+    bool running = false;
+    OtherCopy(const std::string& folder, const std::string& nusu) {
+      if (pipe(ready) != 0 || pipe(stop) != 0) return;
+      child = fork();
+      if (child == 0) {
+        storage::RecordingHost host;
+        storage::Tables t(host);
+        t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = folder + "\\";
+        t.places.NUSU = nusu;
+        char ok = t.ABERTURA(0) ? 'y' : 'n';
+        (void)!write(ready[1], &ok, 1);
+        char c;
+        (void)!read(stop[0], &c, 1);
+        _exit(0);
+      }
+      char ok = 0;
+      running = child > 0 && read(ready[0], &ok, 1) == 1 && ok == 'y';
+    }
+    void release() {
+      if (child <= 0) return;
+      (void)!write(stop[1], "x", 1);
+      waitpid(child, nullptr, 0);
+      child = -1;
+    }
+    ~OtherCopy() {
+      release();
+      for (int fd : {ready[0], ready[1], stop[0], stop[1]})
+        if (fd >= 0) close(fd);
+    }
+  };
 
   std::string folder;
   StartEnv env;

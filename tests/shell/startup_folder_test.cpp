@@ -89,5 +89,20 @@ TEST_F(StartupTest, FreshProgramFolderStartsWithoutComplaints) {
   });
 }
 
+// A program folder longer than the 80 characters its fields keep would come
+// back cut, naming a parent folder: it is refused at start, before anything
+// is written.
+TEST_F(StartupTest, ProgramFolderLongerThanItsFieldIsRefused) {
+  std::string deep = folder;
+  while (deep.size() <= 80) deep += "/PASTA-DE-NOME-COMPRIDO";
+  std::filesystem::create_directories(deep);
+  env.DVE2014 = deep;
+  auto r = run("");  // the script runs out while the message shows
+  EXPECT_TRUE(r.ran_out);
+  EXPECT_NE(r.where.find("mais de 80 caracteres"), std::string::npos) << r.where;
+  EXPECT_FALSE(std::filesystem::exists(deep + "/CONFIG.DBF"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/CONFIG.DBF"));
+}
+
 }  // namespace
 }  // namespace tx::shell::testing

@@ -43,6 +43,7 @@ class TinyServer {
   }
   std::string setting() const { return "127.0.0.1:" + std::to_string(port_); }
   std::string request() const { return request_; }
+  void clear_request() { request_.clear(); }
 
  private:
   void serve() {
@@ -180,8 +181,28 @@ class StartupUpdate : public StartupTest {
 
 const std::string kLeave = answer("{Esc}") + answer("S");
 
+TEST_F(StartupUpdate, NoServerConfiguredStartsStraightToTheMainWindow) {
+  env.update_setting = "";  // the default: nothing of ours to ask
+  auto r = start("");
+  EXPECT_TRUE(r.ran_out);
+  // The script ran out in the main loop: the main window with its menu
+  // bar, no box in front of it and nothing said about the Internet.
+  EXPECT_NE(r.where.find("Declaração"), std::string::npos) << r.where;
+  for (const char* word : {"Internet", "atualiza", "Continua a fazer", "Aviso"})
+    EXPECT_EQ(r.where.find(word), std::string::npos) << word << "\n" << r.where;
+  EXPECT_EQ(setting("VER_ATUAL"), "");  // nothing was decided for the office
+  r = start(kLeave);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(r.ran_out) << r.where;
+}
+
 TEST_F(StartupUpdate, OfflineOfficeIsAskedOnceAndLeftAloneAfterNo) {
-  env.update_setting = "";  // nothing configured: unreachable at once
+  int port;
+  {
+    TinyServer srv({});
+    port = std::stoi(srv.setting().substr(10));
+  }  // closed: a server configured that nobody answers for
+  env.update_setting = "127.0.0.1:" + std::to_string(port);
   auto r = start(answer("{Enter}"));
   EXPECT_NE(r.where.find("Continua a fazer essa verificação sempre na entrada?"), std::string::npos) << r.where;
   r = start(answer("{Enter}") + answer("N") + answer("{Enter}") + kLeave);
@@ -189,6 +210,24 @@ TEST_F(StartupUpdate, OfflineOfficeIsAskedOnceAndLeftAloneAfterNo) {
   EXPECT_EQ(setting("VER_ATUAL"), "N");
   r = start("");
   EXPECT_EQ(r.where.find("Internet"), std::string::npos) << r.where;
+}
+
+// A copy refused because another one runs on its terminal never reaches the
+// update check, so it asks nothing and changes no setting.
+TEST_F(StartupUpdate, SecondCopyIsRefusedBeforeTheCheck) {
+  TinyServer srv({page("2.00 ", "02/05/14")});
+  env.update_setting = srv.setting();
+  env.TERMINAL = "05";
+  start(kLeave);  // creates the tables; the offer is declined by Esc
+  OtherCopy first(folder, "05");
+  ASSERT_TRUE(first.running);
+  const std::string before = setting("VER_ATUAL");
+  srv.clear_request();
+  auto r = start(answer("{Enter}"));
+  first.release();
+  EXPECT_EQ(r.status, 1) << r.where;
+  EXPECT_EQ(srv.request(), "") << "the refused copy asked the update server";
+  EXPECT_EQ(setting("VER_ATUAL"), before);
 }
 
 TEST_F(StartupUpdate, SameOrOlderVersionIsSilentAtStart) {
@@ -213,7 +252,7 @@ TEST_F(StartupUpdate, NewerVersionIsOfferedAndYesOpensTheDownloadPage) {
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(r.ran_out) << r.where;
   EXPECT_EQ(opened, "http://127.0.0.1/baixar");
-  EXPECT_FALSE(has_file("DIRET00.DBF"));  // it ended there
+  EXPECT_TRUE(r.commands.empty());  // it ended there, before the main menu
 }
 
 TEST_F(StartupUpdate, NoMarkerIsToldAndFromTheMenuTheSameDateToo) {

@@ -67,7 +67,9 @@ TEST(VerificaTabelas, SoundFolderPassesAndNothingChanges) {
   EXPECT_NE(r.out.find("IMP0414.DBF: íntegro (40 registros"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("IMP0914B.CDX: íntegro"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("DIRET03.CDX: íntegro"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("8 arquivo(s) íntegro(s), 0 danificado(s)"), std::string::npos) << r.out;
+  // The register came with every declaration table: 20 tables, the folder
+  // list, and the indexes of the three tables opened.
+  EXPECT_NE(r.out.find("26 arquivo(s) íntegro(s), 0 danificado(s)"), std::string::npos) << r.out;
   for (auto& e : fs::directory_iterator(f.dir)) EXPECT_EQ(slurp(e.path()), before[e.path().filename()]);
 }
 
@@ -96,4 +98,18 @@ TEST(VerificaTabelas, DamagedTableAndIndexAreNamedAndFailTheRun) {
   EXPECT_NE(r.out.find("IMP0414.DBF: íntegro"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("danificado(s)"), std::string::npos);
   EXPECT_EQ(r.out.find(" 0 danificado(s)"), std::string::npos) << r.out;
+}
+
+// A table a running terminal holds alone cannot be read: it is told as in
+// use, not as damaged, and the run does not call the folder sound.
+TEST(VerificaTabelas, ATableHeldByARunningTerminalIsToldAsInUse) {
+  Folder f;
+  DbfTable held;
+  ASSERT_TRUE(held.open((f.dir / "DIRET03.DBF").string(), DbfTable::Mode::Exclusive));
+  CheckRun r = run_check(f.dir);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("DIRET03.DBF: EM USO (em uso por outro terminal: não verificado)"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("DIRET03.DBF: DANIFICADO"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", 0 danificado(s), 2 em uso por outro terminal (não verificados)"), std::string::npos)
+      << r.out;
 }

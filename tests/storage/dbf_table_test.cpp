@@ -9,6 +9,7 @@
 
 #include "dbf_test_util.hpp"
 #include "storage/dbf_table.hpp"
+#include "storage/record_check.hpp"
 
 using namespace tx;
 using namespace tx::storage;
@@ -141,7 +142,10 @@ TEST_F(DbfTableTest, NumbersRoundHalfAwayOrAreRefused) {
   }
 }
 
-TEST_F(DbfTableTest, StoredNumbersReadLeniently) {
+// A stored number is read whole or not at all: bytes that only begin like a
+// number (a damaged byte after "12") read as 0, never as the 12, and the
+// record is then found damaged.
+TEST_F(DbfTableTest, StoredNumbersReadOnlyWhenTheyAreWholeNumbers) {
   make({{"V", 'N', 8, 2}});
   DbfTable t;
   open(t);
@@ -149,10 +153,15 @@ TEST_F(DbfTableTest, StoredNumbersReadLeniently) {
   struct Case {
     const char* bytes;
     const char* value;
-  } cases[] = {{"        ", "0"}, {"   12.50", "12.5"}, {"  -0.75 ", "-0.75"}, {"********", "0"}, {"12      ", "12"}};
+    bool sound;
+  } cases[] = {{"        ", "0", true},     {"   12.50", "12.5", true},  {"  -0.75 ", "-0.75", true},
+               {"12      ", "12", true},    {"********", "0", false},   {"   12X50", "0", false},
+               {"  1 2.50", "0", false},    {"  12.5.0", "0", false},   {"       -", "0", false},
+               {"   +3.00", "3", true},     {"  --3.00", "0", false}};
   for (const Case& c : cases) {
     ASSERT_TRUE(t.set_raw(0, c.bytes));
     EXPECT_EQ(t.get_number(0), dec(c.value)) << c.bytes;
+    EXPECT_EQ(!record_damage(t.header(), t.record_bytes(), false), c.sound) << c.bytes;
   }
 }
 

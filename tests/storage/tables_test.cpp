@@ -176,6 +176,9 @@ TEST(Tables, MissingReferenceTablesAreReportedNotPretended) {
   ASSERT_TRUE(o.t->ABERTURA(0));
   EXPECT_FALSE(o.t->missing_reference().empty());
   EXPECT_NE(o.host.alerts.back().find("Tabelas de refer"), std::string::npos);
+  // The help texts are optional: their absence is never announced.
+  EXPECT_EQ(o.host.alerts.back().find("HELPTXT"), std::string::npos) << o.host.alerts.back();
+  for (const auto& m : o.t->missing_reference()) EXPECT_NE(m, "HELPTXT");
 }
 
 TEST(Tables, TerminalNumbersOutsideTheRangeNeverReachAFileName) {

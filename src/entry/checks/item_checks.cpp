@@ -123,7 +123,7 @@ ListCheckOut CONF_DEP(const ListCheckIn& in, const ListLookups& l) {
     if (is_alimony(code))
       out.message = {"Obrigatório informar o número do Alimentando conforme a relação."_cp.str()};
     else
-      out.message = {"Informe o númeroro do Dependente/Alimentando conforme a relação."_cp.str(),
+      out.message = {"Informe o número do Dependente/Alimentando conforme a relação."_cp.str(),
                      "ou deixe com 0 se a despesa foi do titular"};
     return out;
   }

@@ -96,7 +96,9 @@ void balance_screen_values(FormContext& ctx, DeclarationRecord& rec) {
   const long secs = ctx.seconds_spent ? ctx.seconds_spent() : 0;
   const long bytes = ctx.data_size ? ctx.data_size() : 0;
   rec.set_text("TEMPO_GASTO", time_spent(secs));
-  rec.set_number("ESPACO", Decimal(bytes));
+  // The size is shown in kilobytes, the unit its label names and the fee
+  // counts in.
+  rec.set_number("ESPACO", ROUND(Decimal(bytes) / Decimal(1000), 1));
   rec.set_number("VALCALC", fee(secs, bytes, ctx.VAL_SEG, ctx.VAL_BYTE, ctx.VAL_MIN));
 }
 

@@ -60,9 +60,9 @@ void simplified(FormDef& f) {
     f.labels.push_back({n + 1, 1, l.label, kSimple});
     if (*l.value) f.shows.push_back({n + 1, 49, l.value, kMoney, kSimple});
   }
-  f.labels.push_back({1, 64, "Simulação"_cp, kSimple});
-  f.labels.push_back({22, 60, " Mudar para o  ", kSimple});
-  f.labels.push_back({23, 60, "   completo    ", kSimple});
+  // Right of the quota and balance values, clear of them and of the frame.
+  f.labels.push_back({22, 64, " Mudar para o ", kSimple});
+  f.labels.push_back({23, 64, "   completo   ", kSimple});
   const std::string alert[] = {"  ATENÇAO!!  "_cp, " PROBLEMAS   ", "  NO CAIXA   "};
   for (int i = 0; i < 3; ++i)
     f.shows.push_back({10 + i, 65, "\"" + alert[i], "", "PROBLEMA_CAIXA_SIMPLES", 0, "", true});
@@ -72,12 +72,17 @@ void simplified(FormDef& f) {
     f.shows.push_back({14 + i, 65, "\"" + better[i], "", "CONSELHO_COMPLETO", 0, "", true});
   f.shows.push_back({24, 28, "\"ATENÇÃO! É mais vantajoso usar o formulário completo"_cp.str(), "", "PREJUIZO_RURAL",
                      0, "", true});
-  // The simulator: the income needed for a given tax.
-  f.labels.push_back({2, 66, "  Para pagar  ", kSimple});
-  f.labels.push_back({3, 66, "um imposto de ", kSimple});
-  f.labels.push_back({5, 66, "A renda devera", kSimple});
-  f.labels.push_back({6, 66, "    ser de    ", kSimple});
-  f.shows.push_back({7, 66, "NSRECEITA", kSimulated, kSimple});
+  // The simulator: the income needed for a given tax, in a box of its own
+  // titled in the window's frame, so its values are not read as lines of
+  // the declaration.
+  f.labels.push_back({1, 63, "\xC2" + "Simulação"_cp.str(), kSimple});
+  for (int row = 2; row <= 7; ++row) f.labels.push_back({row, 63, "\xB3", kSimple});
+  f.labels.push_back({8, 63, "\xC0" + std::string(14, '\xC4') + "\xB4", kSimple});
+  f.labels.push_back({2, 64, "  Para pagar  ", kSimple});
+  f.labels.push_back({3, 64, "um imposto de ", kSimple});
+  f.labels.push_back({5, 64, "A renda devera", kSimple});
+  f.labels.push_back({6, 64, "    ser de    ", kSimple});
+  f.shows.push_back({7, 65, "NSRECEITA", kSimulated, kSimple});
   f.fields.push_back({.name = "NUSACOMP", .row = 23, .col = 76, .picture = "@!", .width = 1,
                       .when = "TROCA_MODELO", .valid = "MODELO", .variant = kSimple});
   f.fields.push_back({.name = "I13_31", .row = 17, .col = 49, .picture = kMoney, .after = "CALCULA_MODELO",
@@ -86,7 +91,7 @@ void simplified(FormDef& f) {
                       .variant = kSimple});
   f.fields.push_back({.name = "QTD_QUOTA", .row = 22, .col = 24, .picture = "@Z 9", .when = "QUOTAS",
                       .after = "CALCULA_MODELO", .variant = kSimple});
-  f.fields.push_back({.name = "NSIMPOSTO", .row = 4, .col = 66, .picture = kSimulated, .valid = "SIMULA_SIMPLES",
+  f.fields.push_back({.name = "NSIMPOSTO", .row = 4, .col = 65, .picture = kSimulated, .valid = "SIMULA_SIMPLES",
                       .variant = kSimple});
 }
 
@@ -100,7 +105,7 @@ void complete(FormDef& f) {
       "TOTAL................", "Base de cálculo     "_cp, "Imposto devido      ", "Deduções  Incentivo "_cp,
       "Imposto devido I    ", "INSS empr.Domestico ", "Imposto devido RRA  ", "TOTAL IMPOSTO DEVIDO",
       "Imp.Retido Titular  ", "Imp.Retido Dependen.", "Carne Leão Titular  "_cp, "Carne Leão Dependen."_cp,
-      "Imposto Complementar", "Imposto pg. Exterior", "IR Retido Lei 11.003", "Imposto Retido RRA  ",
+      "Imposto Complementar", "Imposto pg. Exterior", "IR Retido Lei 11.033", "Imposto Retido RRA  ",
       "TOTAL IMPOSTO PAGO  ", "IMPOSTO A PAGAR.....", "Em   Quotas  de     ", "IMPOSTO A RECEBER...",
   };
   for (int n = 1; n <= 38; ++n) {
@@ -109,7 +114,7 @@ void complete(FormDef& f) {
       row = n <= 8 ? n + 1 : n + 2;
       num_col = 1;
       label_col = 4;
-      value_col = 26;
+      value_col = 25;  // a blank before the next column's number
     } else {
       row = n <= 26 ? n - 18 : n - 17;
       num_col = 40;

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kMoney = "@Ez 999,999,999.99";
 constexpr const char* kCpfPicture = "@R 999.999.999-99";
-constexpr int kTop = 1, kLeft = 14, kBottom = 23, kRight = 66;
+constexpr int kTop = 0, kLeft = 14, kBottom = 23, kRight = 66;  // the box; its lines inside the frame
 constexpr int kLabelCol = 16, kFieldCol = 45;
 
 struct Line {
@@ -71,7 +71,7 @@ constexpr Line kAccumulatedLines[] = {
     {"I1_22", "CPF Aliment.", kCpfPicture, "CPF_ALIMENT", 11, "RAA_PENSAO"},
     {"I1_36", "Mes ", "99", "MES_RAA"},
     {"TIPOCR", "AA/EF", "@!", "VERAA", 1},
-    {"I1_21", "Qtd. meses", "@z 999.9", "CALC_RAA_MESES", 0, "RAA_EXCLUSIVA"},
+    {"I1_21", "Qtd. meses", "@Ez 999.9", "CALC_RAA_MESES", 0, "RAA_EXCLUSIVA"},
 };
 
 // Fields only a dependant's line has.
@@ -85,7 +85,7 @@ FormDef form_of(const Line* begin, const Line* end, bool dependant, bool accumul
   d.repeat = true;
   d.labels.emplace_back(kTop + 1, kLabelCol, "Fonte pagadora");
   d.shows.emplace_back(kTop + 1, kLabelCol + 15, "I1_2", "", "", kRight - kLabelCol - 16);
-  int row = kTop + 3;
+  int row = kTop + 2;
   for (const Line* l = begin; l != end; ++l) {
     if (dependants_only(l->field, accumulated) && !dependant) continue;
     std::string valid = l->valid;
@@ -207,7 +207,9 @@ items::ActionResult run_income_line_form(items::EditContext& c, FormContext& ctx
     return holds;
   };
   {
-    auto window = ctx.screen.LDLGSHOW(kTop, kLeft, kBottom, kRight, "", ctx.screen.colours.COR_SAY);
+    auto window = ctx.screen.LDLGBOX(kTop, kLeft, kBottom, kRight,
+                                     accumulated ? "Rendimento recebido acumuladamente" : "Todos os campos",
+                                     ctx.screen.colours.COR_SAY);
     FormRun run(form, rec, def, 0);
     run.run();
     if (window) window->close();

@@ -95,7 +95,7 @@ FormDef estate() {
       {.name = "UFPROCES", .row = 17, .col = 64, .picture = "@!", .valid = "VESIGLA", .variant = "JUDICIAL"},
       {.name = "DATAPARTI", .row = 18, .col = 50, .picture = "@D", .variant = "JUDICIAL"},
       {.name = "DATADECIS", .row = 19, .col = 50, .picture = "@D", .valid = "VAL_DATDEC", .variant = "JUDICIAL"},
-      {.name = "NOMECARTO", .row = 16, .col = 24, .picture = "@S40", .variant = "ESCRITURA"},
+      {.name = "NOMECARTO", .row = 16, .col = 25, .picture = "@S39", .variant = "ESCRITURA"},
       {.name = "MUNICARTO", .row = 17, .col = 21, .variant = "ESCRITURA"},
       {.name = "UFPROCES", .row = 17, .col = 64, .picture = "@!", .valid = "VESIGLA", .variant = "ESCRITURA"},
       {.name = "LIVRCARTO", .row = 18, .col = 16, .picture = "@ 9999999", .variant = "ESCRITURA"},

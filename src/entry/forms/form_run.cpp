@@ -126,11 +126,27 @@ void FormRun::draw() {
   const ScreenPage* page = find_page(screen_, def_.item);
   if (page) {
     const Window w = window_of(*page, flags);
+    if (page->alt_window) {
+      // A screen of two layouts (simplified and complete): whatever the other
+      // one drew goes first.
+      const Window& a = page->window;
+      const Window& b = *page->alt_window;
+      const int top = std::min(a.top, b.top), bottom = std::max(a.bottom, b.bottom);
+      const int left = std::min(a.left, b.left), right = std::max(a.right, b.right);
+      const auto page_colour = screen::ACHACOR(ctx_.screen.colours.COR_SAY);
+      for (int r = top; r <= bottom; ++r) put_text(ctx_, r, left, SPACE(right - left + 1), page_colour);
+    }
     // A window of the whole screen has no frame.
     draw_window(ctx_, w.top, w.left, w.bottom, w.right, w.bottom - w.top < 24);
-    // The first heading on the top line; the others are the form's labels.
+    // The first heading on the top line (unless a label of the form already
+    // shows it there); the others are the form's labels.
     std::vector<std::string> hs = headings(*page, def_.item, flags, Zoom::kAssets);
-    if (!hs.empty()) {
+    const auto on_top_line = [&](const std::string& h) {
+      for (const FormLabel& l : def_.labels)
+        if (l.row == w.top && in_variant(l.variant) && ALLTRIM(l.text) == ALLTRIM(h)) return true;
+      return false;
+    };
+    if (!hs.empty() && !on_top_line(from_utf8(hs.front()))) {
       bool ok = true;
       std::string h = from_utf8(hs.front(), &ok);
       const int width = w.right - w.left + 1;
@@ -152,7 +168,7 @@ void FormRun::draw() {
     bool ok = true;
     std::string h = from_utf8(line.text, &ok);
     if (line.centred && h.size() < 80) h = SPACE(static_cast<long>((80 - h.size()) / 2)) + h;
-    put_text(ctx_, 24, 0, PADR(h, 80), ctx_.screen.colours.COR_MENS);
+    ctx_.screen.MENS(0, PADR(h, 80));  // the status bar, not the picture
     hint_.clear();
   }
   draw_shows();
@@ -212,7 +228,7 @@ std::vector<screen::GetField> FormRun::build_fields() {
         if (!ff->when.empty()) ok = in_variant(ff->when);
         if (ok && !ff->hint.empty() && hint_ != ff->hint) {
           hint_ = ff->hint;
-          put_text(ctx_, 24, 0, PADR(hint_, 80), ctx_.screen.colours.COR_MENS);
+          ctx_.screen.MENS(0, PADR(hint_, 80));
         }
         return ok;
       };

@@ -24,7 +24,7 @@ namespace gain = tax::gain;
 
 constexpr const char* kMoney = "@E 999,999,999.99";
 constexpr const char* kShort = "@E 9,999,999.99";
-constexpr const char* kPercent = "@Z 999.999999";
+constexpr const char* kPercent = "@EZ 999.999999";
 constexpr int kAnoBase = 2013;
 
 std::string t(const DeclarationRecord& rec, const char* name) { return ALLTRIM(rec.text(name)); }

@@ -90,7 +90,7 @@ FormDef property_def(bool real_estate) {
       {.name = "MUNICIMO", .row = 10, .col = 47, .picture = "@s21", .width = 30, .valid = "CIDADE_IMOVEL",
        .variant = kWhereBrazil},
       {.name = "REGISTRO", .row = 11, .col = 52, .picture = "@!", .width = 1, .valid = "VE_REGIS"},
-      {.name = "AREAIMO", .row = 12, .col = 19, .picture = "@z 999,999.9", .variant = kRegistered},
+      {.name = "AREAIMO", .row = 12, .col = 19, .picture = "@Ez 999,999.9", .variant = kRegistered},
       {.name = "UNIDADE", .row = 12, .col = 60, .picture = "@!", .width = 1, .valid = "VERUNI",
        .variant = kRegistered},
       {.name = "CARTORIO", .row = 13, .col = 19, .picture = "@S23", .width = 40, .variant = kRegistered},

@@ -70,7 +70,7 @@ std::vector<ScreenPage> make_pages() {
   add({10, {72}, "balance", {1, 0, 23, 78}, {}, V::kAlways,
        {{V::kAlways, "R E C E I T A S"}, {V::kAlways, "D E S P E S A S"}}, {HintSet::kScreen, 11}, Editor::kForm,
        {}});
-  add({11, {62}, "notes", {1, 9, 22, 70}, {}, V::kAlways, {{V::kAlways, "Situação da Declaração"}},
+  add({11, {62}, "notes", {1, 9, 22, 72}, {}, V::kAlways, {{V::kAlways, "Situação da Declaração"}},
        {HintSet::kScreen, 20}, Editor::kFormAndList, {}});
   add({12, {101}, "rural_property", {1, 0, 21, 78}, {}, V::kAlways,
        {{V::kBrazil, "    Atividade Rural exercida no Brasil"},

@@ -3,7 +3,9 @@
 // table 07 (the sale) and table 08 (its cost lines).
 #include "entry/gains/gain_sale_form.hpp"
 
+#include "entry/forms/form_screens.hpp"
 #include "entry/forms/gain_sale_fields.hpp"
+#include "entry/forms/navigation.hpp"
 #include "entry/gains/gain_sale_lists.hpp"
 #include "entry/tax_bridge/gain_sale_rows.hpp"
 
@@ -279,6 +281,18 @@ int gain_sales_screen(SheetScreen& s, int item) {
   }
   const screen::PickDef* def = screen::find_pick_list("M->TIPO_BEM", 0, std::to_string(kind));
   if (!def) return 0;
+  // The screen's heading in its window above the list of sales.
+  if (const ScreenPage* page = find_page(8, item)) {
+    DeclFlags flags;
+    flags.lives_abroad = s.rec.yes("EXTERIOR");
+    const auto hs = headings(*page, item, flags, Zoom::kAssets);
+    const Window& w = page->window;
+    draw_window(*s.form, w.top, w.left, w.bottom, w.right);
+    if (!hs.empty()) {
+      const std::string h = from_utf8(ALLTRIM(hs.front()));
+      put_text(*s.form, w.top + 1, w.left + 1, PADC(h, w.right - w.left - 1), s.screen.colours.COR_TEL1);
+    }
+  }
   screen::PickDef list = *def;
   list.filter += " .AND. CPFALIEN = \"" + seller + "\"";
   screen::PickList pick(s.screen, s.tables);

@@ -256,7 +256,14 @@ bool GET_CODIGO(DeclaraSession& s) {
     const std::string key = *typed;
     c.ULT_CPF = key;
     MasterInfo info = s.store.find(key);
-    if (!info.found && c.other_folders && c.other_folders(key)) info = s.store.find(key);
+    if (!info.found && info.error.empty() && c.other_folders && c.other_folders(key)) info = s.store.find(key);
+    if (!info.error.empty()) {
+      // A register that cannot be read, or a damaged row of this taxpayer:
+      // told as it is, never taken for a taxpayer to include.
+      s.last_error = info.error;
+      box(s, {info.error});
+      continue;
+    }
     win.draw(info.NOMECONTR);
     const bool recoverable = c.OPCAO_1 == 11 && cpf_key(s.store.recovery_cpf()) == cpf_key(key);
     if (info.found) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "base/codepage.hpp"
+#include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "entry/session/declara.hpp"
 #include "entry/gains/gain_sale_form.hpp"
@@ -195,10 +196,37 @@ std::string list_name(const NavState& n) {
   }
 }
 
+// The heading of a list drawn on the page, centred on the row above it:
+// screen 5 has one for the assets and one for the debts, screen 12 two lines
+// over its properties, the others their first heading.
+void draw_list_heading(DeclaraSession& s, const items::ListDescriptor& d, const ScreenPage& page,
+                       const std::vector<std::string>& hs, const std::string& name) {
+  std::vector<std::string> lines;
+  if (page.screen == 5) lines.push_back(hs[name == "debts" && hs.size() > 1 ? 1 : 0]);
+  else if (page.screen == 12) lines = hs;
+  else lines.push_back(hs.front());
+  auto& con = s.ctx.screen.console();
+  const auto attr = static_cast<unsigned char>(s.ctx.screen.colours.COR_TEL2);
+  const int width = d.window.right - d.window.left + 1;
+  int row = d.window.top - static_cast<int>(lines.size());
+  for (const std::string& l : lines) {
+    if (row >= 1) con.put_text(row + platform::kScreenTop, d.window.left, PADC(from_utf8(ALLTRIM(l)), width), attr);
+    ++row;
+  }
+}
+
 int run_list(DeclaraSession& s, const std::string& name) {
   items::ItemEditor& ed = *s.items;
   items::ListDescriptor d = items::catalogue_list(name, catalogue_context(s));
   if (d.code == 0 && d.name.empty()) return 0;
+  // A list in a window of its own carries the screen's heading as its
+  // title; one drawn on the page has it on the row(s) above it.
+  if (const ScreenPage* page = find_page(s.nav.screen, s.nav.item)) {
+    const Zoom zoom = s.nav.screen == 23 ? s.nav.zoom23 : s.nav.zoom22;
+    const auto hs = headings(*page, s.nav.item, declaration_flags(s), zoom);
+    if (!hs.empty() && d.frame != 0 && d.title.empty()) d.title = from_utf8(ALLTRIM(hs.front()));
+    if (!hs.empty() && d.frame == 0) draw_list_heading(s, d, *page, hs, name);
+  }
   ed.CPF = s.decl.cpf;
   ed.TEMRURAL = s.decl.rec.yes("TEMRURAL");
   ed.EDITA(d);
@@ -223,6 +251,19 @@ int rural_properties_screen(DeclaraSession& s) {
   }
 }
 
+// A list screen's footer on the last row of its page: the payments screen's
+// total of the medical reimbursements (I13_14D) after its text.
+void draw_footer(DeclaraSession& s, const ScreenPage& page) {
+  auto& con = s.ctx.screen.console();
+  const auto attr = static_cast<unsigned char>(s.ctx.screen.colours.COR_TEL1);
+  const int row = page.window.bottom + platform::kScreenTop;
+  const std::string text = from_utf8(page.footer);
+  con.put_text(row, page.window.left, PADR(text, page.window.right - page.window.left + 1), attr);
+  if (page.screen == 4)
+    con.put_text(row, page.window.left + static_cast<int>(text.size()) + 1,
+                 TRANSFORM(s.decl.rec.number("I13_14D"), "@E 9,999,999.99"), attr);
+}
+
 // Runs the current screen; the key that ended it, 0 when this version has
 // no contents for it.
 int run_screen(DeclaraSession& s) {
@@ -237,6 +278,7 @@ int run_screen(DeclaraSession& s) {
       if (s.nav.screen == 4 && s.nav.item == 44) return GTELA(*s.form, s.decl.rec, 4, 44);
       std::string name = list_name(s.nav);
       if (name.empty()) return 0;
+      if (!page->footer.empty()) draw_footer(s, *page);
       if (name != "assets") return run_list(s, name);
       // Screen 5: the assets over the debts, which are shown while the
       // assets run; Tab goes down to the debts, Shift+Tab on the debts back up.
@@ -309,10 +351,11 @@ void draw_index_bar(DeclaraSession& s) {
                                   static_cast<unsigned char>(c.COR_TEL1));
 }
 
-// The page under the index bar is cleared before a screen is drawn on it, so
-// nothing of the previous screen shows around a smaller one.
+// The page under the index bar (rows 1-24) is cleared whole before a screen
+// is drawn on it, so nothing of the previous screen shows around a smaller
+// one.
 void clear_page(DeclaraSession& s) {
-  s.ctx.screen.console().fill(platform::kScreenTop + 1, 0, platform::kScreenTop + 22, platform::kCols - 1, ' ',
+  s.ctx.screen.console().fill(platform::kScreenTop + 1, 0, platform::kScreenTop + 24, platform::kCols - 1, ' ',
                               static_cast<unsigned char>(screen::ACHACOR(s.ctx.screen.colours.COR_SAY)));
 }
 
@@ -498,6 +541,9 @@ bool MENU2SELECT(DeclaraSession& s, int item) {
   s.nav.zoom22 = go.zoom22;
   s.nav.zoom23 = go.zoom23;
   GIRO(s);
+  // Back at the bar, the menu of the screen that was left opens (after a
+  // function key it is not the one the first screen came from).
+  if (int t = menu_of_item(s.nav.item); t >= 0) s.menu_title = t;
   return true;
 }
 
@@ -516,6 +562,9 @@ void run_declaration(DeclaraSession& s) {
   if (c.OPCIRPF == "J")
     title = "CPF:" + punctuated(s.decl.cpf) + " - " + s.decl.rec.trimmed("NOMECONTR");
   auto window = sc.LDLGSHOW(0, 0, 24, 79, title, sc.colours.COR_SAY);
+  // The window's own status bar: the screens' hints and messages go there,
+  // under the picture, with the clock.
+  if (window) sc.LSBDRAW({std::string(250, ' ')});
   int chosen = 0;
   std::map<int, int> by_command = build_menu(s, *window, chosen);
   std::optional<KeysAside> save_key;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/errors.hpp"
 #include "platform/paths.hpp"
 
 namespace tx::entry {
@@ -157,7 +158,7 @@ TaxpayerLock::TaxpayerLock(const std::string& folder, const std::string& cpf) {
   offset_ = digits ? v + 1 : static_cast<long long>(100000000000LL + (fnv(cpf) % 1000000000ULL));
   std::string os = platform::create_path(folder + "IMPCPF14.LCK");
   fd_ = ::open(os.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) error_ = os + ": " + std::strerror(errno);
+  if (fd_ < 0) error_ = os + ": " + platform::error_text(errno);
 }
 
 TaxpayerLock::~TaxpayerLock() {
@@ -172,7 +173,7 @@ platform::LockResult TaxpayerLock::try_lock() {
   if (fd_ < 0) return platform::LockResult::Error;
   platform::LockResult r = platform::try_lock_range(fd_, offset_, 1, true);
   held_ = r == platform::LockResult::Acquired;
-  if (r == platform::LockResult::Error) error_ = std::strerror(errno);
+  if (r == platform::LockResult::Error) error_ = platform::error_text(errno);
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include "entry/store/declaration_tables.hpp"
 #include "platform/paths.hpp"
 #include "storage/catalogue.hpp"
+#include "storage/record_check.hpp"
 
 namespace tx::entry {
 
@@ -91,11 +92,18 @@ class StoreWork {
     return wait([&] { return m.lock_record(); });
   }
 
-  // The register row of `cpf` becomes current; false when it has none.
-  bool seek_master(WorkArea& m, const std::string& cpf) {
-    m.set_order(1);
-    m.seek(cpf);
-    return m.found() && !m.eof();
+  // The register row of `cpf` becomes current (`found`); a damaged row of
+  // it is an error.
+  StoreResult seek_master(WorkArea& m, const std::string& cpf, bool& found) {
+    found = false;
+    std::vector<std::uint32_t> rows;
+    DbfStatus st = detail::taxpayer_rows(m, cpf, false, rows);
+    if (st && !rows.empty()) {
+      st = m.go(rows.front());
+      found = static_cast<bool>(st);
+    }
+    if (!st) return {StoreCode::Error, st.message};
+    return StoreResult::ok();
   }
 
   // Every changed table flushed to disk before the journal goes.
@@ -113,7 +121,10 @@ class StoreWork {
     WorkArea m(9);
     StoreResult r = open_master(m);
     if (!r) return r;
-    if (seek_master(m, j.cpf)) {
+    bool found = false;
+    r = seek_master(m, j.cpf, found);
+    if (!r) return r;
+    if (found) {
       r = lock_record(m);
     } else {
       hook();
@@ -154,8 +165,18 @@ class StoreWork {
     return StoreResult::ok();
   }
 
+  // Temporary files of this CPF's journal left by a writer that was killed
+  // before its rename: whoever holds the taxpayer's lock is the only one
+  // who may be writing one, so any found now is litter.
+  void sweep_journal_temps(const std::string& cpf) {
+    std::string name = storage::base_name(journal_path(folder(), cpf));
+    for (const auto& f : platform::list(folder(), name + ".~tx*", platform::ListKind::Files))
+      platform::remove_file(folder() + f);
+  }
+
   // Completes an interrupted save of `cpf` (the caller holds its lock).
   StoreResult replay(const std::string& cpf) {
+    sweep_journal_temps(cpf);
     std::string path = journal_path(folder(), cpf);
     if (!platform::exists(path)) return StoreResult::ok();
     std::optional<Journal> j = read_journal(path);
@@ -180,9 +201,11 @@ class StoreWork {
     StoreResult r = open_exclusive(src, n);
     if (!r) return r;
     const auto& fields = src.table().header().fields;
-    src.seek(cpf);
-    DbfStatus st;
-    for (; st && !src.eof() && src.get_text("CPF") == cpf; st = src.skip()) {
+    std::vector<std::uint32_t> rows;
+    DbfStatus st = detail::taxpayer_rows(src, cpf, false, rows);
+    for (std::size_t k = 0; st && k < rows.size(); ++k) {
+      st = src.go(rows[k]);
+      if (!st) break;
       if (rural_table(n) && std::string(src.get_text("ATV_BRASIL")) != atv) {
         other_place = true;
         continue;
@@ -190,7 +213,7 @@ class StoreWork {
       st = dst.append_blank();
       if (st) st = detail::write_row(dst, fields, detail::row_bytes(src.table()));
     }
-    if (!st && !src.eof()) return {StoreCode::Error, st.message};
+    if (!st) return {StoreCode::Error, st.message};
     src.close();
     st = dst.commit();
     if (!st) return {StoreCode::Error, st.message};
@@ -268,7 +291,9 @@ class StoreWork {
     WorkArea m(9);
     StoreResult r = open_master(m);
     if (!r) return r;
-    if (!seek_master(m, cpf) || m.get_number("ORDEM") == Decimal()) return StoreResult::ok();
+    bool found = false;
+    r = seek_master(m, cpf, found);
+    if (!r || !found || m.get_number("ORDEM") == Decimal()) return r;
     r = lock_record(m);
     if (!r) return r;
     DbfStatus st = m.replace_number("ORDEM", Decimal());
@@ -284,7 +309,10 @@ class StoreWork {
     WorkArea m(9);
     StoreResult r = open_master(m);
     if (!r) return r;
-    if (!seek_master(m, cpf)) return {StoreCode::Error, "Contribuinte não cadastrado: "_cp + cpf};
+    bool found = false;
+    r = seek_master(m, cpf, found);
+    if (!r) return r;
+    if (!found) return {StoreCode::Error, "Contribuinte não cadastrado: "_cp + cpf};
     r = lock_record(m);
     if (!r) return r;
     DbfStatus st = m.replace_number("ESTATUS", Decimal(status));
@@ -301,7 +329,9 @@ class StoreWork {
     WorkArea m(9);
     StoreResult r = open_master(m);
     if (!r) return r;
-    if (!seek_master(m, cpf)) return StoreResult::ok();
+    bool found = false;
+    r = seek_master(m, cpf, found);
+    if (!r || !found) return r;
     std::string now = TRIM(m.get_text("NUSUAT"));
     if (only_if_ours && now != t_.places.NUSU) return StoreResult::ok();
     if (now == TRIM(value)) return StoreResult::ok();
@@ -343,8 +373,29 @@ MasterInfo DeclarationStore::find(const std::string& cpf) {
   replay(key);
   StoreWork w(*this);
   WorkArea m(9);
-  if (!w.open_master(m)) return info;
-  if (w.seek_master(m, key)) {
+  if (StoreResult r = w.open_master(m); !r) {
+    info.error = r.message;
+    return info;
+  }
+  std::vector<std::uint32_t> rows;
+  DbfStatus st = detail::taxpayer_rows(m, key, false, rows);
+  if (st && rows.empty()) {
+    // Not under its key: a row whose damaged CPF can only be this one is
+    // looked for, so that a damaged register is never taken for a new
+    // taxpayer.
+    m.set_order(0);
+    for (st = m.go_top(); st && !m.eof(); st = m.skip()) {
+      std::string_view have = m.get_text("CPF");
+      if (!storage::cpf_key_sound(have) && storage::cpf_may_be(have, key)) {
+        st = DbfStatus::fail(DbfCode::Damaged,
+                             storage::damage_message(m.alias(), m.recno(), {"CPF", "CPF inválido"_cp.str()}));
+        break;
+      }
+    }
+  }
+  if (!st) {
+    info.error = st.message;
+  } else if (!rows.empty() && m.go(rows.front())) {
     info.found = true;
     info.NUSUAT = TRIM(m.get_text("NUSUAT"));
     info.NOMECONTR = TRIM(m.get_text("NOMECONTR"));
@@ -419,7 +470,10 @@ StoreResult DeclarationStore::INIC_VAR(OpenDeclaration& d, Source source, bool m
       WorkArea m(9);
       r = w.open_master(m);
       if (!r) return r;
-      if (w.seek_master(m, d.cpf)) {
+      bool found = false;
+      r = w.seek_master(m, d.cpf, found);
+      if (!r) return r;
+      if (found) {
         d.rec.load_from(m, {"CPF", "NOMEAG"});
         master_row = detail::row_bytes(m.table());
         master_fields = m.table().header().fields;
@@ -446,7 +500,14 @@ StoreResult DeclarationStore::INIC_VAR(OpenDeclaration& d, Source source, bool m
       }
       if (source == Source::New) continue;
       r = w.load_rows(n, d.cpf, atv);
-      if (!r) return r;
+      if (!r) {
+        // Nothing of a declaration that could not be read whole is kept:
+        // the working copies are no unfinished session to recover.
+        tables_.host().status("");
+        detail::open_working(tables_, 9, true);
+        close_working();
+        return r;
+      }
     }
     tables_.host().status("");
     WorkArea& main = tables_.area(21);
@@ -665,6 +726,7 @@ StoreResult DeclarationStore::SALVATUDO(OpenDeclaration& d, bool final) {
     TaxpayerLock lk(w.folder(), d.cpf);
     StoreResult r = w.lock(lk);
     if (!r) return r;
+    w.sweep_journal_temps(d.cpf);
     r = w.save_journal(j);
     if (!r) return r;
     r = final ? w.set_open_marker(d.cpf, "  ", true) : w.set_open_marker(d.cpf, tables_.places.NUSU, false);

@@ -56,7 +56,9 @@
 // Interface
 //   DeclarationStore(tables, clock, settings)
 //   find(cpf)            the register row of the current folder (pending
-//                        journal replayed first): found, NUSUAT, name, status
+//                        journal replayed first): found, NUSUAT, name, status;
+//                        `error` when the register cannot be read or the
+//                        taxpayer's row is damaged (never "not found")
 //   recovery_cpf()       the CPF held by this terminal's register copy, or ""
 //   INIC_VAR(decl, source, mark_open)
 //   SALVATUDO(decl, final)
@@ -128,6 +130,8 @@ struct OpenDeclaration {
 
 struct MasterInfo {
   bool found = false;
+  std::string error;      // the register could not be read, or its row is damaged
+                          // (code page 850); empty otherwise
   std::string NUSUAT;     // trimmed
   std::string NOMECONTR;  // trimmed
   int ESTATUS = 0;

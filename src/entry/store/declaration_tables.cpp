@@ -9,6 +9,8 @@
 #include "base/xbase.hpp"
 #include "platform/paths.hpp"
 #include "storage/catalogue.hpp"
+#include "storage/field_convert.hpp"
+#include "storage/record_check.hpp"
 #include "storage/layout.hpp"
 
 namespace tx::entry::detail {
@@ -61,20 +63,25 @@ DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int numbe
   std::string dir = folder_of(file);
   if (!platform::is_dir(dir))
     return DbfStatus::fail(DbfCode::NotFound, "Pasta não localizada: "_cp + dir);
-  if (!platform::exists(file + ".DBF") && !t.CRIA(number, file))
-    return DbfStatus::fail(DbfCode::IoError, t.last_error().empty() ? "Não foi possível criar "_cp + file
-                                                                     : t.last_error());
+  // A declaration table missing from a data folder is never made anew (the
+  // taxpayers' rows it held would be saved as none).
+  if (!platform::exists(file + ".DBF") && !t.create_missing(number, file, false))
+    return DbfStatus::fail(DbfCode::NotFound, t.last_error().empty() ? "Não foi possível criar "_cp + file
+                                                                      : t.last_error());
+  std::vector<storage::OrderSpec> orders;
+  for (std::size_t k = 0; k < e->indexes.size(); ++k)
+    orders.push_back({platform::create_path(dir + storage::index_file_name(number, static_cast<int>(k), t.terminal()) +
+                                            ".CDX"),
+                      e->indexes[k].key});
+  storage::OpenOptions options;
+  options.rebuild = rebuild_indexes;
+  options.cpf_key = true;
+  // A shared opening (the register) builds only indexes that are missing.
+  options.check_when_shared = false;
   auto mode = exclusive ? storage::DbfTable::Mode::Exclusive : storage::DbfTable::Mode::Shared;
-  DbfStatus st = wa.open(platform::locate(file + ".DBF"), mode, storage::upper_path(storage::base_name(file)));
+  DbfStatus st = wa.open_indexed(platform::locate(file + ".DBF"), mode, storage::upper_path(storage::base_name(file)),
+                                 orders, options);
   if (!st) return st;
-  for (std::size_t k = 0; k < e->indexes.size(); ++k) {
-    std::string idx = dir + storage::index_file_name(number, static_cast<int>(k), t.terminal()) + ".CDX";
-    st = wa.add_order(platform::create_path(idx), e->indexes[k].key, rebuild_indexes);
-    if (!st) {
-      wa.close();
-      return st;
-    }
-  }
   wa.set_hide_deleted(true);
   return wa.set_order(1);
 }
@@ -140,51 +147,74 @@ std::string row_bytes(const storage::DbfTable& table) {
 }
 
 DbfStatus write_row(storage::WorkArea& wa, const std::vector<storage::FieldDef>& fields, std::string_view bytes) {
-  storage::DbfTable& t = wa.table();
   std::size_t at = 0;
   for (const auto& f : fields) {
     std::string_view raw = bytes.substr(std::min(at, bytes.size()), static_cast<std::size_t>(f.len));
     at += static_cast<std::size_t>(f.len);
+    const storage::DbfTable& t = wa.table();
     int j = t.field_index(f.name);
     if (j < 0) continue;  // a field this table does not have
-    const storage::FieldDef& d = t.field(j);
-    DbfStatus st;
-    if (d.type == f.type && d.len == f.len && d.dec == f.dec) {
-      st = wa.replace_raw(j, raw);
-    } else if (d.type == 'N') {
-      st = wa.replace_number(d.name, Decimal::val(ALLTRIM(raw)));
-    } else if (d.type == 'D') {
-      st = wa.replace_date(d.name, STOD(ALLTRIM(raw)));
-    } else if (d.type == 'L') {
-      st = wa.replace_logical(d.name, !raw.empty() && (raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y'));
-    } else if (d.type == 'C') {
-      st = wa.replace_text(d.name, f.type == 'C' ? std::string(raw) : ALLTRIM(raw));
-    }
+    DbfStatus st = storage::carry_field(wa, t.field(j), f, raw);
     if (!st) return st;
   }
   return {};
 }
 
+DbfStatus taxpayer_rows(storage::WorkArea& wa, const std::string& cpf, bool with_deleted,
+                        std::vector<std::uint32_t>& out) {
+  out.clear();
+  auto damaged = [&](std::uint32_t recno, const storage::RecordDamage& d) {
+    return DbfStatus::fail(DbfCode::Damaged, storage::damage_message(wa.alias(), recno, d));
+  };
+  // Damage the index build met: rows of this CPF, or whose CPF is damaged
+  // but can only be this one.
+  if (wa.damaged_count() > wa.damaged().size())
+    return DbfStatus::fail(DbfCode::Damaged, "Dados danificados na tabela "_cp + wa.alias() + ": " +
+                                                 std::to_string(wa.damaged_count()) +
+                                                 " registros:\nuse a reorganização ou restaure a cópia"_cp);
+  for (const auto& d : wa.damaged()) {
+    DbfStatus st = wa.go(d.recno);
+    if (!st) return st;
+    std::string_view key = wa.get_text("CPF");
+    if (key == cpf || storage::cpf_may_be(key, cpf)) return damaged(d.recno, d.damage);
+  }
+  wa.clear_filter();
+  wa.set_hide_deleted(!with_deleted);
+  DbfStatus st = wa.set_order(1);
+  if (st) st = wa.seek(cpf);
+  while (st && !wa.eof()) {
+    std::string_view key = wa.get_text("CPF");
+    if (key != cpf) {
+      // Under this CPF's key in the index but not in the record: the record
+      // changed behind its index.
+      if (storage::cpf_may_be(key, cpf)) st = damaged(wa.recno(), {"CPF", "CPF inválido"_cp.str()});
+      break;
+    }
+    if (auto d = wa.damage()) {
+      st = damaged(wa.recno(), *d);
+      break;
+    }
+    out.push_back(wa.recno());
+    st = wa.skip();
+  }
+  wa.set_hide_deleted(true);
+  return st;
+}
+
 DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, const std::string& cpf,
                        const std::string& atv, const std::function<void()>& before_write, bool& changed) {
   changed = false;
-  wa.clear_filter();
-  wa.set_hide_deleted(false);
+  std::vector<std::uint32_t> rows;
+  DbfStatus st = taxpayer_rows(wa, cpf, true, rows);
+  if (!st) return st;
   std::vector<RowSlot> pool;
-  DbfStatus st = wa.set_order(1);
-  if (st) {
-    wa.seek(cpf);
-    while (!wa.eof() && wa.get_text("CPF") == cpf) {
-      if (wa.deleted()) pool.push_back({wa.recno(), false});
-      else if (!jt.scoped || wa.get_text("ATV_BRASIL") == atv) pool.push_back({wa.recno(), true});
-      st = wa.skip();
-      if (!st && !wa.eof()) break;
-    }
+  for (std::uint32_t r : rows) {
+    st = wa.go(r);
+    if (!st) return st;
+    if (wa.deleted()) pool.push_back({r, false});
+    else if (!jt.scoped || wa.get_text("ATV_BRASIL") == atv) pool.push_back({r, true});
   }
-  if (!st && !wa.eof()) {
-    wa.set_hide_deleted(true);
-    return st;
-  }
+  wa.set_hide_deleted(false);
   changed = !jt.rows.empty() || std::any_of(pool.begin(), pool.end(), [](const RowSlot& p) { return p.live; });
   st = fill_slots(wa, std::move(pool), jt.rows.size(),
                   [&](std::size_t k) { return write_row(wa, jt.fields, jt.rows[k]); }, before_write);

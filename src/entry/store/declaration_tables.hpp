@@ -8,14 +8,27 @@
 //                            limit (Busy) or a real error (Error); shows
 //                            "Aguardando outro Terminal carregar dados..."
 //   open_folder_table(t, wa, n, exclusive, rebuild_indexes)   IMPnn14 with
-//                            every index of the catalogue (a missing table is
-//                            created first); `rebuild_indexes` builds them anew
+//                            every index of the catalogue, built while the
+//                            table is held alone (a shared opening waits for
+//                            that with Busy); a missing table is created only
+//                            where Tables::create_missing allows (never in a
+//                            data folder); `rebuild_indexes` builds them anew
 //   open_working(t, n, fresh)               TMP_nn+NUSU in area n + 20;
 //                            `fresh` empties it (rows deleted, the file and
 //                            its index kept; zapped once deleted rows pile up)
 //   row_bytes(table)         the current row's field bytes
 //   write_row(wa, fields, bytes)  a row in `fields` layout into the current
-//                            record of `wa`, field by field by name
+//                            record of `wa`, field by field by name (a field
+//                            of another type or width converted as
+//                            storage/field_convert.hpp says)
+//   taxpayer_rows(wa, cpf, with_deleted, out)  the record numbers of the
+//                            taxpayer's rows of an open folder table, in key
+//                            order, each found sound: a damaged row of the
+//                            CPF - under its key, or met by the index build
+//                            with a damaged CPF that can only be this one
+//                            (storage/record_check.hpp) - fails with its
+//                            damage message (code Damaged), so that nothing
+//                            is loaded or saved for that taxpayer
 //   replace_rows(wa, jt, cpf, atv, hook)    the taxpayer's rows of the
 //                            exclusive table become jt's rows (see
 //                            declaration_store.hpp for how); `changed`
@@ -65,6 +78,8 @@ struct RowSlot {
 storage::DbfStatus fill_slots(storage::WorkArea& wa, std::vector<RowSlot> slots, std::size_t rows,
                               const std::function<storage::DbfStatus(std::size_t row)>& write,
                               const std::function<void()>& before_write = {});
+storage::DbfStatus taxpayer_rows(storage::WorkArea& wa, const std::string& cpf, bool with_deleted,
+                                 std::vector<std::uint32_t>& out);
 storage::DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, const std::string& cpf,
                                 const std::string& atv, const std::function<void()>& before_write,
                                 bool& changed);

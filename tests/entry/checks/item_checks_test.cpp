@@ -137,7 +137,7 @@ TEST(ListChecks, DependantNumberOfAPayment) {
   l.people = {{1, 21, "FILHO", "11111111111"}, {2, 22, "FILHA", ""}, {3, 99, "EX BRASIL", "12345678909"},
               {4, 98, "EX FORA", ""}, {5, 100, "HERDEIRO", ""}};
   const std::string kEntering;
-  const std::vector<std::string> zero_other = {"Informe o númeroro do Dependente/Alimentando conforme a relação."_cp.str(),
+  const std::vector<std::string> zero_other = {"Informe o número do Dependente/Alimentando conforme a relação."_cp.str(),
                                                "ou deixe com 0 se a despesa foi do titular"};
   expect({
              {"CONF_DEP", 4, "payments", "I6_6", kEntering, {{"I6_3", n(10)}}, true, {}},

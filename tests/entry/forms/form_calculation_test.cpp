@@ -108,13 +108,13 @@ TEST_F(CalculationFixture, SimplifiedSimulatorShowsTheIncomeForATax) {
   r.run(7, 71, "{Enter}{Enter}{Enter}{Enter}7229,81{Enter}{Esc}");
   // The tax at which the discount reaches its cap.
   EXPECT_EQ(r.rec.number("NSRECEITA"), Decimal::val("75985.09"));
-  EXPECT_EQ(r.row(7).substr(66, 11), "  75.985,09");
-  EXPECT_EQ(r.row(4).substr(66, 11), "   7.229,81");
+  EXPECT_EQ(r.row(7).substr(65, 11), "  75.985,09");
+  EXPECT_EQ(r.row(4).substr(65, 11), "   7.229,81");
   // Another tax: the same figure as the engine's.
   r.run(7, 71, "{Enter}{Enter}{Enter}{Enter}2000{Enter}{Esc}");
   const auto income = tax::SIMULA_SIMPLES(Decimal(2000), r.rec.number("I13_35"));
   ASSERT_TRUE(income);
-  EXPECT_EQ(r.row(7).substr(66, 11), TRANSFORM(ROUND(*income, 2), "@Ez 9999,999.99"));
+  EXPECT_EQ(r.row(7).substr(65, 11), TRANSFORM(ROUND(*income, 2), "@Ez 9999,999.99"));
   EXPECT_TRUE(r.boxes.empty());
 }
 

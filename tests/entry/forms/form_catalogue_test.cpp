@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "base/codepage.hpp"
 #include "entry/forms/form_balance.hpp"
 #include "entry/forms/form_catalogue.hpp"
 #include "entry/forms/form_checks.hpp"
@@ -86,6 +87,95 @@ TEST(FormCatalogue, EveryFormIsWholeAndFitsTheScreen) {
     }
   }
   for (int item : {31, 32, 56, 57, 58, 61, 62, 71, 72, kGainWindow}) EXPECT_TRUE(find_form(item)) << item;
+}
+
+// Labels and values never run into each other: on every row of a layout a
+// value stands in its own columns, clear of the letters of every label, and
+// a blank follows it before the next label or value ("90.000,00" then a
+// space); a text value, which starts at its first column, has a blank
+// before it too (amounts are right-aligned in their picture).
+TEST(FormCatalogue, LabelsAndValuesNeverRunTogether) {
+  DeclarationRecord rec;
+  struct Value {
+    int row, first, last;
+    std::string variant, what;
+    bool text;
+  };
+  struct Letter {
+    int row, col;
+    std::string variant, label;
+    char ch;
+  };
+  auto same_layout = [](const std::string& a, const std::string& b) { return a.empty() || b.empty() || a == b; };
+  for (const FormDef& form : form_defs()) {
+    SCOPED_TRACE("form " + std::to_string(form.item));
+    std::vector<Letter> letters;
+    auto add_letters = [&](int row, int col, const std::string& text, const std::string& variant) {
+      for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != ' ') letters.push_back({row, col + static_cast<int>(i), variant, to_utf8(text), text[i]});
+    };
+    for (const FormLabel& l : form.labels) add_letters(l.row, l.col, l.text, l.variant);
+    for (const FormShow& sh : form.shows)  // a constant text is a label
+      if (!sh.attention && !sh.value.empty() && sh.value[0] == '"')
+        add_letters(sh.row, sh.col, sh.value.substr(1), sh.variant);
+    std::vector<Value> values;
+    for (const FormField& f : form.fields) {
+      const bool text = std::holds_alternative<std::string>(rec.value(f.name));
+      values.push_back({f.row, f.col, f.col + shown_width(f, rec) - 1, f.variant, "field " + f.name, text});
+    }
+    for (const FormShow& sh : form.shows) {
+      if (sh.attention || !sh.slot.empty()) continue;  // notices drawn over the page on purpose
+      const bool literal = !sh.value.empty() && sh.value[0] == '"';
+      if (literal) continue;
+      const bool text = (rec.is_field(sh.value) && std::holds_alternative<std::string>(rec.value(sh.value)));
+      int w = sh.width;
+      if (w == 0 && literal) w = static_cast<int>(sh.value.size()) - 1;
+      if (w == 0 && !sh.picture.empty()) {
+        screen::GetField g;
+        g.picture = sh.picture;
+        g.width = text ? record_text_width(sh.value) : 0;
+        w = screen::GetBuffer::for_field(g, text ? rec.value(sh.value) : screen::GetValue(Decimal())).display_width();
+      }
+      if (w == 0 && rec.is_field(sh.value)) w = record_text_width(sh.value);
+      if (w <= 0) continue;
+      values.push_back({sh.row, sh.col, sh.col + w - 1, sh.variant, "shown " + sh.value, text});
+    }
+    for (const Value& v : values) {
+      for (const Letter& l : letters) {
+        if (l.row != v.row || !same_layout(l.variant, v.variant)) continue;
+        const bool over = l.col >= v.first && l.col <= v.last;
+        // (A number's unit may follow it: "15%".)
+        // A frame line may close a value.
+        const bool line = static_cast<unsigned char>(l.ch) >= 0xB3 && static_cast<unsigned char>(l.ch) <= 0xDA;
+        const bool after = l.col == v.last + 1 && !(l.ch == '%' && !v.text) && !line;
+        const bool before = v.text && l.col == v.first - 1 && !line;
+        EXPECT_FALSE(over || after || before) << "row " << v.row << ": " << v.what << " (" << v.first << "-"
+                                              << v.last << ") and label \"" << l.label << "\" at " << l.col;
+      }
+      for (const Value& o : values) {
+        if (&o == &v || o.row != v.row || !same_layout(o.variant, v.variant)) continue;
+        EXPECT_FALSE(o.first >= v.first && o.first <= v.last + 1)
+            << "row " << v.row << ": " << v.what << " (" << v.first << "-" << v.last << ") and " << o.what << " ("
+            << o.first << "-" << o.last << ")";
+      }
+    }
+  }
+}
+
+// Every shown or entered number with decimals is in the Brazilian format
+// ("45,41"): its picture has the E function.
+TEST(FormCatalogue, NumbersAreShownInTheBrazilianFormat) {
+  auto european = [](const std::string& p) {
+    if (p.empty() || p[0] != '@' || p.find('.') == std::string::npos) return true;
+    const auto space = p.find(' ');
+    const std::string functions = p.substr(1, space == std::string::npos ? std::string::npos : space - 1);
+    return functions.find_first_of("RrDd") != std::string::npos || functions.find_first_of("Ee") != std::string::npos;
+  };
+  for (const FormDef& form : form_defs()) {
+    SCOPED_TRACE("form " + std::to_string(form.item));
+    for (const FormField& f : form.fields) EXPECT_TRUE(european(f.picture)) << f.name << ": " << f.picture;
+    for (const FormShow& sh : form.shows) EXPECT_TRUE(european(sh.picture)) << sh.value << ": " << sh.picture;
+  }
 }
 
 struct BalanceCase {

@@ -160,9 +160,10 @@ TEST(GainSaleLists, RealEstatePaymentsRecomputeTheSaleAfterEachLine) {
   EXPECT_EQ(done.GAN_TRIV, D("87830.53"));
   EXPECT_EQ(done.VAL_IMPOSV, D("13174.57"));  // 15 %, cut
   EXPECT_TRUE(r.saw("Após qualquer mudança - volte e recalcule todas linhas"));
-  // both lines' factors shown as soon as the second line was typed
-  EXPECT_TRUE(r.saw("0.1365"));
-  EXPECT_TRUE(r.saw("0.0995"));
+  // both lines' factors shown as soon as the second line was typed, in the
+  // Brazilian format
+  EXPECT_TRUE(r.saw("0,1365"));
+  EXPECT_TRUE(r.saw("0,0995"));
 }
 
 // Deleting the second payment of that property, once confirmed, recomputes
@@ -187,7 +188,7 @@ TEST(GainSaleLists, ADeletedPaymentRecomputesTheSale) {
   r.seed(g);
   ASSERT_TRUE(r.costs(1, "{Down}{Del}{Tick}S{Tick}{Esc}"));
   EXPECT_TRUE(r.saw("Confirma a Exclusão dessa linha?"));
-  EXPECT_TRUE(r.saw("│100.00│"));  // the remaining line's share, before leaving
+  EXPECT_TRUE(r.saw("│100,00│"));  // the remaining line's share, before leaving (Brazilian format)
   const gain::Ganho done = r.sale(1);
   ASSERT_EQ(done.custos.size(), 1u);
   EXPECT_EQ(done.CUS_ATUAL, D("60000"));

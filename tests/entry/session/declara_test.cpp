@@ -170,6 +170,49 @@ TEST_F(DeclaraTest, TheNextScreenDoesNotShowThePreviousOne) {
   EXPECT_NE(page.find("Discrimina", first + 1), std::string::npos) << page;
 }
 
+// Every screen shows its title and headings, once, on a page cleared of the
+// previous screen (the identification, whose hint and labels must be gone).
+TEST(Declara, ScreensShowTheirTitlesOnAClearedPage) {
+  struct Case { const char* keys; std::vector<const char*> shown; };
+  const Case cases[] = {
+      {"{F1}{Tick}", {"RENDIMENTOS TRIBUTÁVEIS E ISENTOS RECEBIDOS DE PESSOAS JURÍDICAS", "RENDIMENTOS     Titular",
+                      "Fonte pagadora"}},
+      {"{F4}{Tick}", {"RELAÇÃO DOS DEPENDENTES", "Nome Completo do Dependente"}},
+      {"{F5}{Tick}", {"DECLARAÇÃO DE BENS", "DÍVIDAS E ONUS REAIS"}},
+      {"{F10}{Tick}", {"R E C E I T A S", "D E S P E S A S"}},
+  };
+  for (const Case& c : cases) {
+    World w;
+    w.register_jose();
+    Sitting s(w.term, kOpen + "{F6}{Tick}" + c.keys);
+    s.run();
+    const std::string& page = s.last_screen();
+    for (const char* text : c.shown) {
+      const std::size_t at = page.find(text);
+      EXPECT_NE(at, std::string::npos) << c.keys << " " << text << "\n" << page;
+      EXPECT_EQ(page.find(text, at + 1), std::string::npos) << c.keys << " twice: " << text << "\n" << page;
+    }
+    for (const char* gone : {"Tit.Eleitor", "Retificadora?"})
+      EXPECT_EQ(page.find(gone), std::string::npos) << c.keys << " " << gone << "\n" << page;
+  }
+}
+
+// Esc on a screen reached by a function key brings the bar back on the menu
+// of that screen, not on the menu the first screen was chosen from.
+TEST(Declara, EscAfterAJumpOpensTheMenuOfTheScreenLeft) {
+  struct Case { const char* keys; const char* menu_entry; const char* other_menu_entry; };
+  for (const Case c : {Case{"{F6}{Tick}{F4}{Tick}{Esc}{Tick}{Tick}", "Alimentandos", "Notas e Obsv."},
+                       Case{"{F4}{Tick}{F6}{Tick}{Esc}{Tick}{Tick}", "Notas e Obsv.", "Alimentandos"},
+                       Case{"{F6}{Tick}{Esc}{Tick}{Tick}", "Notas e Obsv.", "Alimentandos"}}) {
+    World w;
+    w.register_jose();
+    Sitting s(w.term, kOpen + c.keys);
+    s.run();
+    EXPECT_NE(s.last_screen().find(c.menu_entry), std::string::npos) << c.keys << "\n" << s.last_screen();
+    EXPECT_EQ(s.last_screen().find(c.other_menu_entry), std::string::npos) << c.keys << "\n" << s.last_screen();
+  }
+}
+
 // F2 opens the titular's carnê-leão sheet in its fill mode.
 TEST_F(DeclaraTest, F2OpensTheTitularsCarneLeaoSheet) {
   register_jose();
