@@ -116,6 +116,9 @@ ListDescriptor list_income_holder(const CatalogueContext& ctx) {
   d.defaults = {{"I1_1", std::string("J")}};
   d.defaults_cpf = true;
   income_keys(d);
+  // Ins: a line before the current one; the freed line keeps its kind.
+  d.caps.insert = InsertStyle::Before;
+  d.keep_on_insert = {"I1_1", "I1_11"};
   return d;
 }
 
@@ -129,6 +132,8 @@ ListDescriptor list_income_dependants(const CatalogueContext&) {
   d.defaults = {{"I1_1", std::string("D")}};
   d.defaults_cpf = true;
   income_keys(d);
+  d.caps.insert = InsertStyle::Before;
+  d.keep_on_insert = {"I1_1", "I1_11"};
   return d;
 }
 
@@ -258,6 +263,22 @@ void asset_register(ListDescriptor& d, const std::string& description) {
   d.caps.open_register = RegisterOpen{key::AltF(5), "asset_descriptions"};
 }
 
+// The numbered lists (assets, debts, rural assets and debts): Ins puts a
+// line after the current one, Alt-L n lines, Alt-R renumbers items or lines
+// from the cursor's column; the description column takes the row clipboard
+// (Alt-Up copies, Alt-Down pastes) where the list offers it.
+void numbered_list_keys(ListDescriptor& d, const std::string& item, const std::string& description,
+                        bool clipboard) {
+  d.caps.insert = InsertStyle::After;
+  d.caps.insert_lines = true;
+  d.caps.renumber = true;
+  for (ColumnDef& c : d.columns) {
+    if (c.field == item) c.item_number = true;
+    if (clipboard && c.field == description) c.row_text = c.paste_target = true;
+  }
+  d.caps.row_clipboard = d.caps.row_clipboard || clipboard;
+}
+
 ListDescriptor assets_upper(int code, std::string name, screen::Rect window, const CatalogueContext& ctx) {
   YearCaptions y = year_captions(ctx);
   ListDescriptor d = base(code, std::move(name), working(4), window);
@@ -281,7 +302,7 @@ ListDescriptor assets_upper(int code, std::string name, screen::Rect window, con
   };
   d.defaults_cpf = true;
   d.recno_line_field = "I7_0";
-  d.caps.renumber = true;
+  numbered_list_keys(d, "I7_1", "I7_2", true);
   d.caps.refresh_all_after_edit = true;
   asset_register(d, "I7_2");
   monthly_columns(d, {}, {"I7_3", "I7_4"});
@@ -310,7 +331,7 @@ ListDescriptor debts_lower(int code, std::string name, screen::Rect window, cons
   };
   d.defaults_cpf = true;
   d.recno_line_field = "I8_0";
-  d.caps.renumber = true;
+  numbered_list_keys(d, "I8_1", "I8_2", true);
   asset_register(d, "I8_2");
   monthly_columns(d, {}, {"I8_3", "I8_4"});
   return d;
@@ -336,11 +357,7 @@ ListDescriptor zoomed_assets(const CatalogueContext& ctx) {
   };
   d.defaults_cpf = true;
   d.recno_line_field = "I7_0";
-  d.caps.insert = InsertStyle::After;
-  d.caps.insert_lines = true;
-  d.caps.row_clipboard = true;
-  d.columns[0].row_text = true;
-  d.columns[0].paste_target = true;
+  numbered_list_keys(d, "I7_1", "I7_2", true);
   asset_register(d, "I7_2");
   monthly_columns(d, {}, {"I7_3", "I7_4"});
   return d;
@@ -364,11 +381,7 @@ ListDescriptor zoomed_debts(const CatalogueContext& ctx) {
   };
   d.defaults_cpf = true;
   d.recno_line_field = "I8_0";
-  d.caps.insert = InsertStyle::After;
-  d.caps.insert_lines = true;
-  d.caps.row_clipboard = true;
-  d.columns[0].row_text = true;
-  d.columns[0].paste_target = true;
+  numbered_list_keys(d, "I8_1", "I8_2", true);
   asset_register(d, "I8_2");
   monthly_columns(d, {}, {"I8_3", "I8_4"});
   return d;
@@ -407,10 +420,14 @@ ListDescriptor notes(const CatalogueContext& ctx) {
     d.window = {2, 6, 16, 70};
   }
   d.hint = "Anote informações. INS=Inclui ALT L inclui n linhas. Ctrl Enter vai p/ erro."_cp.str();
-  d.columns = {col("           Notas e observações"_cp.str(), "OBSERV", "@s60")};
+  ColumnDef text = col("           Notas e observações"_cp.str(), "OBSERV", "@s60");
+  text.row_text = text.paste_target = true;  // Alt-Up copies a note, Alt-Down pastes lines as notes
+  d.columns = {text};
   d.defaults_cpf = true;
-  d.caps.insert = InsertStyle::After;
+  d.caps.insert = InsertStyle::Before;  // the notes are in the order written
   d.caps.insert_lines = true;
+  d.caps.row_clipboard = true;
+  d.paste_defaults = {{"CODERR", Decimal(0)}, {"PAGINA", Decimal(0)}};
   // Ctrl-Enter moves the open declaration to where a finding is corrected.
   d.caps.key_actions[key::kCtrlEnter] = "NOTA_TELA";
   return d;
@@ -584,6 +601,7 @@ ListDescriptor rural_assets(const CatalogueContext& ctx) {
   d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "N" : "S")}};
   d.defaults_cpf = true;
   d.recno_line_field = "I8R_0";
+  numbered_list_keys(d, "ITEM", "I8R_1", false);
   asset_register(d, "I8R_1");
   return d;
 }
@@ -606,6 +624,7 @@ ListDescriptor rural_debts(const CatalogueContext& ctx) {
   d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "N" : "S")}};
   d.defaults_cpf = true;
   d.recno_line_field = "I9R_0";
+  numbered_list_keys(d, "ITEM", "I9R_1", false);
   asset_register(d, "I9R_1");
   return d;
 }

@@ -48,5 +48,17 @@ TEST(ScenarioCompanyIncome, TheModelKeyTheHintNamesSwitchesTheModel) {
   EXPECT_EQ(s.rows(9, {"USAPADRAO"}), std::vector<std::string>{"S"});
 }
 
+// Ins on a company's line asks to insert before it; the lines from there on
+// move one down and the freed line keeps its kind ("J").
+TEST(ScenarioCompanyIncome, InsertsALineBeforeTheCurrentOne) {
+  Scenario s;
+  s.sitting("{F6}{Tick}NJOSE DA SILVA{Esc}{Tick}{Tick}{Esc}{F1}{Tick}EMPRESA A{Enter}1000{Enter}{Down}{Ctrl-Home}{Home}"
+            "EMPRESA B{Enter}2000{Enter}{Ins}{Tick}{Snap}S{Tick}{Tick}{Esc}{Tick}{Esc}" + kLeave);
+  ASSERT_EQ(s.snaps.size(), 1u) << s.screen;
+  EXPECT_NE(s.snaps[0].find("Insere uma linha ANTES desse Item?"), std::string::npos) << s.snaps[0];
+  EXPECT_EQ(s.rows(2, {"I1_1", "I1_2", "I1_4"}),
+            (std::vector<std::string>{"J|EMPRESA A|1000.00", "J||0.00", "J|EMPRESA B|2000.00"}));
+}
+
 }  // namespace
 }  // namespace tx::entry
