@@ -212,6 +212,14 @@ std::map<std::string, FormCheck, std::less<>> build_checks() {
     return CheckResult{};
   };
   c["ESTATUS"] = [](FormInput& in) { return status_check(in); };
+  // The status's description alone (no list offered).
+  c["NOME_STATUS"] = [](FormInput& in) {
+    CheckResult r;
+    if (!in.ctx.status_name) return r;
+    const auto name = in.ctx.status_name(in.rec.integer("ESTATUS"));
+    r.shown["status"] = PADR(name ? *name : std::string(), 13);
+    return r;
+  };
   c["MODELO"] = [](FormInput& in) { return switch_model(in); };
   c["SIMULA_SIMPLES"] = [](FormInput& in) { return simulate_simple(in); };
   c["SIMULADOR"] = [](FormInput& in) { return simulator(in); };

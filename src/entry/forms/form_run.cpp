@@ -341,15 +341,16 @@ int FormRun::run() {
     before_.clear();
     refused_.clear();
     act(def_.on_enter);
-    for (const std::string& name : def_.shown_on_enter)
+    for (const auto& [name, check] : def_.shown_on_enter)
       for (const FormField& f : def_.fields) {
-        if (f.name != name || f.valid.empty() || !in_variant(f.variant)) continue;
+        if (f.name != name || !in_variant(f.variant)) continue;
         CheckResult r;
-        if (run_check(f.valid, f, r))
+        if (run_check(check, f, r))
           for (const auto& [slot, text] : r.shown) slots_[slot] = text;
         break;
       }
     draw();
+    if (before_entry) before_entry();
     screen::ReadOptions opt;
     opt.valid_mode = 2;
     screen::FieldEditor ed(ctx_.screen.console(), build_fields(), opt);

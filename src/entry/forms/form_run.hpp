@@ -145,6 +145,9 @@ class FormRun {
 
   // Runs the entry until it is left; returns the key that ended it.
   int run();
+  // Drawn after the form, before each pass reads its fields (a list shown
+  // under the form).
+  std::function<void()> before_entry;
 
   // The record as it was when the form was entered.
   const DeclarationRecord& on_entry() const { return entry_; }

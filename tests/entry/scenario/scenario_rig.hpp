@@ -167,6 +167,7 @@ struct Scenario {
          {{11, "Apartamento"}, {31, "Acoes"}, {61, "Deposito em conta corrente"}}},
         {"CODDIVI.DBF", {{"CODDIV", 'N', 2, 0}, {"DESCDIV", 'C', 80, 0}}, {{11, "Estabelecimentos bancarios"}}},
         {"CODABENS.DBF", {{"CODBEM", 'N', 2, 0}, {"DESCBENS", 'C', 80, 0}}, {{1, "Terra nua"}, {11, "Trator"}}},
+        {"STATUS.DBF", {{"COD", 'N', 2, 0}, {"DESCRICAO", 'C', 30, 0}}, {{2, "EM DIGITACAO"}, {9, "A ENVIAR"}}},
     };
     for (const Table& t : tables) {
       const std::string path = (office.root / "PROG" / t.file).string();
