@@ -116,6 +116,9 @@ ListDescriptor list_income_holder(const CatalogueContext& ctx) {
   d.defaults = {{"I1_1", std::string("J")}};
   d.defaults_cpf = true;
   income_keys(d);
+  // Ins: a line before the current one; the freed line keeps its kind.
+  d.caps.insert = InsertStyle::Before;
+  d.keep_on_insert = {"I1_1", "I1_11"};
   return d;
 }
 
@@ -129,6 +132,8 @@ ListDescriptor list_income_dependants(const CatalogueContext&) {
   d.defaults = {{"I1_1", std::string("D")}};
   d.defaults_cpf = true;
   income_keys(d);
+  d.caps.insert = InsertStyle::Before;
+  d.keep_on_insert = {"I1_1", "I1_11"};
   return d;
 }
 
@@ -258,6 +263,22 @@ void asset_register(ListDescriptor& d, const std::string& description) {
   d.caps.open_register = RegisterOpen{key::AltF(5), "asset_descriptions"};
 }
 
+// The numbered lists (assets, debts, rural assets and debts): Ins puts a
+// line after the current one, Alt-L n lines, Alt-R renumbers items or lines
+// from the cursor's column; the description column takes the row clipboard
+// (Alt-Up copies, Alt-Down pastes) where the list offers it.
+void numbered_list_keys(ListDescriptor& d, const std::string& item, const std::string& description,
+                        bool clipboard) {
+  d.caps.insert = InsertStyle::After;
+  d.caps.insert_lines = true;
+  d.caps.renumber = true;
+  for (ColumnDef& c : d.columns) {
+    if (c.field == item) c.item_number = true;
+    if (clipboard && c.field == description) c.row_text = c.paste_target = true;
+  }
+  d.caps.row_clipboard = d.caps.row_clipboard || clipboard;
+}
+
 ListDescriptor assets_upper(int code, std::string name, screen::Rect window, const CatalogueContext& ctx) {
   YearCaptions y = year_captions(ctx);
   ListDescriptor d = base(code, std::move(name), working(4), window);
@@ -281,7 +302,7 @@ ListDescriptor assets_upper(int code, std::string name, screen::Rect window, con
   };
   d.defaults_cpf = true;
   d.recno_line_field = "I7_0";
-  d.caps.renumber = true;
+  numbered_list_keys(d, "I7_1", "I7_2", true);
   d.caps.refresh_all_after_edit = true;
   asset_register(d, "I7_2");
   monthly_columns(d, {}, {"I7_3", "I7_4"});
@@ -310,7 +331,7 @@ ListDescriptor debts_lower(int code, std::string name, screen::Rect window, cons
   };
   d.defaults_cpf = true;
   d.recno_line_field = "I8_0";
-  d.caps.renumber = true;
+  numbered_list_keys(d, "I8_1", "I8_2", true);
   asset_register(d, "I8_2");
   monthly_columns(d, {}, {"I8_3", "I8_4"});
   return d;
@@ -336,11 +357,7 @@ ListDescriptor zoomed_assets(const CatalogueContext& ctx) {
   };
   d.defaults_cpf = true;
   d.recno_line_field = "I7_0";
-  d.caps.insert = InsertStyle::After;
-  d.caps.insert_lines = true;
-  d.caps.row_clipboard = true;
-  d.columns[0].row_text = true;
-  d.columns[0].paste_target = true;
+  numbered_list_keys(d, "I7_1", "I7_2", true);
   asset_register(d, "I7_2");
   monthly_columns(d, {}, {"I7_3", "I7_4"});
   return d;
@@ -364,11 +381,7 @@ ListDescriptor zoomed_debts(const CatalogueContext& ctx) {
   };
   d.defaults_cpf = true;
   d.recno_line_field = "I8_0";
-  d.caps.insert = InsertStyle::After;
-  d.caps.insert_lines = true;
-  d.caps.row_clipboard = true;
-  d.columns[0].row_text = true;
-  d.columns[0].paste_target = true;
+  numbered_list_keys(d, "I8_1", "I8_2", true);
   asset_register(d, "I8_2");
   monthly_columns(d, {}, {"I8_3", "I8_4"});
   return d;
@@ -407,10 +420,14 @@ ListDescriptor notes(const CatalogueContext& ctx) {
     d.window = {2, 6, 16, 70};
   }
   d.hint = "Anote informações. INS=Inclui ALT L inclui n linhas. Ctrl Enter vai p/ erro."_cp.str();
-  d.columns = {col("           Notas e observações"_cp.str(), "OBSERV", "@s60")};
+  ColumnDef text = col("           Notas e observações"_cp.str(), "OBSERV", "@s60");
+  text.row_text = text.paste_target = true;  // Alt-Up copies a note, Alt-Down pastes lines as notes
+  d.columns = {text};
   d.defaults_cpf = true;
-  d.caps.insert = InsertStyle::After;
+  d.caps.insert = InsertStyle::Before;  // the notes are in the order written
   d.caps.insert_lines = true;
+  d.caps.row_clipboard = true;
+  d.paste_defaults = {{"CODERR", Decimal(0)}, {"PAGINA", Decimal(0)}};
   // Ctrl-Enter moves the open declaration to where a finding is corrected.
   d.caps.key_actions[key::kCtrlEnter] = "NOTA_TELA";
   return d;
@@ -537,7 +554,7 @@ ListDescriptor cost_lines(const CatalogueContext& ctx) {
 
 ListDescriptor rural_properties(const CatalogueContext& ctx) {
   ListDescriptor d = base(34, "rural_properties", working(16), {3, 0, ctx.abroad ? 19 : 22, 78});
-  d.filter = ctx.abroad ? "ATV_BRASIL = \"E\"" : "ATV_BRASIL = \"B\"";
+  d.filter = ctx.abroad ? "ATV_BRASIL = \"N\"" : "ATV_BRASIL = \"S\"";
   d.hint = "<Esc> Tela inicial <Tab> Faturamento ";
   d.columns = {
       col("Cod", "I2R_07", "@z 99", "VAL_COD"),
@@ -561,14 +578,14 @@ ListDescriptor rural_properties(const CatalogueContext& ctx) {
     d.columns.push_back(col("Opc.20% em R$ ", "OPC20RS", "@Ez 999,999,999.99", "CALCULADO"));
     d.ult_pos = 13;
   }
-  d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "E" : "B")}};
+  d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "N" : "S")}};
   d.defaults_cpf = true;
   return d;
 }
 
 ListDescriptor rural_assets(const CatalogueContext& ctx) {
   ListDescriptor d = base(35, "rural_assets", working(17), {2, 1, 21, 79});
-  d.filter = ctx.abroad ? "ATV_BRASIL = \"E\"" : "ATV_BRASIL = \"B\"";
+  d.filter = ctx.abroad ? "ATV_BRASIL = \"N\"" : "ATV_BRASIL = \"S\"";
   d.hint = "<Esc> Tela inicial <TAB>Dívidas |Alt F5=Tela auxiliar"_cp.str();
   d.ult_pos = 5;
   ColumnDef line = col("Linha", "I8R_0", "@EZ 9999");
@@ -581,9 +598,10 @@ ListDescriptor rural_assets(const CatalogueContext& ctx) {
       ctx.abroad ? col("Pais", "I8R_3", "@S3", "TES_PAIS") : col("St", "I8R_4", "@Z 9", "TES_SIT"),
       line,
   };
-  d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "E" : "B")}};
+  d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "N" : "S")}};
   d.defaults_cpf = true;
   d.recno_line_field = "I8R_0";
+  numbered_list_keys(d, "ITEM", "I8R_1", false);
   asset_register(d, "I8R_1");
   return d;
 }
@@ -591,7 +609,7 @@ ListDescriptor rural_assets(const CatalogueContext& ctx) {
 ListDescriptor rural_debts(const CatalogueContext& ctx) {
   YearCaptions y = year_captions(ctx);
   ListDescriptor d = base(36, "rural_debts", working(18), {2, 0, 20, 78});
-  d.filter = ctx.abroad ? "ATV_BRASIL = \"E\"" : "ATV_BRASIL = \"B\"";
+  d.filter = ctx.abroad ? "ATV_BRASIL = \"N\"" : "ATV_BRASIL = \"S\"";
   d.hint = "<Esc> Tela inicial <TAB>Local <SHIFT+TAB>Bens Alt F5=Tela Auxiliar";
   d.ult_pos = 4;
   ColumnDef line = col("Lin", "I9R_0", "@Z 9999");
@@ -603,9 +621,10 @@ ListDescriptor rural_debts(const CatalogueContext& ctx) {
       col(y.assets_second, "I9R_3", "@Ez 999,999,999.99", "TOT_DIV_RURAL"),
       line,
   };
-  d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "E" : "B")}};
+  d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "N" : "S")}};
   d.defaults_cpf = true;
   d.recno_line_field = "I9R_0";
+  numbered_list_keys(d, "ITEM", "I9R_1", false);
   asset_register(d, "I9R_1");
   return d;
 }
@@ -626,7 +645,7 @@ ListDescriptor rural_cash_book(const CatalogueContext& ctx) {
   if (expenses) d.columns.push_back(col("ITR", "TEMITR", "@!"));
   d.ult_pos = expenses ? 5 : 4;
   d.defaults = {{"TIPOCR", std::string(expenses ? "D" : "C")},
-                {"ATV_BRASIL", std::string(ctx.abroad ? "E" : "B")}};
+                {"ATV_BRASIL", std::string(ctx.abroad ? "N" : "S")}};
   d.defaults_cpf = true;
   return d;
 }
@@ -646,20 +665,25 @@ ListDescriptor people_list(int subscreen, const CatalogueContext& ctx) {
   d.frame = kOwn;
   d.hint = "Tab=Pagamentos efetuados";
   d.defaults_cpf = true;
+  // A person is numbered (NRODEPEN) as the row is created; the delete takes
+  // the person's data and payments with it and numbers the rest again.
+  d.caps.remove_action = "EXCLUI_PESSOA";
   if (subscreen == 45) {
     d.name = "heirs";
     d.filter = "CODIDEPEN > 99";
     d.window = {5, 9, 20, 70};
     d.columns = {
-        col("Nome Completo do Herdeiro", "NOMEDEPEN", "@S41"),
+        col("Nome Completo do Herdeiro", "NOMEDEPEN", "@S41", "NUMERA_PESSOA"),
         col("CPF/CNPJ", "CPFHERDE", "@s18", "CPF_CNPJ"),
     };
     d.ult_pos = 2;
+    d.defaults = {{"CODIDEPEN", Decimal(100)}};
     return d;
   }
   bool alimony = subscreen == 42;
   d.name = alimony ? "alimony_receivers" : "dependants";
   d.filter = alimony ? "CODIDEPEN >= 98 .AND. CODIDEPEN <= 99" : "CODIDEPEN < 98";
+  if (alimony) d.defaults = {{"CODIDEPEN", Decimal(99)}};
   d.window = {5, 0, 20, 79};
   d.frozen = 1;
   ColumnDef number = col(alimony ? "Nro" : "N.", "NRODEPEN", "@ez 99");
@@ -667,7 +691,7 @@ ListDescriptor people_list(int subscreen, const CatalogueContext& ctx) {
   d.columns = {
       number,
       col(alimony ? "Nome Completo do Alimentando" : "Nome Completo do Dependente", "NOMEDEPEN",
-          alimony ? "@S41" : "@S43"),
+          alimony ? "@S41" : "@S43", "NUMERA_PESSOA"),
       col("Cód"_cp.str(), "CODIDEPEN", "@EZ 99", "TES_COD"),
       col("Nascim.", "DATADEPEN", "@d", "TES_MES"),
       col("CPF", "CPFDEPEN", kCpfPicture, "CPF"),

@@ -14,6 +14,9 @@ namespace tx::platform {
 
 namespace {
 
+// A {Snap} in the script: an event of no kind with this key.
+constexpr int kSnapMarker = -1;
+
 std::string lower(std::string_view s) {
   std::string r(s);
   for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -84,6 +87,7 @@ bool parse_token(std::string_view body, Event& ev, std::string& error) {
   std::string arg = sp == std::string::npos ? "" : low.substr(sp + 1);
   if (head == "tick" && arg.empty()) { ev = Event{}; ev.kind = Event::Tick; return true; }
   if (head == "quit" && arg.empty()) { ev = Event{}; ev.kind = Event::Quit; return true; }
+  if (head == "snap" && arg.empty()) { ev = Event{}; ev.kind = Event::None; ev.key = kSnapMarker; return true; }
   if (head == "key") {
     int code = 0;
     if (!parse_int(arg, code)) { error = "{" + std::string(body) + "}: expected {Key <number>}"; return false; }
@@ -222,8 +226,16 @@ void HeadlessConsole::run_out(const char* waiting) {
                        "; screen:\n" + text;
 }
 
+void HeadlessConsole::take_snaps() {
+  while (!events_.empty() && events_.front().kind == Event::None && events_.front().key == kSnapMarker) {
+    events_.pop_front();
+    snaps_.push_back(screen_text());
+  }
+}
+
 Event HeadlessConsole::next_event() {
   idle_peeks_ = 0;
+  take_snaps();
   if (!events_.empty()) {
     Event ev = events_.front();
     events_.pop_front();
@@ -240,6 +252,14 @@ int HeadlessConsole::peek_key(bool consume) {
     if (!exhausted_ && ++idle_peeks_ < kMaxIdlePeeks) return 0;
     run_out("kept polling for a key");
     return key::kEsc;
+  }
+  if (events_.front().kind == Event::None) {
+    // A {Snap}: taken when the program waits, or once it kept polling.
+    if (++idle_peeks_ >= kMaxIdlePeeks / 10) {
+      idle_peeks_ = 0;
+      take_snaps();
+    }
+    return 0;
   }
   idle_peeks_ = 0;
   const Event& ev = events_.front();

@@ -20,6 +20,11 @@
 //       Key 279            any key code, as the program receives it
 //       Tick               one timer tick (a second passes)
 //       Quit               the terminal goes away (hang-up / terminate)
+//       Snap               no event: the screen as it is when the program
+//                          next waits for an event is kept (snaps());
+//                          a poll for a key sees none until then (a
+//                          program that only polls takes it after a
+//                          thousand polls)
 //       Click r,c  RightClick r,c  DoubleClick r,c
 //                          a mouse click on physical row r (0-26), column c
 //   - `{Name*N}` repeats it N times (1-9999): `{Down*3}`, `{Tick*5}`.
@@ -83,6 +88,8 @@ class HeadlessConsole : public Console {
   // The attributes: 27 lines of 80 two-digit hex numbers ("17" = white on blue).
   std::string screen_attrs() const;
   const std::vector<Tone>& tones() const { return tones_; }
+  // The screens kept by {Snap}, in order (as screen_text()).
+  const std::vector<std::string>& snaps() const { return snaps_; }
   int cursor_row() const { return cursor_row_; }
   int cursor_col() const { return cursor_col_; }
   bool cursor_visible() const { return cursor_visible_; }
@@ -99,8 +106,10 @@ class HeadlessConsole : public Console {
   bool cursor_visible_ = false;
   int refreshes_ = 0;
   int idle_peeks_ = 0;
+  std::vector<std::string> snaps_;
 
   void run_out(const char* waiting);
+  void take_snaps();
 };
 
 }  // namespace tx::platform

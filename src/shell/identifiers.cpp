@@ -99,9 +99,14 @@ std::string POEPONTO(std::string_view text, int kind, int code) {
   static constexpr int kCpf[] = {9, 10, 11, 12, 13, 14, 15, 30, 31, 33, 34, 66, 76, 80, 81, 94};
   auto in = [code](const auto& list) { return std::find(std::begin(list), std::end(list), code) != std::end(list); };
   std::string d = TIRA_PONTO(text);
+  if (code == 50) return nit_punctuated(d) + "    ";
+  // The digits typed tell a CNPJ (14) from a CPF (11) whatever the code
+  // expects: a company's CNPJ typed for a code of people is checked as the
+  // CNPJ it is (and its message names a CNPJ), and the other way round.
+  if (d.size() == 14 && all_digits(trim(text))) return cnpj_punctuated(d);
+  if (d.size() == 11 && all_digits(trim(text))) return cpf_punctuated(d) + "    ";
   if (in(kCnpj)) return cnpj_punctuated(d);
   if (in(kCpf)) return cpf_punctuated(d) + "    ";
-  if (code == 50) return nit_punctuated(d) + "    ";
   return CONTAPONTO(text);
 }
 

@@ -46,6 +46,9 @@ constexpr LayoutRow kTable01[] = {
     {"IMPOANTER CUSTOANT CUSTOANO ENTRADGP ISENTNAO", 'N', 12, 2},
     {"CAL_AUTO", 'N', 1},
     {"SO_REC NOVREG", 'L', 1},
+    // the tax paid abroad as the operator typed it; I13_32 is the credit
+    // computed from it (limited, 0 in the simplified model)
+    {"I13_32D", 'N', 12, 2},
 };
 
 // 02: income items.

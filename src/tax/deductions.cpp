@@ -1,5 +1,7 @@
 #include "tax/deductions.hpp"
 
+#include <map>
+
 #include "tax/parameters_2013.hpp"
 
 namespace tx::tax {
@@ -81,15 +83,22 @@ Decimal FI13_11(const Totais& t) { return min(t.I13_11T, t.I13(8) * TAXA_PREVPRI
 Decimal FI13_12(const Totais& t) { return Decimal(t.N_DEPEN) * NVALDEPANO; }
 
 Decimal FI13_13(const Declaracao& d) {
-  std::vector<Decimal> slots(d.dependentes.size() + 1);
+  // One slot per person: 0 the titular, then each dependant or alimony
+  // receiver by its number (a person without one by its place in the list).
+  std::map<int, Decimal> slots{{0, Decimal()}};
+  for (std::size_t i = 0; i < d.dependentes.size(); ++i) {
+    const auto& dep = d.dependentes[i];
+    if (dep.CODIDEPEN >= 100) continue;  // heirs are nobody's education
+    slots.emplace(dep.NRODEPEN ? dep.NRODEPEN : static_cast<int>(i) + 1, Decimal());
+  }
   for (const auto& p : d.pagamentos) {
     if (p.I6_3 != 1 && p.I6_3 != 2) continue;
-    if (p.I6_6 < 0 || static_cast<std::size_t>(p.I6_6) >= slots.size()) continue;
-    auto& slot = slots[static_cast<std::size_t>(p.I6_6)];
-    slot = min(slot + p.I6_4, NVALESCOL);
+    auto slot = slots.find(p.I6_6);
+    if (slot == slots.end()) continue;
+    slot->second = min(slot->second + p.I6_4, NVALESCOL);
   }
   Decimal total;
-  for (auto s : slots) total += s;
+  for (const auto& [person, s] : slots) total += s;
   return total;
 }
 

@@ -261,3 +261,41 @@ TEST(CatalogueLists, MonthlyWindowOpensOnTheValueColumnsOfEachList) {
     if (code == 5 || code == 8) EXPECT_TRUE(with_months.empty());
   }
 }
+
+// The keys each list offers, as the editor's keys table gives them: Ins
+// after the current line in the numbered lists (before it in the income
+// lists and the notes), Alt-L n lines, Alt-R renumbering, the row
+// clipboard on the descriptions of the assets and debts screens and the
+// notes.
+TEST(CatalogueLists, EditingKeysOfEachList) {
+  struct Case {
+    int code;
+    InsertStyle insert;
+    bool lines, renumber, clipboard;
+  };
+  const Case cases[] = {
+      {1, InsertStyle::Before, false, false, false}, {2, InsertStyle::Before, false, false, false},
+      {5, InsertStyle::After, true, true, true},     {6, InsertStyle::After, true, true, true},
+      {8, InsertStyle::After, true, true, true},     {9, InsertStyle::After, true, true, true},
+      {22, InsertStyle::After, true, true, true},    {23, InsertStyle::After, true, true, true},
+      {35, InsertStyle::After, true, true, false},   {36, InsertStyle::After, true, true, false},
+      {11, InsertStyle::Before, true, false, true},
+  };
+  for (const Case& c : cases) {
+    const ListDescriptor d = catalogue_list(c.code);
+    EXPECT_EQ(d.caps.insert, c.insert) << c.code;
+    EXPECT_EQ(d.caps.insert_lines, c.lines) << c.code;
+    EXPECT_EQ(d.caps.renumber, c.renumber) << c.code;
+    EXPECT_EQ(d.caps.row_clipboard, c.clipboard) << c.code;
+    bool item = false, line = false, paste = false;
+    for (const ColumnDef& col : d.columns) {
+      item = item || col.item_number;
+      line = line || col.line_number;
+      paste = paste || col.paste_target;
+    }
+    if (c.renumber) EXPECT_TRUE(item && line) << c.code;
+    EXPECT_EQ(paste, c.clipboard) << c.code;
+  }
+  // The freed line of an income list keeps its kind.
+  EXPECT_EQ(catalogue_list(1).keep_on_insert, (std::vector<std::string>{"I1_1", "I1_11"}));
+}

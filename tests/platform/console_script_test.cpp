@@ -109,3 +109,24 @@ TEST(KeyScript, ConsoleWithBadScriptHasNoEventsAndEndsAtOnce) {
 }
 
 }  // namespace
+
+// {Snap} is no event: the screen is kept when the program next waits, and
+// a poll before that sees no key.
+TEST(KeyScript, SnapKeepsTheScreenWhereTheProgramWaits) {
+  HeadlessConsole con("a{Snap}b");
+  EXPECT_EQ(con.next_event().key, 'a');
+  con.put(2, 0, 'X', 7);
+  EXPECT_EQ(con.peek_key(false), 0);
+  EXPECT_TRUE(con.snaps().empty());
+  EXPECT_EQ(con.next_event().key, 'b');
+  ASSERT_EQ(con.snaps().size(), 1u);
+  EXPECT_EQ(con.snaps()[0].substr(2 * 81, 1), "X");
+}
+
+TEST(KeyScript, ASnapIsTakenFromAProgramThatOnlyPolls) {
+  HeadlessConsole con("{Snap}a");
+  int k = 0;
+  for (int i = 0; i < HeadlessConsole::kMaxIdlePeeks && k == 0; ++i) k = con.peek_key(true);
+  EXPECT_EQ(k, 'a');
+  EXPECT_EQ(con.snaps().size(), 1u);
+}

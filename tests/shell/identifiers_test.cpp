@@ -171,8 +171,10 @@ TEST(IdentifiersPunctuation, PutAndTakeAway) {
   EXPECT_EQ(TIRA_PONTO(" a-1 "), "1");
 
   struct Q { int code; std::string out; };
-  for (const auto& q : std::vector<Q>{{1, "11.144.477/735 -  "},
-                                      {98, "11.144.477/735 -  "},
+  // Eleven digits are a CPF and fourteen a CNPJ whatever the code expects;
+  // other counts are punctuated as the code's kind of payee.
+  for (const auto& q : std::vector<Q>{{1, "111.444.777-35    "},
+                                      {98, "111.444.777-35    "},
                                       {10, "111.444.777-35    "},
                                       {94, "111.444.777-35    "},
                                       {50, "111.44477.73-5    "},
@@ -180,6 +182,14 @@ TEST(IdentifiersPunctuation, PutAndTakeAway) {
     EXPECT_EQ(POEPONTO("11144477735", 1, q.code), q.out) << q.code;
   }
   EXPECT_EQ(POEPONTO("111.444.777-35", 1, 1), "111.444.777-35");
+  EXPECT_EQ(POEPONTO("11222333000181", 1, 10), "11.222.333/0001-81");  // a clinic under a doctor's code
+  EXPECT_EQ(POEPONTO("1122233300018", 1, 1), "11.222.333/0001-8 ");     // short: by the code
+  // Checked as what they are: a wrong CNPJ's message names a CNPJ.
+  const IdCheck wrong = check_cpfcgc(POEPONTO("11222333000182", 1, 10), true);
+  EXPECT_FALSE(wrong.ok);
+  ASSERT_FALSE(wrong.message.empty());
+  EXPECT_NE(wrong.message[0].find("CNPJ"), std::string::npos);
+  EXPECT_TRUE(check_cpfcgc(POEPONTO("11222333000181", 1, 10), true).ok);
 }
 
 }  // namespace

@@ -30,6 +30,22 @@ TEST(Education, OneCappedSlotPerPerson) {
   }
 }
 
+// The person of a payment is the one with that number (NRODEPEN), whatever
+// the place in the list: heirs between them have no slot of their own.
+TEST(Education, SlotsFollowTheNumbersOfThePeople) {
+  Declaracao d;
+  d.dependentes = {dependente(3, dt(1, 1, 2005), "11111111111"), dependente(100, dt(1, 1, 1970), "33333333333"),
+                   dependente(3, dt(1, 1, 2007), "22222222222")};
+  d.dependentes[0].NRODEPEN = 1;
+  d.dependentes[1].NRODEPEN = 2;
+  d.dependentes[2].NRODEPEN = 7;
+  // 4000 for person 1 (capped), 2500 for person 7, 900 for the heir's
+  // number 2 and 800 for nobody's number 3: 3230.46 + 2500.
+  d.pagamentos = {pagamento(1, "4000", "0", 1), pagamento(1, "2500", "0", 7), pagamento(1, "900", "0", 2),
+                  pagamento(1, "800", "0", 3)};
+  EXPECT_EQ(FI13_13(d), D("5730.46"));
+}
+
 TEST(PrivatePension, HeldToTwelvePercentOfTaxableIncome) {
   struct Case { const char* paid; const char* income; const char* deducted; const char* why; };
   const Case cases[] = {

@@ -5,6 +5,7 @@
 
 #include "base/codepage.hpp"
 #include "base/picture.hpp"
+#include "entry/store/declaration_people.hpp"
 #include "items/field_value.hpp"
 #include "items/item_editor.hpp"
 
@@ -67,6 +68,20 @@ ListCheckOut TES_COD(const ListCheckIn& in, const ListLookups& l) {
     out.message = {"Para lançar a pensão precisa antes cadastrar o alimentando"_cp.str()};
     out.value = Decimal(0);
     return out;
+  }
+  if (in.list == 3 && in.list_name == "dependants") {
+    // A dependant counts only with a relationship code of a dependant.
+    if (code <= 0) {
+      out.ok = false;
+      out.message = {"Informe o código de relação do dependente."_cp.str()};
+      return out;
+    }
+    if (code >= 98) {
+      out.ok = false;
+      out.message = {"Códigos 98 e 99 são de alimentandos e 100 de herdeiros:"_cp.str(),
+                     "lance-os nas suas relações."_cp.str()};
+      return out;
+    }
   }
   const std::string table = code_table(in.list);
   if (table.empty()) return out;
@@ -370,7 +385,7 @@ RuralAbroadTotals SOMAREC(storage::WorkArea& area) {
   if (!area.used()) return t;
   const std::uint32_t at = area.recno();
   for (storage::DbfStatus st = area.go_top(); st && !area.eof(); st = area.skip()) {
-    if (area.deleted() || trim(std::string(area.get_text("ATV_BRASIL"))) != "E") continue;
+    if (area.deleted() || trim(std::string(area.get_text("ATV_BRASIL"))) != "N") continue;
     t.result += area.get_number("RESUS");
     t.opc_us += area.get_number("OPC20US");
     t.opc_rs += area.get_number("OPC20RS");
@@ -466,6 +481,41 @@ void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup,
       c.refresh_all = true;
     }
     return run_list_check("TES_COD", checks().at("TES_COD"), setup, lookups, c);
+  });
+  // The name of a person: a new person is created with it and numbered
+  // (NRODEPEN) at once, so payments can refer to them.
+  registry.add_check("NUMERA_PESSOA", [](items::EditContext& c) {
+    if (!c.editor.F_TROCA(c.value)) return false;
+    number_people(c.area);
+    c.refresh_all = true;
+    return true;
+  });
+  // Del on a person: what the person has elsewhere is named and deleted
+  // with them once confirmed; the people after are numbered again.
+  registry.add_action("EXCLUI_PESSOA", [setup, lookups](items::EditContext& c) {
+    if (c.editor.LAPPEND || c.area.eof()) return items::ActionResult::Stay;
+    const int code = static_cast<int>(c.area.get_number("CODIDEPEN").to_long());
+    const PeopleAreas areas = [&c](int n) { return c.editor.area(n); };
+    const PersonData found = code < 98 ? person_data(areas, std::string(c.area.get_text("CPFDEPEN"))) : PersonData{};
+    std::vector<std::string> question;
+    if (found.any())
+      question = {"Esse dependente tem "_cp.str() + person_data_text(found),
+                  "que também serão retirados. Exclui mesmo assim? "_cp.str()};
+    else
+      question = {"Confirma a Exclusão desse "_cp.str() +
+                  (code < 98 ? "Dependente" : code < 100 ? "Alimentando" : "Herdeiro") + "?"};
+    if (!lookups.ask || !lookups.ask(question)) return items::ActionResult::Refresh;
+    const std::uint32_t recno = c.area.recno();
+    const storage::DbfStatus st = remove_person(areas, recno);
+    if (!st) {
+      if (setup.show) setup.show({st.message});
+      return items::ActionResult::Refresh;
+    }
+    // The cursor on the next row, or the previous one at the end.
+    c.area.go(recno);
+    c.area.skip(1);
+    if (c.area.eof()) c.area.go_bottom();
+    return items::ActionResult::Refresh;
   });
 }
 

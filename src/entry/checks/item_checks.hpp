@@ -133,7 +133,7 @@ using ListCheck = std::function<ListCheckOut(const ListCheckIn&, const ListLooku
 const ListCheck* list_check(const std::string& name);
 std::vector<std::string> list_check_names();
 
-// The totals of the rural properties abroad (rows with ATV_BRASIL "E"):
+// The totals of the rural properties abroad (rows with ATV_BRASIL "N"):
 // results, 20 % option in US$ and in R$.
 struct RuralAbroadTotals {
   Decimal result, opc_us, opc_rs;

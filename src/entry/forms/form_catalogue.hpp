@@ -88,6 +88,7 @@ struct FormList {
   int list = 0;  // list code of the item catalogue, 0 none
   std::string field;
   std::string after;
+  bool restarts = false;  // `after` answering true enters the form again (a new layout)
 };
 
 struct FormDef {
@@ -98,6 +99,10 @@ struct FormDef {
   bool repeat = false;
   std::string leave_check;  // "" none
   std::string on_enter;     // action before the first pass ("" none)
+  // Checks run on their fields as the form is entered, for the texts they
+  // show beside the values (the age of a birth date, a country's name, a
+  // status's description); nothing else of them is kept. {field, check}.
+  std::vector<std::pair<std::string, std::string>> shown_on_enter;
   std::string on_esc;       // action when the entry ends with Esc
   int screen_hint = 0;      // the status-line hint (screen hint set); 0: the screen catalogue's
   std::vector<FormList> lists;

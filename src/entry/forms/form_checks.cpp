@@ -212,6 +212,14 @@ std::map<std::string, FormCheck, std::less<>> build_checks() {
     return CheckResult{};
   };
   c["ESTATUS"] = [](FormInput& in) { return status_check(in); };
+  // The status's description alone (no list offered).
+  c["NOME_STATUS"] = [](FormInput& in) {
+    CheckResult r;
+    if (!in.ctx.status_name) return r;
+    const auto name = in.ctx.status_name(in.rec.integer("ESTATUS"));
+    r.shown["status"] = PADR(name ? *name : std::string(), 13);
+    return r;
+  };
   c["MODELO"] = [](FormInput& in) { return switch_model(in); };
   c["SIMULA_SIMPLES"] = [](FormInput& in) { return simulate_simple(in); };
   c["SIMULADOR"] = [](FormInput& in) { return simulator(in); };
@@ -362,6 +370,14 @@ std::map<std::string, FormAction, std::less<>> build_actions() {
     MODEL_ADVICE(in.ctx, in.rec);
     return true;
   };
+  // Alt-M on the calculation screen: the other model, as answering "S" in
+  // its switch field (with the same refusals and questions).
+  a["MUDA_MODELO"] = [](FormInput& in) {
+    in.rec.set_text("TROCA", "S");
+    const CheckResult r = switch_model(in);
+    in.ctx.show_box(r.message);
+    return r.restart;
+  };
   a["CALCULA_MODELO"] = [](FormInput& in) {
     recompute(in);
     balance_screen_values(in.ctx, in.rec);
@@ -371,7 +387,9 @@ std::map<std::string, FormAction, std::less<>> build_actions() {
   // The credit for tax paid abroad: what was typed is kept as the operator's
   // value, the field then shows the credit counted.
   a["CALCULA_EXTERIOR"] = [](FormInput& in) {
-    EXTERIOR_DIGITADO(in.rec);
+    // Passing over the field (it shows the credit counted) changes nothing.
+    const Decimal* was = in.before ? std::get_if<Decimal>(&*in.before) : nullptr;
+    if (was && *was != in.rec.number("I13_32")) EXTERIOR_DIGITADO(in.rec);
     recompute(in);
     balance_screen_values(in.ctx, in.rec);
     MODEL_ADVICE(in.ctx, in.rec);

@@ -147,6 +147,7 @@ FormDef status() {
       {6, 51, "Código"_cp},
   };
   f.shows = {{2, 37, "", "", "", 13, "status"}};
+  f.shown_on_enter = {{"ESTATUS", "NOME_STATUS"}};  // the status's description as the screen opens
   f.fields = {
       {.name = "ESTATUS", .row = 2, .col = 33, .picture = "99", .valid = "ESTATUS"},
       {.name = "DDDFAX", .row = 2, .col = 58, .picture = "@R ##99"},

@@ -4,6 +4,7 @@
 
 #include "base/codepage.hpp"
 #include "entry/forms/form_catalogue.hpp"
+#include "platform/keys.hpp"
 
 // The tables name only the columns a field uses; the others keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -181,6 +182,8 @@ void add_calculation_forms(std::vector<FormDef>& out) {
   f.item = 71;
   f.repeat = true;
   f.on_enter = "ENTRA_CALCULO";
+  // Alt-M switches the model from anywhere on the screen (the hint line says so).
+  f.lists.push_back({.key = key::Alt('M'), .after = "MUDA_MODELO", .restarts = true});
   simplified(f);
   complete(f);
   out.push_back(std::move(f));

@@ -50,6 +50,9 @@ void add_identification_forms(std::vector<FormDef>& out) {
       {21, 1, "Nat"},
       {22, 1, "Cód"_cp},
   };
+  // Entering the screen shows the age (and a birthday close by), and the
+  // country's and embassy's names of a taxpayer living abroad.
+  f.shown_on_enter = {{"NASCIMENTO", "DIZANOS"}, {"CODPAIS", "VE_PAIS"}};
   f.shows = {
       {3, 5, "CPF", "@r 999.999.999-99"},
       {3, 55, "NOMEAG", "", "", 22},

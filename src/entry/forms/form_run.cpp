@@ -45,7 +45,7 @@ DeclFlags flags_of(const DeclarationRecord& rec) {
   f.final_estate = rec.yes("DECFINAL");
   f.departure = rec.yes("DECSAIDA");
   f.lives_abroad = rec.yes("EXTERIOR");
-  f.dependants = rec.integer("QTD_DEP");
+  f.dependants = rec.integer("N_DEPEN");
   return f;
 }
 
@@ -291,9 +291,14 @@ bool FormRun::check_field(const FormField& f) {
     }
   }
   if (!r.ok) {
+    const GetValue typed = rec_.value(f.name);
+    auto b = before_.find(f.name);
+    auto [it, first] = refused_.try_emplace(f.name, b != before_.end() ? b->second : typed, typed);
+    if (!first) it->second.second = typed;
     before_.erase(f.name);
     return false;
   }
+  refused_.erase(f.name);
   apply(r);
   act(f.after, &f);
   before_.erase(f.name);
@@ -306,14 +311,15 @@ bool FormRun::check_field(const FormField& f) {
   return true;
 }
 
-void FormRun::run_list(const FormList& l) {
+bool FormRun::run_list(const FormList& l) {
   if (ctx_.items && l.list > 0) {
     items::CatalogueContext cc;
     cc.rural = rec_.yes("TEMRURAL");
     ctx_.items->EDITA(items::catalogue_list(l.list, cc));
   }
-  act(l.after);
+  const bool done = act(l.after);
   draw();
+  return done;
 }
 
 bool FormRun::act(const std::string& name, const FormField* field) {
@@ -321,6 +327,8 @@ bool FormRun::act(const std::string& name, const FormField* field) {
   auto it = form_actions().find(name);
   if (it == form_actions().end()) return true;
   FormInput in{ctx_, rec_, entry_, field, std::nullopt};
+  if (field)
+    if (auto b = before_.find(field->name); b != before_.end()) in.before = b->second;
   return it->second(in);
 }
 
@@ -331,8 +339,18 @@ int FormRun::run() {
     ended_by_key_ = false;
     end_key_ = 0;
     before_.clear();
+    refused_.clear();
     act(def_.on_enter);
+    for (const auto& [name, check] : def_.shown_on_enter)
+      for (const FormField& f : def_.fields) {
+        if (f.name != name || !in_variant(f.variant)) continue;
+        CheckResult r;
+        if (run_check(check, f, r))
+          for (const auto& [slot, text] : r.shown) slots_[slot] = text;
+        break;
+      }
     draw();
+    if (before_entry) before_entry();
     screen::ReadOptions opt;
     opt.valid_mode = 2;
     screen::FieldEditor ed(ctx_.screen.console(), build_fields(), opt);
@@ -358,7 +376,11 @@ int FormRun::run() {
         if (!lp->field.empty() && (e.active() < 0 || UPPER(e.field(static_cast<std::size_t>(e.active())).name) !=
                                                          UPPER(lp->field)))
           return screen::KeyAction::Stay;
-        run_list(*lp);
+        if (run_list(*lp) && lp->restarts) {
+          frozen_ = true;
+          restart_ = true;
+          return screen::KeyAction::Abandon;
+        }
         if (e.active() >= 0) e.set_active_value(rec_.value(e.field(static_cast<std::size_t>(e.active())).name));
         return screen::KeyAction::Stay;
       });
@@ -369,6 +391,15 @@ int FormRun::run() {
     });
     ed.read();
     editor_ = nullptr;
+    // A refused value the entry ended with goes back to what the field had.
+    bool restored = false;
+    for (const auto& [name, values] : refused_)
+      if (rec_.value(name) == values.second) {
+        rec_.set(name, values.first);
+        restored = true;
+      }
+    refused_.clear();
+    if (restored && !ed.quit()) draw();
     if (restart_ && ctx_.screen.console().peek_key(false) == kRestartKey) ctx_.screen.console().peek_key(true);
     if (ed.quit()) return key::kEsc;
     const int k = ended_by_key_ ? end_key_ : ed.last_key();

@@ -145,6 +145,9 @@ class FormRun {
 
   // Runs the entry until it is left; returns the key that ended it.
   int run();
+  // Drawn after the form, before each pass reads its fields (a list shown
+  // under the form).
+  std::function<void()> before_entry;
 
   // The record as it was when the form was entered.
   const DeclarationRecord& on_entry() const { return entry_; }
@@ -165,7 +168,7 @@ class FormRun {
  private:
   // Runs a named action (nothing for "" or an unknown name: true).
   bool act(const std::string& name, const FormField* field = nullptr);
-  void run_list(const FormList& l);
+  bool run_list(const FormList& l);
   bool in_variant(const std::string& variant) const;
 
   FormContext& ctx_;
@@ -175,6 +178,10 @@ class FormRun {
   DeclarationRecord entry_;
   std::map<std::string, std::string> slots_;  // texts the checks answered with
   std::map<std::string, GetValue> before_;     // a field's value before this edit
+  // A field whose value its check refused: the value it had before, and the
+  // refused one. When the entry ends with the refused value still there, the
+  // field gets its value back (nothing refused is kept).
+  std::map<std::string, std::pair<GetValue, GetValue>> refused_;
   screen::FieldEditor* editor_ = nullptr;      // while the entry runs
   bool frozen_ = false;    // Esc: the editor's restoring is not stored
   bool restart_ = false;   // a check asked for the form to be entered again

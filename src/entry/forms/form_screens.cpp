@@ -80,7 +80,7 @@ void pj_totals(FormContext& ctx, DeclarationRecord& rec) {
 
 int RENDPJ(FormContext& ctx, DeclarationRecord& rec, int item) {
   int it = item >= 11 && item <= 14 ? item : 11;
-  const bool dependants = rec.integer("QTD_DEP") > 0;
+  const bool dependants = rec.integer("N_DEPEN") > 0;
   int last = key::kEsc;
   for (;;) {
     if ((it == 13 || it == 14) && !dependants) {
@@ -191,11 +191,20 @@ CheckResult status_check(FormInput& in) {
 
 int run_notes(FormContext& ctx, DeclarationRecord& rec) {
   const FormDef* def = find_form(62);
+  // The notes under the status form: shown first, edited after the form.
+  items::CatalogueContext cc;
+  cc.notes_from = 1;
+  auto show_notes = [&] {
+    if (!ctx.items) return;
+    ctx.items->SO_MOS = false;
+    ctx.items->EDITA(items::catalogue_list(11, cc));
+    ctx.items->SO_MOS = true;
+  };
   FormRun run(ctx, rec, *def, 11);
+  run.before_entry = show_notes;
   const int k = run.run();
   if (k != key::kEsc && k != key::kTab && k != key::kEnter && k != key::kPgDn) return k;
   if (!ctx.items) return k;
-  items::CatalogueContext cc;
   ctx.items->EDITA(items::catalogue_list(11, cc));
   return ctx.items->ULTTECLA;
 }

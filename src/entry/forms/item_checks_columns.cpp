@@ -372,6 +372,7 @@ void install_column_checks(items::Registry& registry, const ItemCheckSetup& setu
       if (!in.field.empty()) c.editor.F_TROCA(in.field, c.value);
       if (r->after == After::Store) return true;
       if (lookups.recompute) lookups.recompute();
+      if (lookups.redraw_totals) lookups.redraw_totals(c.list.code);
       if (r->after == After::ListTotals && lookups.show_totals)
         lookups.show_totals(c.list.code, column_total(c.area, r->first, in.field, c.value),
                             column_total(c.area, r->second, in.field, c.value));

@@ -74,6 +74,9 @@ struct ColumnLookups {
   std::function<void()> recompute;         // the declaration's totals
   // The totals of a list's two value columns, shown on its screen.
   std::function<void(int list, Decimal first, Decimal second)> show_totals;
+  // The totals a screen shows beside the list, drawn again after a cell
+  // that changes them (the company-income screen's block).
+  std::function<void(int list)> redraw_totals;
   // The declaration's forms: with them the income lists' Alt-+ opens the
   // full form of the line (form_fields_income_line.hpp).
   FormContext* form = nullptr;

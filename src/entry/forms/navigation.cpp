@@ -114,7 +114,7 @@ std::vector<HintEntry> make_hints() {
       {S::kScreen, 4, "[Tab]=Muda para Dependentes"},
       {S::kScreen, 5, "INS=Inclui DEL=Elimina TAB=Fim pag Alt Z ou X=Zoom", true},
       {S::kScreen, 6, "Tab=Pagamentos efetuados"},
-      {S::kScreen, 7, "Ctrl S=Muda p/simplificado [Ctrl Enter]=Preenche valores mensais [ESC] Tela inicial "},
+      {S::kScreen, 7, "Alt M=Muda p/simplificado [ESC] Tela inicial "},
       {S::kScreen, 8, "Selecione a impressora com [S] - Verique a sequência no manual de sua impressora"},
       {S::kScreen, 9, "INS=Inclui DEL=Elimina TAB=Volta Alt L=n linhas ", true},
       {S::kScreen, 10,
@@ -312,9 +312,8 @@ const std::vector<HintEntry>& hints() {
 
 HintLine hint_text(HintSet set, int number, const HintFlags& flags) {
   if (set == HintSet::kScreen && number == 7)
-    return {flags.simplified ? "Ctrl S=Muda para completo"
-                             : "Ctrl S=Muda p/simplificado [Ctrl Enter]=Preenche valores mensais [ESC] Tela inicial ",
-            false};
+    // Alt-M switches the model (Ctrl-S reaches the program as the left arrow).
+    return {flags.simplified ? "Alt M=Muda para completo" : "Alt M=Muda p/simplificado [ESC] Tela inicial ", false};
   if (set == HintSet::kScreen && number == 12) {
     const std::string mode = flags.so_rec ? "LEÃO DEVIDO" : "LEÃO PAGO  ";
     if (flags.cal_auto == 2)

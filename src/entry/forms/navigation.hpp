@@ -105,7 +105,7 @@ struct DeclFlags {
   bool final_estate = false;   // final estate declaration
   bool departure = false;      // definitive departure
   bool lives_abroad = false;   // taxpayer resident abroad
-  int dependants = 0;          // QTD_DEP
+  int dependants = 0;          // N_DEPEN
   friend bool operator==(const DeclFlags&, const DeclFlags&) = default;
 };
 

@@ -9,6 +9,7 @@
 #include "entry/gains/gain_sale_form.hpp"
 #include "entry/checks/item_checks.hpp"
 #include "entry/session/item_checks_tables.hpp"
+#include "entry/forms/form_recompute.hpp"
 #include "entry/forms/item_checks_columns.hpp"
 #include "entry/sheets/sheet_screens.hpp"
 #include "entry/checks/validators_items.hpp"
@@ -91,7 +92,7 @@ int count_dependants(storage::Tables& t) {
   if (!wa.used()) return 0;
   int n = 0;
   for (storage::DbfStatus st = wa.go_top(); st && !wa.eof(); st = wa.skip())
-    if (!wa.deleted() && wa.get_number("CODIDEPEN") < Decimal(98)) ++n;
+    if (!wa.deleted() && wa.get_number("CODIDEPEN") >= Decimal(1) && wa.get_number("CODIDEPEN") < Decimal(98)) ++n;
   wa.go_top();
   return n;
 }
@@ -110,8 +111,11 @@ items::CatalogueContext catalogue_context(DeclaraSession& s) {
 
 void recompute(DeclaraSession& s) {
   std::string erro;
-  if (!RECALCULA(s.decl.rec, s.ctx.tables, s.ctx.clock.DATE(), s.selic, erro) && !erro.empty() &&
-      erro != s.last_error) {
+  const auto calc = RECALCULA(s.decl.rec, s.ctx.tables, s.ctx.clock.DATE(), s.selic, erro);
+  // The titular's and dependants' shares of the exempt and exclusive totals
+  // that the company-income screen shows.
+  if (calc) keep_shares(calc->totais, s.decl.rec);
+  else if (!erro.empty() && erro != s.last_error) {
     s.last_error = erro;
     box(s, {erro});
   }

@@ -6,6 +6,7 @@
 
 #include "base/xbase.hpp"
 #include "entry/forms/declara_references.hpp"
+#include "entry/forms/form_screens.hpp"
 #include "entry/checks/item_checks.hpp"
 #include "entry/forms/item_checks_property.hpp"
 #include "items/item_editor.hpp"
@@ -217,6 +218,11 @@ ColumnLookups declaration_column_lookups(DeclaraSession& s) {
   };
   l.form = s.form.get();
   l.show_totals = [&c](int list, Decimal first, Decimal second) { draw_list_totals(c.screen, list, first, second); };
+  // The company-income lists (1, 2, accumulated 20) sit over screen 1's
+  // totals block, which follows each changed cell.
+  l.redraw_totals = [&s](int list) {
+    if (s.form && (list == 1 || list == 2 || list == 20) && s.nav.screen == 1) pj_totals(*s.form, s.decl.rec);
+  };
   return l;
 }
 

@@ -79,7 +79,10 @@ class LeaoScreen {
       sheet.person.dependants = !person_.cpf.empty();
       sheet.person.dependant_cpf = person_.cpf;
       sheet.recompute = [this](items::Matrix& mx, int row, int) { after_edit(mx, row); };
+      // A month's items changed in their list: the sheet is computed again
+      // from them before it is shown.
       sheet.after_details = [this](items::Matrix& mx) {
+        recompute();
         refresh(mx);
         draw_totals();
       };

@@ -71,6 +71,7 @@ class StoreWork {
       : s_(s), t_(s.tables_), waiter_(s.tables_.host(), s.settings_.wait_seconds) {}
 
   std::string folder() const { return t_.places.LOCARQ; }
+  bool other_place = false;  // load_rows skipped rural rows of the other place
   void hook() {
     if (s_.on_write) s_.on_write(++writes_);
   }
@@ -205,7 +206,10 @@ class StoreWork {
     for (std::size_t k = 0; st && k < rows.size(); ++k) {
       st = src.go(rows[k]);
       if (!st) break;
-      if (rural_table(n) && std::string(src.get_text("ATV_BRASIL")) != atv) continue;
+      if (rural_table(n) && std::string(src.get_text("ATV_BRASIL")) != atv) {
+        other_place = true;
+        continue;
+      }
       st = dst.append_blank();
       if (st) st = detail::write_row(dst, fields, detail::row_bytes(src.table()));
     }
@@ -227,6 +231,10 @@ class StoreWork {
       st = detail::open_working(t_, n, false);
       if (!st) return fail(st);
     }
+    // A list may be running over the copy (Alt-W): its filter, order and
+    // place are given back as they were.
+    const std::string filter = wa.filter_text();
+    const std::uint32_t at = wa.recno();
     wa.clear_filter();
     jt = JournalTable{n, rural_table(n), wa.table().header().fields, {}};
     std::vector<std::pair<std::string, std::string>> rows;  // sort key, bytes
@@ -254,7 +262,9 @@ class StoreWork {
     wa.set_order(order);
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& r : rows) jt.rows.push_back(std::move(r.second));
-    wa.go_top();
+    if (!filter.empty()) wa.set_filter(filter);
+    if (at && at <= wa.reccount()) wa.go(at);
+    else wa.go_top();
     return StoreResult::ok();
   }
 
@@ -503,6 +513,9 @@ StoreResult DeclarationStore::INIC_VAR(OpenDeclaration& d, Source source, bool m
     WorkArea& main = tables_.area(21);
     main.go_top();
     if (source == Source::Existing && !main.eof()) d.rec.load_from(main, {"CPF", "NOMEAG"});
+    // Whether the rural place not shown has rows of its own (a recovered
+    // sitting does not know: blank).
+    d.rec.set_text("ATV_OUTRA", w.other_place ? "S" : "N");
   }
   // The titular's carnê-leão row and the rural main record.
   WorkArea& monthly = tables_.area(32);
@@ -763,6 +776,7 @@ StoreResult DeclarationStore::switch_rural(OpenDeclaration& d, const std::string
     r = w.load_rows(n, d.cpf, place(to));
     if (!r) return r;
   }
+  d.rec.set_text("ATV_OUTRA", w.other_place ? "S" : "N");
   // The rural main record of the new place; a place with none starts blank.
   WorkArea& rural = tables_.area(35);
   rural.go_top();

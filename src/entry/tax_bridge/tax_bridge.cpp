@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/xbase.hpp"
+#include "entry/store/declaration_people.hpp"
 #include "entry/tax_bridge/tax_bridge_parts.hpp"
 
 namespace tx::entry {
@@ -62,12 +63,13 @@ std::string campo(const char* prefixo, int n) {
 }
 
 // The credit for tax paid abroad as the operator typed it, kept apart from
-// I13_32 (the credit the computation counts); until typed in this sitting,
-// the stored I13_32.
+// I13_32 (the credit the computation counts) in a field of table 01 of its
+// own; a declaration saved before it was kept has only the stored I13_32.
 constexpr const char* kExteriorDigitado = "I13_32D";
 
 Decimal exterior_digitado(const DeclarationRecord& rec) {
-  return rec.has(kExteriorDigitado) ? rec.number(kExteriorDigitado) : rec.number("I13_32");
+  const Decimal typed = rec.number(kExteriorDigitado);
+  return typed.is_zero() ? rec.number("I13_32") : typed;
 }
 
 std::string linha_leao(int coluna, int m) {
@@ -291,6 +293,8 @@ bool GUARDA_TOTAIS(const tax::Calculo& calc, DeclarationRecord& rec, storage::Ta
 std::optional<tax::Calculo> RECALCULA(DeclarationRecord& rec, storage::Tables& tables, Date hoje,
                                       const std::vector<tax::TaxaSelic>& selic, std::string& erro) {
   if (!TOTAIS_PARTES(rec, tables, erro)) return std::nullopt;
+  // NRODP: the people without a number get one before they are counted.
+  number_people(tables.area(kPeopleArea));
   tax::Calculo c = tax::BALANCO(FOTO(rec, tables, selic), hoje);
   if (!GUARDA_TOTAIS(c, rec, tables, erro)) return std::nullopt;
   return c;

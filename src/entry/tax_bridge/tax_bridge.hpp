@@ -23,8 +23,8 @@
 //       BALANCO, GUARDA_TOTAIS; the computation, or none when a part or a
 //       write was refused
 //   The credit for tax paid abroad: the computation reads the operator's
-//   value (I13_32D, kept for the sitting; the stored I13_32 until one is
-//   typed) and writes the credit it counts into I13_32 (limited in the
+//   value (I13_32D, a field of table 01; the stored I13_32 while it is
+//   0) and writes the credit it counts into I13_32 (limited in the
 //   complete model, 0 in the simplified one), so a model switch never loses
 //   what was typed.
 //   EXTERIOR_DIGITADO(rec)     the I13_32 just typed on the calculation

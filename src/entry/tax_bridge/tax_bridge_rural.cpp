@@ -67,6 +67,12 @@ rural::Consolidacao consolidacao_de(const DeclarationRecord& rec, bool brasil_mo
   const char* outra_final = brasil_mostrado ? "DIVAD_EX" : "DIVAD_BR";
   const Decimal divan = rec.has(outra) ? rec.number(outra) : rec.number(outra_final);
   (brasil_mostrado ? c.DIVAN_EX : c.DIVAN_BR) = divan;
+  // The other place without rows of its own has no results: whatever an
+  // older computation left for it is not counted.
+  if (rec.trimmed("ATV_OUTRA") == "N") {
+    if (brasil_mostrado) c.TRIB_EX = c.NTRIB_EX = c.PREJU_EX = c.DIVAD_EX = c.DIVAN_EX = Decimal();
+    else c.TRIB_BR = c.NTRIB_BR = c.PREJU_BR = c.DIVAD_BR = c.DIVAN_BR = Decimal();
+  }
   return c;
 }
 

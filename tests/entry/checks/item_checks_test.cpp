@@ -81,6 +81,9 @@ TEST(ListChecks, CodesAreLookedUpInTheirTables) {
   Lookups with_receiver;
   with_receiver.people = {{1, 99, "ANA", "12345678909"}};
   Lookups none;
+  const std::vector<std::string> no_relationship = {"Informe o código de relação do dependente."_cp.str()};
+  const std::vector<std::string> not_a_dependant = {"Códigos 98 e 99 são de alimentandos e 100 de herdeiros:"_cp.str(),
+                                                    "lance-os nas suas relações."_cp.str()};
   const std::vector<std::string> receiver_hint = {"Informe com 99 se alimentando no Brasil ",
                                                   "ou com 98 se alimentando  no Exterior"};
   expect({
@@ -90,6 +93,9 @@ TEST(ListChecks, CodesAreLookedUpInTheirTables) {
              {"TES_COD", 6, "debts", "I8_5", n(11), {}, true, {}, std::nullopt, "CODDIVI"},
              {"TES_COD", 35, "rural_assets", "CODIGO", n(3), {}, true, {}, std::nullopt, "CODABENS"},
              {"TES_COD", 3, "dependants", "CODIDEPEN", n(21), {}, true, {}, std::nullopt, "CODEPEN"},
+             // A dependant needs a relationship code, one of a dependant.
+             {"TES_COD", 3, "dependants", "CODIDEPEN", n(0), {}, false, no_relationship},
+             {"TES_COD", 3, "dependants", "CODIDEPEN", n(99), {}, false, not_a_dependant},
              {"TES_COD", 5, "assets", "I7_5", n(0), {}, true, {}},
              // The receivers' codes: 98 and 99 stay, anything else is 99 —
              // 100 and above included, which would make an heir.
@@ -532,9 +538,9 @@ TEST(ListLookupsOfTheDeclaration, DollarRateOfTheYear) {
 
 TEST(ListLookupsOfTheDeclaration, AbroadTotalsWrittenUnderTheList) {
   DeclarationTables d;
-  d.property("E", "3000", "1000", "2042.90");
-  d.property("B", "7777", "7777", "7777");  // in Brazil: not counted
-  d.property("E", "-500.5", "250", "510.73");
+  d.property("N", "3000", "1000", "2042.90");
+  d.property("S", "7777", "7777", "7777");  // in Brazil: not counted
+  d.property("N", "-500.5", "250", "510.73");
   items::ItemEditor ed{d.screen, [&d](int n) { return &d.t.area(n); }};
   install_list_checks(ed.registry, {}, list_lookups(d.t, d.screen, nullptr, &d.rec));
   items::CatalogueContext ctx;

@@ -33,6 +33,17 @@ TEST(FormRun, IdentificationKeysStoreFieldsSkipAndShowTheAge) {
   EXPECT_EQ(r.row(3).substr(5, 14), "529.982.247-25");
 }
 
+// Entering the screen with a birth date already kept shows the age at once
+// (and, today being 10/03/2014, the birthday the day after tomorrow).
+TEST(FormRun, IdentificationShowsTheAgeAsItOpens) {
+  FormRig r;
+  r.rec.set_date("NASCIMENTO", Date::ymd(1960, 3, 12));
+  r.run(6, 61, "{Esc}");
+  EXPECT_EQ(r.row(4).substr(63, 3), " 53");
+  EXPECT_EQ(r.row(4).substr(71, 2), " 9");
+  EXPECT_EQ(r.row(3).substr(54, 14), "Aniversário n"_cp.str() + "a");
+}
+
 TEST(FormRun, ReceiptCheckCompletesTheDigitsOnEnter) {
   FormRig r;
   r.rec.set_text("RETIFICA", "N");

@@ -69,7 +69,7 @@ TEST_F(ScreensFixture, CompanyIncomeWithoutDependantsLeavesAfterTheTitularsLists
 }
 
 TEST_F(ScreensFixture, CompanyIncomeWithDependantsRunsTheirLists) {
-  r.rec.set_number("QTD_DEP", Decimal(1));
+  r.rec.set_number("N_DEPEN", Decimal(1));  // the dependants counted by the last recompute
   EXPECT_EQ(r.run(1, 11, "{Tab}{Tab}{Tab}{Shift-Tab}{Esc}"), key::kEsc);
 }
 

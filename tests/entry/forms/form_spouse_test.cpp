@@ -72,7 +72,8 @@ struct SpouseFixture : ::testing::Test {
 TEST_F(SpouseFixture, TheTaxpayersOwnCpfIsRefused) {
   r.run(5, 56, "52998224725{Esc}");
   EXPECT_EQ(r.boxes, (std::vector<V>{{"O CPF do cônjuge não pode ser o do próprio contribuinte."_cp}}));
-  EXPECT_EQ(r.text("CPFCONJU"), "52998224725");  // kept as typed, the cursor stays there
+  // The cursor stayed on it; Esc leaves the field as it was: nothing refused is kept.
+  EXPECT_EQ(r.text("CPFCONJU"), "");
 }
 
 TEST_F(SpouseFixture, ASpouseOpenOnAnotherTerminalIsRefusedAndNotWritten) {

@@ -260,7 +260,7 @@ TEST_F(ListChecksOverTables, ConditionBoxBesideTheCursor) {
   storage::WorkArea& wa = area(36);
   for (int n = 0; n < 16; ++n) {
     ASSERT_TRUE(wa.append_blank());
-    wa.replace_text("ATV_BRASIL", "B");
+    wa.replace_text("ATV_BRASIL", "S");
     wa.replace_number("I2R_07", Decimal(10));
     ASSERT_TRUE(wa.commit());
   }
@@ -288,7 +288,7 @@ TEST_F(ListChecksOverTables, RuralAssetSituationOfferedToTheCashBook) {
   install();
   storage::WorkArea& wa = area(37);
   ASSERT_TRUE(wa.append_blank());
-  wa.replace_text("ATV_BRASIL", "B");
+  wa.replace_text("ATV_BRASIL", "S");
   ASSERT_TRUE(wa.commit());
   r.rec.set_logical("SO_TOTAL", false);
   r.answers = {true};

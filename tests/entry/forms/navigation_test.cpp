@@ -356,7 +356,7 @@ TEST(Catalogue, IndexBarMatchesItsText) {
 }
 
 TEST(Hints, VariableTexts) {
-  EXPECT_EQ(hint_text(HintSet::kScreen, 7, {true}).text, "Ctrl S=Muda para completo");
+  EXPECT_EQ(hint_text(HintSet::kScreen, 7, {true}).text, "Alt M=Muda para completo");
   HintFlags h;
   h.cal_auto = 2;
   h.so_rec = true;

@@ -537,6 +537,7 @@ TEST(DeclarationStoreRural, SwitchingThePlaceKeepsEachPlacesRows) {
   d.rec.set_text("ATV_BRASIL", "N");
   ASSERT_TRUE(term.store.switch_rural(d, "S", "N"));
   EXPECT_EQ(testing::live_rows(term.t.area(36)), 0u);
+  EXPECT_EQ(d.rec.trimmed("ATV_OUTRA"), "S");  // Brazil, not shown, has rows
   add_row(term.t, 16, {{"I2R_01", "FAZENDA NO EXTERIOR"}});
 
   d.rec.set_text("ATV_BRASIL", "S");
@@ -550,6 +551,12 @@ TEST(DeclarationStoreRural, SwitchingThePlaceKeepsEachPlacesRows) {
   auto rows = folder_rows(office, 16, kCpf, {"ATV_BRASIL", "I2R_01"});
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, (std::vector<std::string>{"N|FAZENDA NO EXTERIOR", "S|FAZENDA NO BRASIL", "S|SITIO NO BRASIL"}));
+  // Loaded again: the place not shown (abroad) has rows.
+  OpenDeclaration again;
+  again.cpf = kCpf;
+  ASSERT_TRUE(term.store.INIC_VAR(again, Source::Existing, true));
+  EXPECT_EQ(again.rec.trimmed("ATV_OUTRA"), "S");
+  term.store.discard(again);
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST_F(DeclaraTest, RuralItemOpensThePropertiesList) {
   for (wa.go_top(); !wa.eof(); wa.skip())
     if (!wa.deleted())
       rows.push_back(wa.trimmed("CPF") + "|" + wa.trimmed("ATV_BRASIL") + "|" + std::to_string(wa.get_number("I2R_07").to_long()));
-  EXPECT_EQ(rows, std::vector<std::string>{std::string(kCpf) + "|B|17"});
+  EXPECT_EQ(rows, std::vector<std::string>{std::string(kCpf) + "|S|17"});
 }
 
 // Tab from the properties to the rural months; Alt-A there switches the fill

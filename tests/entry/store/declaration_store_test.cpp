@@ -444,3 +444,28 @@ TEST(DeclarationStore, TwoTerminalsSavingDifferentTaxpayersLoseNoRow) {
   EXPECT_EQ(live_rows(c.t.area(24)), static_cast<std::uint32_t>(rounds + 1));
   EXPECT_EQ(live_rows(c.t.area(26)), static_cast<std::uint32_t>(rounds));
 }
+
+// An intermediate save (Alt-W) while a list runs over a working copy leaves
+// the copy as the list had it: its filter and the row it stood on.
+TEST(DeclarationStore, IntermediateSaveKeepsTheListsFilterAndPlace) {
+  Office o;
+  Terminal a(o, "01");
+  OpenDeclaration d;
+  d.cpf = kCpf;
+  ASSERT_TRUE(a.store.INIC_VAR(d, Source::New, true));
+  add_row(a.t, 3, {{"NOMEDEPEN", "ANA"}, {"CODIDEPEN", "21"}});
+  add_row(a.t, 3, {{"NOMEDEPEN", "MARIA"}, {"CODIDEPEN", "99"}});
+  add_row(a.t, 3, {{"NOMEDEPEN", "BRUNO"}, {"CODIDEPEN", "21"}});
+  storage::WorkArea& people = a.t.area(23);
+  ASSERT_TRUE(people.set_filter("CODIDEPEN < 98"));
+  ASSERT_TRUE(people.go(3));
+  ASSERT_TRUE(a.store.SALVATUDO(d, false));
+  EXPECT_EQ(people.filter_text(), "CODIDEPEN < 98");
+  EXPECT_EQ(people.recno(), 3u);
+  std::vector<std::string> shown;
+  for (storage::DbfStatus st = people.go_top(); st && !people.eof(); st = people.skip())
+    shown.push_back(TRIM(std::string(people.get_text("NOMEDEPEN"))));
+  EXPECT_EQ(shown, (std::vector<std::string>{"ANA", "BRUNO"}));
+  EXPECT_EQ(folder_rows(o, 3, kCpf, {"NOMEDEPEN"}), (std::vector<std::string>{"ANA", "MARIA", "BRUNO"}));
+  a.store.discard(d);
+}

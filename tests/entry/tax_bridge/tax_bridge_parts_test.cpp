@@ -167,6 +167,39 @@ TEST(TaxBridgeParts, RuralAbroadThenBrazilConsolidated) {
   EXPECT_EQ(props.get_number("VALITR"), D("5000"));
 }
 
+// The results kept for each place from an older computation do not count
+// where there is no activity: without rural activity every place's results
+// are 0, and the place not shown counts only when it has rows of its own
+// (ATV_OUTRA, set by the store when it loads).
+TEST(TaxBridgeParts, PlacesWithoutActivityHaveNoResults) {
+  Copias c;
+  auto stale = [&c] {
+    for (const char* f : {"TRIB_BR", "TRIB_EX", "NTRIB_EX", "PREJU_EX", "DIVAD_EX"})
+      c.rec.set_number(f, D("5000"));
+  };
+  std::string erro;
+  stale();
+  c.rec.set_text("TEMRURAL", "N");
+  ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
+  for (const char* f : {"TRIB_BR", "TRIB_EX", "NTRIB_EX", "PREJU_EX", "DIVAD_EX", "I13_07"})
+    EXPECT_EQ(c.rec.number(f), D("0")) << f;
+
+  // Brazil shown without rows; abroad has none either: nothing.
+  stale();
+  c.rec.set_text("TEMRURAL", "S");
+  c.rec.set_text("ATV_BRASIL", "S");
+  c.rec.set_text("ATV_OUTRA", "N");
+  ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
+  EXPECT_EQ(c.rec.number("TRIB_EX"), D("0"));
+  EXPECT_EQ(c.rec.number("I13_07"), D("0"));
+  // Abroad has rows: its results from when it was shown count.
+  stale();
+  c.rec.set_text("ATV_OUTRA", "S");
+  ASSERT_TRUE(RURAL_TOTAIS(c.rec, c.t, erro)) << erro;
+  EXPECT_EQ(c.rec.number("TRIB_EX"), D("5000"));
+  EXPECT_EQ(c.rec.number("I13_07"), D("5000"));
+}
+
 // The rural totals reach the tax: 50000.00 of receipts give a taxable
 // result of 10000.00 with the 20 % option, which RECALCULA puts into I13_08;
 // without rural activity the same record gives none. A cash-book month too

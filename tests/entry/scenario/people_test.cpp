@@ -1,0 +1,102 @@
+// The people of a declaration keyed as an operator does: an alimony
+// receiver and the alimony paid to her, a dependant with company income,
+// and a dependant deleted with what is hers.
+#include <gtest/gtest.h>
+
+#include "scenario_rig.hpp"
+
+namespace tx::entry {
+namespace {
+
+using testing::figure;
+using testing::kBox;
+using testing::kLeave;
+using testing::payment;
+using testing::Scenario;
+
+const std::string kIdentification = "{F6}{Tick}NJOSE DA SILVA{Enter}10051980{Esc}{Tick}{Tick}{Esc}";
+std::string salary(const std::string& income, const std::string& social, const std::string& withheld) {
+  return "{F1}{Tick}EMPRESA ALFA LTDA{Enter}" + income + "{Enter}" + social + "{Enter}" + withheld +
+         "{Enter}{Esc}{Tick}{Esc}";
+}
+const std::string kChildren =
+    "{F4}{Tick}ANA DA SILVA{Enter}21{Enter}" + kBox + "01032005{Enter}11144477735{Enter}"
+    "BRUNO DA SILVA{Enter}21{Enter}" + kBox + "15082008{Enter}22233344405{Enter}";
+// From the dependants list (its append row) to the payments: the
+// receivers' list lies between.
+const std::string kToPayments = "{Esc}{Tab}{Tick}{Tab}{Tick}";
+
+// Salary 80,000.00 (social security 8,000.00, withheld 10,000.00) and
+// alimony of 12,000.00 paid by court order (code 30) to Maria, the receiver
+// number 1 in Brazil (code 99).
+// Complete: deductions 8,000.00 + 12,000.00 = 20,000.00; no dependant
+// (a receiver is not one); base 60,000.00; tax 60,000.00 x 27.5 % -
+// 9,486.91 = 7,013.09; to receive 10,000.00 - 7,013.09 = 2,986.91.
+// Simplified: 20 % of 80,000.00 = 16,000.00, capped at 15,197.02; base
+// 64,802.98; tax 64,802.98 x 27.5 % - 9,486.91 = 8,333.9095 -> 8,333.91;
+// to receive 1,666.09.
+TEST(ScenarioPeople, AlimonyPaidToAReceiver) {
+  Scenario s;
+  // The receiver: typed in the receivers' list, she takes code 99 (the box
+  // tells the two codes); her payment takes her name from her number.
+  const std::string receiver = "{F4}{Tick}{Tab}{Tick}MARIA PENSAO{Enter}99{Enter}" + kBox +
+                               "01011980{Enter}33344455566{Enter}{Snap}";
+  const std::string alimony = "{Esc}{Tab}{Tick}{Tick}" + payment("X", 30, 1, "12000") + "{Snap}{Esc}{Tick}{Esc}";
+  s.sitting(kIdentification + salary("80000", "8000", "10000") + receiver + alimony + "{F7}{Tick}{Snap}" + kLeave);
+  ASSERT_EQ(s.snaps.size(), 3u) << s.screen;
+  EXPECT_NE(s.snaps[0].find(" 1 │MARIA PENSAO"), std::string::npos) << s.snaps[0];
+  EXPECT_NE(s.snaps[1].find("MARIA PENSAO              │30 │ 1 │333.444.555-66"), std::string::npos) << s.snaps[1];
+  EXPECT_EQ(figure(s.snaps[2], "saldo do imposto  a  RECEBER 22"), "1666.09") << s.snaps[2];
+  EXPECT_EQ(s.rows(3, {"NRODEPEN", "CODIDEPEN", "NOMEDEPEN"}), std::vector<std::string>{"1|99|MARIA PENSAO"});
+
+  // She is not among the dependants, and counts as none.
+  s.sitting("{F4}{Tick}{Snap}{Esc}{Tick}{Esc}{F7}{Tick}S{Tick}{Tick}{Snap}" + kLeave);
+  ASSERT_EQ(s.snaps.size(), 2u) << s.screen;
+  EXPECT_EQ(s.snaps[0].find("MARIA PENSAO"), std::string::npos) << s.snaps[0];
+  const std::string& complete = s.snaps[1];
+  EXPECT_EQ(figure(complete, "Dependentes"), "0.00") << complete;
+  EXPECT_EQ(figure(complete, "Pensão Judicial      "), "12000.00") << complete;
+  EXPECT_EQ(figure(complete, "Imposto devido      "), "7013.09") << complete;
+  EXPECT_EQ(figure(complete, "IMPOSTO A RECEBER..."), "2986.91") << complete;
+}
+
+// Two children with their school (Ana 3,000.00 as person 1, Bruno 2,000.00
+// as person 2); Ana has 5,000.00 of company income (item 13, reached from
+// the menu once there are dependants). Deleting Ana asks about her income,
+// takes it and her school payment with her, and Bruno becomes person 1 with
+// his payment.
+// Before: income 60,000.00 + 5,000.00; dependants 2 x 2,063.64; education
+// 3,000.00 + 2,000.00. After: income 60,000.00; dependants 2,063.64;
+// education 2,000.00; deductions 6,000.00 + 2,063.64 + 2,000.00 =
+// 10,063.64; base 49,936.36; tax 49,936.36 x 22.5 % - 6,923.95 =
+// 4,311.731 -> 4,311.73.
+TEST(ScenarioPeople, DeletingADependantTakesHerDataAndRenumbersTheRest) {
+  Scenario s;
+  const std::string company = "{Alt-J}{Tick}{Down}{Down}{Enter}{Tick}11144477735{Enter}{Tick}EMPRESA JR{Enter}"
+                              "5000{Enter}{Tick}{Snap}{Esc}{Tick}{Esc}";
+  s.sitting(kIdentification + salary("60000", "6000", "5000") + kChildren + kToPayments +
+            payment("ESCOLA", 1, 1, "3000") + payment("ESCOLA", 1, 2, "2000") + "{Esc}{Tick}{Esc}" + company + kLeave);
+  ASSERT_EQ(s.snaps.size(), 1u) << s.screen;
+  EXPECT_NE(s.snaps[0].find("111.444.777-35│EMPRESA JR"), std::string::npos) << s.snaps[0];
+  EXPECT_EQ(s.saved({"I13_02", "I13_12", "I13_13"}),
+            (std::map<std::string, Decimal>{{"I13_02", Decimal(5000)},
+                                            {"I13_12", Decimal::val("4127.28")},
+                                            {"I13_13", Decimal(5000)}}));
+
+  s.sitting("{F4}{Tick}{Del}{Tick}{Snap}S{Tick}{Snap}{Esc}{Tick}{Esc}{F7}{Tick}S{Tick}{Tick}{Snap}" + kLeave);
+  ASSERT_EQ(s.snaps.size(), 3u) << s.screen;
+  EXPECT_NE(s.snaps[0].find("Esse dependente tem Rend. P.Juridica,"), std::string::npos) << s.snaps[0];
+  EXPECT_NE(s.snaps[1].find(" 1│BRUNO DA SILVA"), std::string::npos) << s.snaps[1];
+  EXPECT_EQ(s.snaps[1].find("ANA DA SILVA"), std::string::npos) << s.snaps[1];
+  EXPECT_EQ(s.rows(3, {"NRODEPEN", "NOMEDEPEN"}), std::vector<std::string>{"1|BRUNO DA SILVA"});
+  EXPECT_EQ(s.rows(6, {"I6_6", "I6_4"}), std::vector<std::string>{"1|2000.00"});
+  EXPECT_EQ(s.rows(2, {"I1_1", "I1_8"}), std::vector<std::string>{"J|"});
+  const std::string& complete = s.snaps[2];
+  EXPECT_EQ(figure(complete, "Rend. PJ Dependente"), "0.00") << complete;
+  EXPECT_EQ(figure(complete, "Dependentes"), "2063.64") << complete;
+  EXPECT_EQ(figure(complete, "Despesas c/ Instrução"), "2000.00") << complete;
+  EXPECT_EQ(figure(complete, "Imposto devido      "), "4311.73") << complete;
+}
+
+}  // namespace
+}  // namespace tx::entry

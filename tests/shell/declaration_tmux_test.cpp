@@ -1,0 +1,120 @@
+// A declaration keyed in the real program in a real terminal, as an office
+// operator keys it: the chooser, the identification, the salary, two
+// children, a school paid for the second one, the calculation in both
+// models; the figures read from the screen and worked by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "shell/config_record.hpp"
+#include "storage/host.hpp"
+#include "storage/tables.hpp"
+#include "tmux_session.hpp"
+
+namespace {
+
+using tx::shell::testing::binary;
+using tx::shell::testing::has_tmux;
+using tx::shell::testing::shell_quote;
+using tx::shell::testing::TmuxSession;
+
+// The amount on the line of the pane that holds `label`, in the `width`
+// characters after it ("3.230,46"); empty when none.
+std::string amount_after(const std::string& pane, const std::string& label, std::size_t width = 30) {
+  const std::size_t at = pane.find(label);
+  if (at == std::string::npos) return "?";
+  const std::size_t end = pane.find('\n', at);
+  std::string rest = pane.substr(at + label.size(), std::min(end, at + label.size() + width) - at - label.size());
+  std::smatch m;
+  static const std::regex amount(R"(\d{1,3}(\.\d{3})*,\d\d)");
+  return std::regex_search(rest, m, amount) ? m.str() : std::string();
+}
+
+class KeyingInTheTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!binary()) GTEST_SKIP() << "TX2014_BIN is not set (run under ctest)";
+    if (!has_tmux()) GTEST_SKIP() << "tmux is not installed";
+    folder_ = "/tmp/tx2014-keying-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    tx::storage::RecordingHost host;
+    tx::storage::Tables t(host);
+    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = folder_ + "\\";
+    ASSERT_TRUE(t.ABERTURA(tx::shell::kSettingsTable));
+    auto& wa = t.area(tx::shell::kSettingsTable);
+    wa.go_top();
+    ASSERT_TRUE(wa.lock_record());
+    wa.replace_text("VER_ATUAL", "N");
+    wa.commit();
+    t.FECHA_TUDO();
+  }
+  void TearDown() override {
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+  std::string program() const {
+    return "cd " + shell_quote(folder_) + " && DVE2014=" + shell_quote(folder_) + " TX2014_HOJE=15/04/2014 " +
+           shell_quote(binary());
+  }
+  // Types each key (tmux names or literal text in quotes), then waits for `text`.
+  static void step(TmuxSession& t, std::initializer_list<std::string> keys, const std::string& text) {
+    for (const std::string& k : keys) {
+      if (k.size() > 1 && k.front() == '\'') {
+        t.type_line(k.substr(1));  // text, then Enter
+      } else {
+        t.key(k);
+      }
+    }
+    ASSERT_TRUE(t.wait_for_text(text)) << text << "\n" << t.last();
+  }
+  std::string folder_;
+};
+
+// Salary 60,000.00 (social security 6,000.00, withheld 5,000.00); Ana
+// (person 1) and Bruno (person 2), code 21; a school of 4,000.00 paid for
+// Bruno, limited to 3,230.46 for him.
+// Complete: 6,000.00 + 2 x 2,063.64 + 3,230.46 = 13,357.74; base 46,642.26;
+// tax 46,642.26 x 22.5 % - 6,923.95 = 3,570.5585 -> 3,570.56; to receive
+// 5,000.00 - 3,570.56 = 1,429.44.
+// Simplified: base 48,000.00, tax 3,876.05, to receive 1,123.95.
+TEST_F(KeyingInTheTerminal, TwoChildrenAndTheSchoolOfTheSecond) {
+  TmuxSession t(82, 29);
+  ASSERT_TRUE(t.wait_for_text("e2e$")) << t.last();
+  t.type_line(program());
+  ASSERT_TRUE(t.wait_for_text("Envia p/ Receita")) << t.last();
+  step(t, {"M-i"}, "C P F");
+  step(t, {"'52998224725"}, "Identif");
+  step(t, {"Enter"}, "Nascimento");
+  step(t, {"N", "'JOSE DA SILVA", "10051980", "Escape"}, "Identif");
+  step(t, {"Escape", "F1"}, "Fonte pagadora");
+  step(t, {"'EMPRESA ALFA LTDA", "'60000", "'6000", "'5000"}, "5.000,00");
+  step(t, {"Escape", "Escape", "F4"}, "Nome Completo do Dependente");
+  step(t, {"'ANA DA SILVA", "'21"}, "Aviso");
+  step(t, {"Enter", "01032005", "Enter", "'11144477735"}, "111.444.777-35");
+  step(t, {"'BRUNO DA SILVA", "'21"}, "Aviso");
+  step(t, {"Enter", "15082008", "Enter", "'22233344405"}, "222.333.444-05");
+  // The people are numbered as they are typed.
+  EXPECT_NE(t.last().find("  1│ANA DA SILVA"), std::string::npos) << t.last();
+  EXPECT_NE(t.last().find("  2│BRUNO DA SILVA"), std::string::npos) << t.last();
+  step(t, {"Escape", "Tab"}, "Nome Completo do Alimentando");
+  step(t, {"Escape", "Tab"}, "Total Pago");
+  step(t, {"'ESCOLA BETA", "'1"}, "Aviso");
+  step(t, {"Enter", "'2", "Right", "'4000"}, "4.000,00");
+  // Person 2 is accepted: no box refused the number.
+  EXPECT_EQ(t.last().find("Não existe dependente"), std::string::npos) << t.last();
+  step(t, {"Escape", "Escape", "F7"}, "Simplificad");
+  EXPECT_EQ(amount_after(t.last(), "saldo do imposto  a  RECEBER 22"), "1.123,95") << t.last();
+  step(t, {"M-m"}, "Base de c");
+  EXPECT_EQ(amount_after(t.last(), "Dependentes"), "4.127,28") << t.last();
+  EXPECT_EQ(amount_after(t.last(), "Despesas c/ Instru"), "3.230,46") << t.last();
+  EXPECT_EQ(amount_after(t.last(), "Imposto devido      "), "3.570,56") << t.last();
+  EXPECT_EQ(amount_after(t.last(), "IMPOSTO A RECEBER..."), "1.429,44") << t.last();
+  // Leaving the declaration saves it; the program ends.
+  step(t, {"M-t"}, "Envia p/ Receita");
+  step(t, {"Escape"}, "Confirma sa");
+  t.key("s");
+}
+
+}  // namespace
