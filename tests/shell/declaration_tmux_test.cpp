@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "shell/config_record.hpp"
 #include "storage/host.hpp"
@@ -65,6 +66,9 @@ class KeyingInTheTerminal : public ::testing::Test {
         t.type_line(k.substr(1));  // text, then Enter
       } else {
         t.key(k);
+        // An Esc read together with the next key is that key with Alt, as a
+        // terminal sends it: the operator's Esc comes alone.
+        if (k == "Escape") std::this_thread::sleep_for(std::chrono::milliseconds(150));
       }
     }
     ASSERT_TRUE(t.wait_for_text(text)) << text << "\n" << t.last();
@@ -85,25 +89,29 @@ TEST_F(KeyingInTheTerminal, TwoChildrenAndTheSchoolOfTheSecond) {
   t.type_line(program());
   ASSERT_TRUE(t.wait_for_text("Envia p/ Receita")) << t.last();
   step(t, {"M-i"}, "C P F");
-  step(t, {"'52998224725"}, "Identif");
+  step(t, {"'52998224725"}, "Notas e Obsv.");
   step(t, {"Enter"}, "Nascimento");
-  step(t, {"N", "'JOSE DA SILVA", "10051980", "Escape"}, "Identif");
+  step(t, {"N", "'JOSE DA SILVA", "10051980"}, "10/05/1980");
+  step(t, {"Escape"}, "Notas e Obsv.");
   step(t, {"Escape", "F1"}, "Fonte pagadora");
   step(t, {"'EMPRESA ALFA LTDA", "'60000", "'6000", "'5000"}, "5.000,00");
+  // The totals block follows each changed cell.
+  EXPECT_EQ(amount_after(t.last(), "Prev./INSS"), "6.000,00") << t.last();
   step(t, {"Escape", "Escape", "F4"}, "Nome Completo do Dependente");
-  step(t, {"'ANA DA SILVA", "'21"}, "Aviso");
-  step(t, {"Enter", "01032005", "Enter", "'11144477735"}, "111.444.777-35");
-  step(t, {"'BRUNO DA SILVA", "'21"}, "Aviso");
-  step(t, {"Enter", "15082008", "Enter", "'22233344405"}, "222.333.444-05");
+  // The date and the CPF fill their cells and move on by themselves.
+  step(t, {"'ANA DA SILVA", "'21", "01032005", "11144477735"}, "111.444.777-35");
+  step(t, {"'BRUNO DA SILVA", "'21", "15082008", "22233344405"}, "222.333.444-05");
   // The people are numbered as they are typed.
   EXPECT_NE(t.last().find("  1│ANA DA SILVA"), std::string::npos) << t.last();
   EXPECT_NE(t.last().find("  2│BRUNO DA SILVA"), std::string::npos) << t.last();
-  step(t, {"Escape", "Tab"}, "Nome Completo do Alimentando");
-  step(t, {"Escape", "Tab"}, "Total Pago");
-  step(t, {"'ESCOLA BETA", "'1"}, "Aviso");
-  step(t, {"Enter", "'2", "Right", "'4000"}, "4.000,00");
-  // Person 2 is accepted: no box refused the number.
+  step(t, {"Tab"}, "Nome Completo do Alimentando");
+  step(t, {"Tab"}, "Total Pago");
+  step(t, {"'ESCOLA BETA", "'1"}, "Instru");  // the code's name, in a notice
+  step(t, {"Enter", "'2", "11222333000181"}, "11222333000181");
+  step(t, {"Enter", "'4000"}, "4.000,00");
+  // Person 2 is accepted and the school is limited for that person alone.
   EXPECT_EQ(t.last().find("Não existe dependente"), std::string::npos) << t.last();
+  EXPECT_NE(t.last().find("11.222.333/0001-81│   4.000,00│     769,54"), std::string::npos) << t.last();
   step(t, {"Escape", "Escape", "F7"}, "Simplificad");
   EXPECT_EQ(amount_after(t.last(), "saldo do imposto  a  RECEBER 22"), "1.123,95") << t.last();
   step(t, {"M-m"}, "Base de c");
@@ -112,9 +120,9 @@ TEST_F(KeyingInTheTerminal, TwoChildrenAndTheSchoolOfTheSecond) {
   EXPECT_EQ(amount_after(t.last(), "Imposto devido      "), "3.570,56") << t.last();
   EXPECT_EQ(amount_after(t.last(), "IMPOSTO A RECEBER..."), "1.429,44") << t.last();
   // Leaving the declaration saves it; the program ends.
-  step(t, {"M-t"}, "Envia p/ Receita");
+  step(t, {"Escape", "M-a", "Enter"}, "Envia p/ Receita");
   step(t, {"Escape"}, "Confirma sa");
-  t.key("s");
+  step(t, {"s"}, "e2e$");
 }
 
 }  // namespace
