@@ -60,6 +60,54 @@ TEST(ScenarioPeople, AlimonyPaidToAReceiver) {
   EXPECT_EQ(figure(complete, "IMPOSTO A RECEBER..."), "2986.91") << complete;
 }
 
+// Ana, the only dependant, has company income (item 13, reached from the
+// menu once there are dependants) and income received accumulated (item
+// 14, Tab from 13) taken into the annual adjustment ("S"):
+//   item 13: 12,000.00, social security 1,000.00, withheld 300.00
+//   item 14: 10,000.00, social security 500.00, withheld 200.00, May
+// With the holder's salary of 60,000.00 (6,000.00, 5,000.00), complete:
+//   income 60,000.00 + 12,000.00 (line 02) + 10,000.00 (line 06) = 82,000.00
+//   deductions: social security 6,000.00 + 1,000.00 = 7,000.00; in the
+//   accumulated income 500.00; one dependant 2,063.64; total 9,563.64
+//   base 72,436.36; tax 72,436.36 x 27.5 % - 9,486.91 = 10,433.089 ->
+//   10,433.09
+//   paid: holder 5,000.00, dependant 300.00 + 200.00 = 500.00; total
+//   5,500.00; to pay 4,933.09
+TEST(ScenarioPeople, ADependantsCompanyAndAccumulatedIncomeReachTheCalculation) {
+  Scenario s;
+  const std::string ana = "{F4}{Tick}ANA DA SILVA{Enter}21{Enter}" + kBox + "01032005{Enter}11144477735{Enter}" +
+                          kToPayments + "{Esc}{Tick}{Esc}";
+  const std::string item13 = "{Alt-J}{Tick}{Down}{Down}{Enter}{Tick}11144477735{Enter}{Tick}EMPRESA JR{Enter}"
+                             "12000{Enter}1000{Enter}300{Enter}{Tick}{Snap}";
+  const std::string item14 = "{Tab}{Tick}11144477735{Enter}{Tick}EMPRESA RRA{Enter}10000{Enter}500{Enter}200{Enter}"
+                             "{Tick}{Right}{Right}{Right}{Tick}05{Enter}{Tick}S{Enter}{Tick}{Snap}{Esc}{Tick}{Esc}{Tick}"
+                             "{Esc}{Tick}";
+  s.sitting(kIdentification + salary("60000", "6000", "5000") + ana + item13 + item14 + "{F7}{Tick}S{Tick}{Tick}{Snap}" +
+            kLeave);
+  ASSERT_EQ(s.snaps.size(), 3u) << s.screen;
+  EXPECT_NE(s.snaps[0].find("TODOS OS RENDIMENTOS RECEBIDOS E IMPOSTOS PAGOS PELOS DEPENDENTES"), std::string::npos)
+      << s.snaps[0];
+  EXPECT_NE(s.snaps[0].find("Pessoa Jurídica    60.000,00    12.000,00  Rec. Fonte   5.000,00      300,00"),
+            std::string::npos)
+      << s.snaps[0];
+  EXPECT_NE(s.snaps[1].find("Recebido Acumul.                10.000,00"), std::string::npos) << s.snaps[1];
+  EXPECT_NE(s.snaps[1].find("Prev./INSS   6.000,00    1.500,00"), std::string::npos) << s.snaps[1];
+  const std::string& complete = s.snaps[2];
+  EXPECT_EQ(figure(complete, "Rend. PJ Dependente"), "12000.00") << complete;
+  EXPECT_EQ(figure(complete, "Acumulados do Depend."), "10000.00") << complete;
+  EXPECT_EQ(figure(complete, "TOTAL..............."), "82000.00") << complete;
+  EXPECT_EQ(figure(complete, "Prev.Oficial/Funpresp"), "7000.00") << complete;
+  EXPECT_EQ(figure(complete, "Prev.oficial no RRA  "), "500.00") << complete;
+  EXPECT_EQ(figure(complete, "Dependentes"), "2063.64") << complete;
+  EXPECT_EQ(figure(complete, "Base de cálculo"), "72436.36") << complete;
+  EXPECT_EQ(figure(complete, "Imposto devido      "), "10433.09") << complete;
+  EXPECT_EQ(figure(complete, "Imp.Retido Dependen."), "500.00") << complete;
+  EXPECT_EQ(figure(complete, "TOTAL IMPOSTO PAGO  "), "5500.00") << complete;
+  EXPECT_EQ(figure(complete, "IMPOSTO A PAGAR....."), "4933.09") << complete;
+  EXPECT_EQ(s.rows(2, {"I1_1", "I1_11", "I1_8", "I1_4", "TIPOCR"}),
+            (std::vector<std::string>{"J|||60000.00|", "D||11144477735|12000.00|", "A|N|11144477735|10000.00|S"}));
+}
+
 // Two children with their school (Ana 3,000.00 as person 1, Bruno 2,000.00
 // as person 2); Ana has 5,000.00 of company income (item 13, reached from
 // the menu once there are dependants). Deleting Ana asks about her income,
