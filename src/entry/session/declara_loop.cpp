@@ -566,6 +566,10 @@ void run_declaration(DeclaraSession& s) {
   // under the picture, with the clock.
   if (window) sc.LSBDRAW({std::string(250, ' ')});
   int chosen = 0;
+  // The "Ganhos" menu shows the dependants' items while there are
+  // dependants: the bar is built again when a screen added the first one or
+  // deleted the last.
+  bool with_dependants = declaration_flags(s).dependants > 0;
   std::map<int, int> by_command = build_menu(s, *window, chosen);
   std::optional<KeysAside> save_key;
   if (c.TEMP_SAL < 98)
@@ -579,6 +583,10 @@ void run_declaration(DeclaraSession& s) {
     }
     chosen = 0;
     int item = 0;
+    if (const bool now = declaration_flags(s).dependants > 0; now != with_dependants) {
+      with_dependants = now;
+      by_command = build_menu(s, *window, chosen);
+    }
     if (!title.empty()) draw_title(s, title);
     if (int cmd = sc.run_menu(s.menu_title)) {
       auto it = by_command.find(cmd);
