@@ -73,6 +73,36 @@ class KeyingInTheTerminal : public ::testing::Test {
     }
     ASSERT_TRUE(t.wait_for_text(text)) << text << "\n" << t.last();
   }
+  // A code's name comes in a notice that a key closes: the Enter typed with
+  // the code may already have closed it, else it is closed once it shows.
+  static void close_notice(TmuxSession& t, const std::string& text) {
+    for (int i = 0; i < 20; ++i) {
+      if (t.pane().find(text) != std::string::npos) {
+        t.key("Enter");
+        ASSERT_TRUE(t.wait_for([&](const std::string& p) { return p.find(text) == std::string::npos; })) << t.last();
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  // The program started, a new taxpayer chosen and identified (no rural
+  // activity, the name, the birth date): the declaration's menu bar.
+  void open_new_declaration(TmuxSession& t) {
+    ASSERT_TRUE(t.wait_for_text("e2e$")) << t.last();
+    t.type_line(program());
+    ASSERT_TRUE(t.wait_for_text("Envia p/ Receita")) << t.last();
+    step(t, {"M-i"}, "C P F");
+    step(t, {"'52998224725"}, "Notas e Obsv.");
+    step(t, {"Enter"}, "Nascimento");
+    step(t, {"N", "'JOSE DA SILVA", "10051980"}, "10/05/1980");
+    step(t, {"Escape"}, "Notas e Obsv.");
+  }
+  // From a screen back to the menu bar, "Sai" (saving) and out of the program.
+  void leave(TmuxSession& t) {
+    step(t, {"Escape", "M-a", "Enter"}, "Envia p/ Receita");
+    step(t, {"Escape"}, "Confirma sa");
+    step(t, {"s"}, "e2e$");
+  }
   std::string folder_;
 };
 
@@ -99,8 +129,12 @@ TEST_F(KeyingInTheTerminal, TwoChildrenAndTheSchoolOfTheSecond) {
   EXPECT_EQ(amount_after(t.last(), "Prev./INSS"), "6.000,00") << t.last();
   step(t, {"Escape", "Escape", "F4"}, "Nome Completo do Dependente");
   // The date and the CPF fill their cells and move on by themselves.
-  step(t, {"'ANA DA SILVA", "'21", "01032005", "11144477735"}, "111.444.777-35");
-  step(t, {"'BRUNO DA SILVA", "'21", "15082008", "22233344405"}, "222.333.444-05");
+  step(t, {"'ANA DA SILVA", "'21"}, "21 ");
+  close_notice(t, "Filho(a) ou enteado(a)");
+  step(t, {"01032005", "11144477735"}, "111.444.777-35");
+  step(t, {"'BRUNO DA SILVA", "'21"}, "21 ");
+  close_notice(t, "Filho(a) ou enteado(a)");
+  step(t, {"15082008", "22233344405"}, "222.333.444-05");
   // The people are numbered as they are typed.
   EXPECT_NE(t.last().find("  1│ANA DA SILVA"), std::string::npos) << t.last();
   EXPECT_NE(t.last().find("  2│BRUNO DA SILVA"), std::string::npos) << t.last();
@@ -123,6 +157,90 @@ TEST_F(KeyingInTheTerminal, TwoChildrenAndTheSchoolOfTheSecond) {
   step(t, {"Escape", "M-a", "Enter"}, "Envia p/ Receita");
   step(t, {"Escape"}, "Confirma sa");
   step(t, {"s"}, "e2e$");
+}
+
+// A self-employed person's carnê-leão sheet: receipts from individuals of
+// 2,000.00 in January and 6,000.00 in February, and a cash book of 5,000.00
+// and 1,000.00. January's expenses above its receipts carry 3,000.00 on:
+// January owes nothing, February (6,000.00 - 1,000.00 - 3,000.00 = 2,000.00)
+// 2,000.00 x 7.5 % - 128.31 = 21.69. Before the cash book February alone
+// owed 6,000.00 x 27.5 % - 790.58 = 859.42.
+// The simplified calculation: income 8,000.00, discount 1,600.00, base
+// 6,400.00, no tax; the 21.69 of the sheet counted as paid comes back.
+TEST_F(KeyingInTheTerminal, CarneLeaoMonthsWithACashBookAboveJanuarysReceipts) {
+  TmuxSession t(82, 29);
+  open_new_declaration(t);
+  if (HasFatalFailure()) return;
+  step(t, {"Escape", "F2"}, "Pes.F");
+  // January's cell opens the sources; a source's amount opens its months.
+  step(t, {"Enter"}, "Nome da fonte pagadora");
+  step(t, {"Left", "'CLIENTES", "Enter"}, "Valores Mensais");
+  step(t, {"'2000", "Down", "Left", "'6000"}, "6.000,00");
+  step(t, {"Escape"}, "8.000,00");
+  step(t, {"Escape"}, "859,42");
+  EXPECT_NE(t.last().find("01-Jan│   2.000,00│           │           │           │           │      21,69"),
+            std::string::npos)
+      << t.last();
+  // The cash book's column, two columns to the right.
+  step(t, {"Right", "Right", "Enter"}, "Descri");
+  step(t, {"Left", "'ALUGUEL DO CONSULTORIO", "Enter"}, "Valores Mensais");
+  step(t, {"'5000", "Down", "Left", "'1000"}, "1.000,00");
+  step(t, {"Escape"}, "6.000,00");
+  step(t, {"Escape"}, "01-Jan│   2.000,00│           │   5.000,00");
+  ASSERT_TRUE(t.wait_for([](const std::string& p) { return p.find("859,42") == std::string::npos; })) << t.last();
+  const auto line = [&](const std::string& month) {
+    const std::size_t at = t.last().find(month);
+    return at == std::string::npos ? std::string() : t.last().substr(at, t.last().find('\n', at) - at);
+  };
+  EXPECT_EQ(line("01-Jan").find(",69"), std::string::npos) << t.last();
+  EXPECT_NE(line("02-Fev").find("6.000,00│           │   1.000,00│           │           │      21,69"),
+            std::string::npos)
+      << t.last();
+  step(t, {"Escape", "Escape", "F7"}, "Simplificad");
+  EXPECT_EQ(amount_after(t.last(), "TOTAL DOS RENDIMENTOS ................08"), "8.000,00") << t.last();
+  EXPECT_EQ(amount_after(t.last(), "Carnê Leão recolhido do titular+dependentes 15"), "21,69") << t.last();
+  EXPECT_EQ(amount_after(t.last(), "saldo do imposto  a  RECEBER 22"), "21,69") << t.last();
+  leave(t);
+}
+
+// A house bought on 10/01/2010 for 100,000.00 and sold on 15/06/2013 for
+// 200,000.00 with 2,000.00 of brokerage, not the only property sold in five
+// years. Gain 98,000.00; 42 months: FR2 = 1 - 1/1.0035^42 = 0.13648443,
+// reduction 98,000.00 x FR2 = 13,375.47 (exempt); taxable 84,624.53; tax
+// 15 % = 12,693.67, paid. Screen 3: exempt line 04 13,375.47; exclusive line
+// 02 84,624.53 - 12,693.67 = 71,930.86.
+TEST_F(KeyingInTheTerminal, ARealEstateSaleReachesTheExemptAndExclusiveIncome) {
+  TmuxSession t(82, 29);
+  open_new_declaration(t);
+  if (HasFatalFailure()) return;
+  step(t, {"Escape", "M-g"}, "G.Cap.Bens");
+  step(t, {"I"}, "Descri");
+  step(t, {"IC"}, "Natureza");
+  step(t, {"Enter"}, "Digitando 0");  // item 0: the sale is not taken from the assets
+  step(t, {"Enter", "Enter"}, "Desapropriacao");  // the natures, "Venda" first
+  step(t, {"Enter", "N", "12345678909", "Enter", "'FULANO DE TAL"}, "FULANO DE TAL");
+  step(t, {"'CASA NA PRAIA", "10012010", "15062013", "'200000"}, "Nos ");  // another sale in five years?
+  step(t, {"S", "'100000", "'2000"}, "2.000,00");
+  step(t, {"N"}, "Endere");
+  for (int i = 0; i < 8; ++i) t.key("Enter");  // no address
+  step(t, {"N", "N"}, "Fat.FR2   13.375,47");
+  EXPECT_NE(t.last().find("Tribut.   84.624,53 Imposto   12.693,67 Isento    13.375,47"), std::string::npos)
+      << t.last();
+  t.type_line("12693,67");  // the tax paid
+  // The sale's figures in a notice, then the list of sales.
+  ASSERT_TRUE(t.wait_for([](const std::string& p) {
+    return p.find("Imposto Devido") != std::string::npos || p.find("Totais........") != std::string::npos;
+  })) << t.last();
+  if (t.last().find("Imposto Devido") != std::string::npos) t.key("Enter");
+  step(t, {}, "CASA NA PRAIA       │    84.624,53│    13.375,47│    12.693,67");
+  step(t, {"Escape", "Escape", "F3"}, "04.Lucro venda");
+  EXPECT_EQ(amount_after(t.last(), "04.Lucro venda bens peq.valor, único imóvel, redução ganho", 20), "13.375,47")
+      << t.last();
+  step(t, {"Tab"}, "TRIBUTAÇÃO EXCLUSIVA");
+  EXPECT_EQ(amount_after(t.last(), "02.Ganhos de capital na alienação de bens e ou direitos", 24), "71.930,86")
+      << t.last();
+  step(t, {"Escape"}, "p.Jur");
+  leave(t);
 }
 
 }  // namespace
