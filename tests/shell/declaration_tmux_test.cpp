@@ -76,14 +76,17 @@ class KeyingInTheTerminal : public ::testing::Test {
   // A code's name comes in a notice that a key closes: the Enter typed with
   // the code may already have closed it, else it is closed once it shows.
   static void close_notice(TmuxSession& t, const std::string& text) {
+    if (!shows_soon(t, text)) return;
+    t.key("Enter");
+    ASSERT_TRUE(t.wait_for([&](const std::string& p) { return p.find(text) == std::string::npos; })) << t.last();
+  }
+  // Whether the pane shows `text` within about a second.
+  static bool shows_soon(TmuxSession& t, const std::string& text) {
     for (int i = 0; i < 20; ++i) {
-      if (t.pane().find(text) != std::string::npos) {
-        t.key("Enter");
-        ASSERT_TRUE(t.wait_for([&](const std::string& p) { return p.find(text) == std::string::npos; })) << t.last();
-        return;
-      }
+      if (t.pane().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    return false;
   }
   // The program started, a new taxpayer chosen and identified (no rural
   // activity, the name, the birth date): the declaration's menu bar.
@@ -92,7 +95,11 @@ class KeyingInTheTerminal : public ::testing::Test {
     t.type_line(program());
     ASSERT_TRUE(t.wait_for_text("Envia p/ Receita")) << t.last();
     step(t, {"M-i"}, "C P F");
-    step(t, {"'52998224725"}, "Notas e Obsv.");
+    // A taxpayer in no folder is included when the question is answered.
+    step(t, {"52998224725"}, "529.982.247-25");
+    if (!shows_soon(t, "Inclui?")) t.key("Enter");
+    close_notice(t, "Inclui?");
+    ASSERT_TRUE(t.wait_for_text("Notas e Obsv.")) << t.last();
     step(t, {"Enter"}, "Nascimento");
     step(t, {"N", "'JOSE DA SILVA", "10051980"}, "10/05/1980");
     step(t, {"Escape"}, "Notas e Obsv.");
@@ -115,14 +122,8 @@ class KeyingInTheTerminal : public ::testing::Test {
 // Simplified: base 48,000.00, tax 3,876.05, to receive 1,123.95.
 TEST_F(KeyingInTheTerminal, TwoChildrenAndTheSchoolOfTheSecond) {
   TmuxSession t(82, 29);
-  ASSERT_TRUE(t.wait_for_text("e2e$")) << t.last();
-  t.type_line(program());
-  ASSERT_TRUE(t.wait_for_text("Envia p/ Receita")) << t.last();
-  step(t, {"M-i"}, "C P F");
-  step(t, {"'52998224725"}, "Notas e Obsv.");
-  step(t, {"Enter"}, "Nascimento");
-  step(t, {"N", "'JOSE DA SILVA", "10051980"}, "10/05/1980");
-  step(t, {"Escape"}, "Notas e Obsv.");
+  open_new_declaration(t);
+  if (HasFatalFailure()) return;
   step(t, {"Escape", "F1"}, "Fonte pagadora");
   step(t, {"'EMPRESA ALFA LTDA", "'60000", "'6000", "'5000"}, "5.000,00");
   // The totals block follows each changed cell.
@@ -154,9 +155,7 @@ TEST_F(KeyingInTheTerminal, TwoChildrenAndTheSchoolOfTheSecond) {
   EXPECT_EQ(amount_after(t.last(), "Imposto devido      "), "3.570,56") << t.last();
   EXPECT_EQ(amount_after(t.last(), "IMPOSTO A RECEBER..."), "1.429,44") << t.last();
   // Leaving the declaration saves it; the program ends.
-  step(t, {"Escape", "M-a", "Enter"}, "Envia p/ Receita");
-  step(t, {"Escape"}, "Confirma sa");
-  step(t, {"s"}, "e2e$");
+  leave(t);
 }
 
 // A self-employed person's carnê-leão sheet: receipts from individuals of
@@ -217,10 +216,13 @@ TEST_F(KeyingInTheTerminal, ARealEstateSaleReachesTheExemptAndExclusiveIncome) {
   step(t, {"I"}, "Descri");
   step(t, {"IC"}, "Natureza");
   step(t, {"Enter"}, "Digitando 0");  // item 0: the sale is not taken from the assets
-  step(t, {"Enter", "Enter"}, "Desapropriacao");  // the natures, "Venda" first
+  close_notice(t, "Digitando 0");
+  step(t, {"Enter"}, "Desapropriacao");  // the natures, "Venda" first
   step(t, {"Enter", "N", "12345678909", "Enter", "'FULANO DE TAL"}, "FULANO DE TAL");
   step(t, {"'CASA NA PRAIA", "10012010", "15062013", "'200000"}, "Nos ");  // another sale in five years?
-  step(t, {"S", "'100000", "'2000"}, "2.000,00");
+  step(t, {"S"}, "200.000,00");
+  ASSERT_TRUE(t.wait_for([](const std::string& p) { return p.find("Nos ") == std::string::npos; })) << t.last();
+  step(t, {"'100000", "'2000"}, "2.000,00");
   step(t, {"N"}, "Endere");
   for (int i = 0; i < 8; ++i) t.key("Enter");  // no address
   step(t, {"N", "N"}, "Fat.FR2   13.375,47");
