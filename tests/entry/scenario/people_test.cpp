@@ -191,9 +191,12 @@ TEST(ScenarioPeople, DeletingADependantTakesHerGainsVariableIncomeAndCarneLeao) 
   s.sitting("{F4}{Tick}{Del}{Tick}{Snap}S{Tick}{Snap}{Tab}{Tick}{Snap}{Tab}{Tick}{Snap}{Esc}{Tick}{Esc}"
             "{F7}{Tick}S{Tick}{Tick}{Snap}" + kLeave);
   ASSERT_EQ(s.snaps.size(), 5u) << s.screen;
-  EXPECT_NE(s.snaps[0].find("Esse dependente tem Rend. P.Juridica, Rend. P.Fisica, Ganho Capital, Ren"),
+  // Too long for one line of the box, the kinds go on at a comma, whole.
+  EXPECT_NE(s.snaps[0].find("Esse dependente tem Rend. P.Juridica, Rend. P.Fisica, Ganho Capital,"),
             std::string::npos)
       << s.snaps[0];
+  EXPECT_NE(s.snaps[0].find("║ Rend. Variavel"), std::string::npos) << s.snaps[0];
+  EXPECT_NE(s.snaps[0].find("║ que também serão retirados. Exclui mesmo assim?"), std::string::npos) << s.snaps[0];
   EXPECT_NE(s.snaps[1].find(" 1│BRUNO DA SILVA"), std::string::npos) << s.snaps[1];
   EXPECT_NE(s.snaps[2].find(" 2 │MARIA PENSAO"), std::string::npos) << s.snaps[2];
   EXPECT_NE(s.snaps[3].find("ESCOLA                    │ 1 │ 1 │"), std::string::npos) << s.snaps[3];
