@@ -42,7 +42,8 @@ TEST(ScenarioRural, KeyedSavedReopenedAndChanged) {
   EXPECT_EQ(s.rows(16, {"ATV_BRASIL", "I2R_01"}), std::vector<std::string>{"S|FAZENDA BOA VISTA"});
   EXPECT_EQ(s.rows(17, {"ATV_BRASIL", "I8R_1", "I8R_2"}), std::vector<std::string>{"S|TRATOR|50000.00"});
   EXPECT_EQ(s.rows(18, {"ATV_BRASIL", "I9R_1", "I9R_3"}), std::vector<std::string>{"S|FINANCIAMENTO|30000.00"});
-  EXPECT_EQ(s.saved({"I13_07"}), (std::map<std::string, Decimal>{{"I13_07", Decimal(50000)}}));
+  EXPECT_EQ(s.saved({"I13_07", "AMORUR"}),
+            (std::map<std::string, Decimal>{{"I13_07", Decimal(50000)}, {"AMORUR", Decimal(10000)}}));
 
   // Reopened: every list shows its row, also after Alt-W inside the list;
   // the debt's end-of-year balance is changed.
@@ -57,7 +58,8 @@ TEST(ScenarioRural, KeyedSavedReopenedAndChanged) {
   EXPECT_NE(s.snaps[4].find("25.000,00"), std::string::npos) << s.snaps[4];
   EXPECT_EQ(s.rows(16, {"ATV_BRASIL", "I2R_01"}), std::vector<std::string>{"S|FAZENDA BOA VISTA"});
   EXPECT_EQ(s.rows(18, {"ATV_BRASIL", "I9R_1", "I9R_3"}), std::vector<std::string>{"S|FINANCIAMENTO|25000.00"});
-  EXPECT_EQ(s.saved({"I13_07"}), (std::map<std::string, Decimal>{{"I13_07", Decimal(50000)}}));
+  EXPECT_EQ(s.saved({"I13_07", "AMORUR"}),
+            (std::map<std::string, Decimal>{{"I13_07", Decimal(50000)}, {"AMORUR", Decimal(15000)}}));
 }
 
 }  // namespace
