@@ -82,6 +82,8 @@ class KeyingInTheTerminal : public ::testing::Test {
     t.type_line(program());
     ASSERT_TRUE(t.wait_for_text("Envia p/ Receita")) << t.last();
     step(t, {"M-i"}, "C P F");
+    // A new taxpayer: the program asks before it registers her (keys typed
+    // ahead of the question are dropped, so Enter waits for it).
     step(t, {"52998224725"}, "Inclui?");
     step(t, {"Enter"}, "Notas e Obsv.");
     step(t, {"Enter"}, "Nascimento");
@@ -106,17 +108,8 @@ class KeyingInTheTerminal : public ::testing::Test {
 // Simplified: base 48,000.00, tax 3,876.05, to receive 1,123.95.
 TEST_F(KeyingInTheTerminal, TwoChildrenAndTheSchoolOfTheSecond) {
   TmuxSession t(82, 29);
-  ASSERT_TRUE(t.wait_for_text("e2e$")) << t.last();
-  t.type_line(program());
-  ASSERT_TRUE(t.wait_for_text("Envia p/ Receita")) << t.last();
-  step(t, {"M-i"}, "C P F");
-  // A new taxpayer: the program asks before it registers her (keys typed
-  // ahead of the question are dropped, so Enter waits for it).
-  step(t, {"52998224725"}, "Inclui?");
-  step(t, {"Enter"}, "Notas e Obsv.");
-  step(t, {"Enter"}, "Nascimento");
-  step(t, {"N", "'JOSE DA SILVA", "10051980"}, "10/05/1980");
-  step(t, {"Escape"}, "Notas e Obsv.");
+  open_new_declaration(t);
+  if (HasFatalFailure()) return;
   step(t, {"Escape", "F1"}, "Fonte pagadora");
   step(t, {"'EMPRESA ALFA LTDA", "'60000", "'6000", "'5000"}, "5.000,00");
   // The totals block follows each changed cell.
@@ -147,9 +140,7 @@ TEST_F(KeyingInTheTerminal, TwoChildrenAndTheSchoolOfTheSecond) {
   EXPECT_EQ(amount_after(t.last(), "Imposto devido      "), "3.570,56") << t.last();
   EXPECT_EQ(amount_after(t.last(), "IMPOSTO A RECEBER..."), "1.429,44") << t.last();
   // Leaving the declaration saves it; the program ends.
-  step(t, {"Escape", "M-a", "Enter"}, "Envia p/ Receita");
-  step(t, {"Escape"}, "Confirma sa");
-  step(t, {"s"}, "e2e$");
+  leave(t);
 }
 
 // A self-employed person's carnê-leão sheet: receipts from individuals of

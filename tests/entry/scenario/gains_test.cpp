@@ -14,9 +14,9 @@ namespace {
 using testing::figure;
 using testing::kBox;
 using testing::kLeave;
+using testing::kIdentification;
 using testing::Scenario;
 
-const std::string kIdentification = "{F6}{Tick}NJOSE DA SILVA{Enter}10051980{Esc}{Tick}{Tick}{Esc}";
 // A new real-estate sale from the sales list: item 0 (its notice closed),
 // the nature "Venda", one buyer.
 const std::string kNewProperty = "{Alt-G}{Tick}I{Tick}{Ins}{Tick}{Enter}" + kBox + "{Enter}{Tick}1{Tick}"

@@ -12,9 +12,9 @@ using testing::figure;
 using testing::kBox;
 using testing::kLeave;
 using testing::payment;
+using testing::kIdentification;
 using testing::Scenario;
 
-const std::string kIdentification = "{F6}{Tick}NJOSE DA SILVA{Enter}10051980{Esc}{Tick}{Tick}{Esc}";
 std::string salary(const std::string& income, const std::string& social, const std::string& withheld) {
   return "{F1}{Tick}EMPRESA ALFA LTDA{Enter}" + income + "{Enter}" + social + "{Enter}" + withheld +
          "{Enter}{Esc}{Tick}{Esc}";

@@ -14,7 +14,7 @@ using testing::kLeave;
 using testing::Scenario;
 
 // Rural activity "S" in Brazil "S".
-const std::string kIdentification = "{F6}{Tick}SSJOSE DA SILVA{Enter}10051980{Esc}{Tick}{Tick}{Esc}";
+const std::string kRuralIdentification = "{F6}{Tick}SSJOSE DA SILVA{Enter}10051980{Esc}{Tick}{Tick}{Esc}";
 // The property: exploration 17, 100 %, condition 1, its name, place, area.
 const std::string kProperty =
     "{F12}{Tick}{Tick}17{Enter}{Tick}100{Enter}{Tick}1{Enter}{Tick}FAZENDA BOA VISTA{Enter}MINAS{Enter}100{Enter}"
@@ -35,7 +35,7 @@ const std::string kAssetAndDebt = "{Alt-R}{Tick}B{Tick}1{Enter}TRATOR{Enter}{Tic
 // 15,000.00 once the end-of-year balance is changed to 25,000.00.
 TEST(ScenarioRural, KeyedSavedReopenedAndChanged) {
   Scenario s;
-  s.sitting(kIdentification + kProperty + kMonths + kAssetAndDebt + kLeave);
+  s.sitting(kRuralIdentification + kProperty + kMonths + kAssetAndDebt + kLeave);
   ASSERT_EQ(s.snaps.size(), 1u) << s.screen;
   EXPECT_EQ(figure(s.snaps[0], "Resultado I", 70), "50000.00") << s.snaps[0];
   EXPECT_EQ(figure(s.snaps[0], "RESULTADO TRIBUTAVEL", 40), "50000.00") << s.snaps[0];
