@@ -71,9 +71,12 @@ TEST(ScenarioAssets, AltZAndAltXZoomTheListThatRuns) {
 // reaches the exempt savings income (I3_08) when it closes.
 TEST(ScenarioAssets, AltF6OpensTheInvestmentsList) {
   Scenario s;
-  s.sitting(kTwoAssets + "{Alt-F6}{Tick}{Snap}BANCO X{Enter}250{Enter}{Esc}{Tick}{Esc}{Tick}{Esc}{Tick}" + kLeave);
-  ASSERT_EQ(s.snaps.size(), 1u) << s.screen;
+  s.sitting(kTwoAssets + "{Alt-F6}{Tick}{Snap}BANCO X{Enter}250{Enter}{Tick}{Snap}{Esc}{Tick}{Esc}{Tick}{Esc}{Tick}" +
+            kLeave);
+  ASSERT_EQ(s.snaps.size(), 2u) << s.screen;
   EXPECT_NE(s.snaps[0].find("Fonte do Rendimento"), std::string::npos) << s.snaps[0];
+  // The totals under the list follow what is typed.
+  EXPECT_EQ(testing::figure(s.snaps[1], "Totais", 40), "250.00") << s.snaps[1];
   EXPECT_EQ(s.rows(14, {"DESCRICAO", "POUPANCA"}), std::vector<std::string>{"BANCO X|250.00"});
   EXPECT_EQ(s.saved({"I3_08"})["I3_08"], Decimal(250));
 }
