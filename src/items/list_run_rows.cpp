@@ -301,7 +301,10 @@ void ListRun::paste_cell() {
 
 void ListRun::clip_append() {
   if (!list_.caps.row_clipboard || !column().row_text || appending_ || area_.eof()) return;
+  // The lines gathered so far; a cell copied with Alt-M (no line break at
+  // its end) is not one of them: the gathering starts again.
   std::string clip = std::holds_alternative<std::string>(ed_.CLIPTEX) ? std::get<std::string>(ed_.CLIPTEX) : "";
+  if (clip.size() < 2 || clip.compare(clip.size() - 2, 2, "\r\n") != 0) clip.clear();
   GetValue v = read_field(area_, column().field);
   if (auto* d = std::get_if<Decimal>(&v)) clip += STR(*d, 12, 2);
   else if (auto* t = std::get_if<std::string>(&v)) clip += trim(*t);

@@ -179,6 +179,12 @@ TEST_F(RowsTest, RowClipboardCollectsCellsAndHandsThemToTheSystemClipboard) {
   run(list, "{Key 415}{Esc}");
   EXPECT_EQ(con->clipboard, "Casa\r\nCarro\r\n     1234.50\r\n");
   EXPECT_EQ(std::get<std::string>(ed.CLIPTEX), "");
+  // A cell copied with Alt-M (a text padded to its field, or a number) is
+  // not a gathered line: Alt-Up starts the gathering again.
+  run(list, "{Right}{Alt-M}{Key 408}{Esc}");
+  EXPECT_EQ(std::get<std::string>(ed.CLIPTEX), "Casa\r\n");
+  run(list, "{Alt-M}{Right}{Key 408}{Esc}");
+  EXPECT_EQ(std::get<std::string>(ed.CLIPTEX), "Casa\r\n");
 }
 
 // Alt-J adds what Alt-M copied (a text or a number) to the end of the
