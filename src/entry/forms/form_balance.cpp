@@ -155,7 +155,7 @@ void edit_maintenance_expenses(FormContext& ctx) {
   // The list under the text that tells what it is for; what they cover
   // comes back afterwards.
   auto& con = ctx.screen.console();
-  constexpr int kTop = 1, kLeft = 8, kBottom = 21, kRight = 75;
+  constexpr int kTop = 2, kLeft = 1, kBottom = 22, kRight = 77;  // inside the balance screen's frame
   const auto under = con.save(kTop + platform::kScreenTop, kLeft, kBottom + platform::kScreenTop, kRight);
   const auto attr = static_cast<unsigned char>(screen::ACHACOR(ctx.screen.colours.COR_SAY));
   con.fill(kTop + platform::kScreenTop, kLeft, kBottom + platform::kScreenTop, kRight, ' ', attr);
@@ -167,7 +167,7 @@ void edit_maintenance_expenses(FormContext& ctx) {
       "as depesas usando 10% do valor do bem. Ajuste-o se errado.    ",
   };
   int row = kTop + 1;
-  for (const char* line : text) con.put_text(row++ + platform::kScreenTop, kLeft + 2, from_utf8(line), attr);
+  for (const char* line : text) con.put_text(row++ + platform::kScreenTop, 10, from_utf8(line), attr);
   ctx.items->EDITA(items::catalogue_list(15, {}));
   con.restore(kTop + platform::kScreenTop, kLeft, kBottom + platform::kScreenTop, kRight, under);
 }
