@@ -6,7 +6,8 @@
 // the frozen and start columns, where Enter wraps (ult_pos), the hint line,
 // the fields a new record gets, and the capabilities the editor offers on
 // it (append row, insert styles, n lines, delete, renumbering, sort keys,
-// cell and row clipboard, registers, the monthly-values window, the
+// cell and row clipboard, the copy added to a text (Alt-J), column totals
+// under the rows, registers, the monthly-values window, the
 // calculator, the declaration's keys, the keys that leave the editor or are
 // ignored, extra keys bound to named actions).
 // The one engine (list_editor.hpp) reads a descriptor; nothing in the engine
