@@ -11,6 +11,7 @@
 namespace tx::entry {
 namespace {
 
+using testing::kBox;
 using testing::kLeave;
 using testing::Scenario;
 
@@ -51,20 +52,29 @@ TEST(ScenarioAssets, AltZAndAltXZoomTheListThatRuns) {
   s.sitting(kTwoAssets + "{Alt-Z}{Tick}{Snap}{Alt-X}{Tick}{Snap}{Alt-X}{Tick}{Snap}{Tab}{Alt-X}{Tick}{Snap}{Esc}{Tick}" +
             kLeave);
   ASSERT_EQ(s.snaps.size(), 4u) << s.screen;
-  // Screen 22: the description column first, the list's hint.
-  EXPECT_NE(s.snaps[0].find("(8)DECLARAÇÃO DE BENS"), std::string::npos) << s.snaps[0];
-  EXPECT_NE(s.snaps[0].find("Discriminação, data da aquis. e venda"), std::string::npos) << s.snaps[0];
-  EXPECT_EQ(s.snaps[0].find("DÍVIDAS E ONUS REAIS"), std::string::npos) << s.snaps[0];
-  // Screen 23: the assets with the totals line.
-  EXPECT_NE(s.snaps[1].find("(8)DECLARAÇÃO DE BENS"), std::string::npos) << s.snaps[1];
-  EXPECT_NE(s.snaps[1].find("CARRO B"), std::string::npos) << s.snaps[1];
-  EXPECT_EQ(s.snaps[1].find("Discriminação, data da aquis. e venda"), std::string::npos) << s.snaps[1];
-  // Back on screen 5: both lists.
-  EXPECT_NE(s.snaps[2].find("DECLARAÇÃO DE BENS"), std::string::npos) << s.snaps[2];
-  EXPECT_NE(s.snaps[2].find("DÍVIDAS E ONUS REAIS"), std::string::npos) << s.snaps[2];
-  // From the debts: screen 23 with the debts.
-  EXPECT_NE(s.snaps[3].find("(9)DÍVIDAS E ÔNUS REAIS"), std::string::npos) << s.snaps[3];
-  EXPECT_EQ(s.snaps[3].find("CARRO B"), std::string::npos) << s.snaps[3];
+  struct Seen {
+    std::size_t snap;
+    const char* text;
+    bool shown;
+  };
+  const Seen seen[] = {
+      // Screen 22: the assets alone, at full height, the description first.
+      {0, "(8)DECLARAÇÃO DE BENS", true},
+      {0, "Discriminação, data da aquis. e venda", true},
+      {0, "DÍVIDAS E ONUS REAIS", false},
+      // Screen 23: the assets alone, in the columns of screen 5.
+      {1, "(8)DECLARAÇÃO DE BENS", true},
+      {1, "CARRO B", true},
+      {1, "Discriminação, data da aquis. e venda", false},
+      // Back on screen 5: both lists.
+      {2, "DECLARAÇÃO DE BENS", true},
+      {2, "DÍVIDAS E ONUS REAIS", true},
+      // From the debts: screen 23 with the debts.
+      {3, "(9)DÍVIDAS E ÔNUS REAIS", true},
+      {3, "CARRO B", false},
+  };
+  for (const Seen& x : seen)
+    EXPECT_EQ(s.snaps[x.snap].find(x.text) != std::string::npos, x.shown) << x.text << "\n" << s.snaps[x.snap];
 }
 
 // Alt-F6 on the assets opens the investments list; what is typed there
@@ -81,15 +91,6 @@ TEST(ScenarioAssets, AltF6OpensTheInvestmentsList) {
   EXPECT_EQ(s.saved({"I3_08"})["I3_08"], Decimal(250));
 }
 
-}  // namespace
-}  // namespace tx::entry
-
-namespace tx::entry {
-namespace {
-
-using testing::kBox;
-using testing::kLeave;
-using testing::Scenario;
 
 // The maintenance expenses of the balance screen are made from the assets
 // the first time (a tenth a year of an apartment's value, by month); after
