@@ -631,7 +631,11 @@ void run_declaration(DeclaraSession& s) {
       s.closing = SAI_DA_DEC(s, item);
       continue;
     }
+    // Inside the screens F10 is the balance, as on the bar, not the key that
+    // opens the menu: the list or form that runs hands it back like F7.
+    sc.claim_key(key::F(10));
     MENU2SELECT(s, item);
+    sc.release_key(key::F(10));
   }
   save_key.reset();
   sc.close_dialog(*window);

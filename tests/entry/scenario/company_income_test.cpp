@@ -48,6 +48,16 @@ TEST(ScenarioCompanyIncome, TheModelKeyTheHintNamesSwitchesTheModel) {
   EXPECT_EQ(s.rows(9, {"USAPADRAO"}), std::vector<std::string>{"S"});
 }
 
+// F10 is the balance from inside a list or a form, as from the bar (not the
+// key that opens the menu bar), like the other screens' function keys.
+TEST(ScenarioCompanyIncome, F10FromAListOrAFormOpensTheBalance) {
+  Scenario s;
+  s.sitting("{F6}{Tick}NJOSE DA SILVA{Esc}{Tick}{Tick}{Esc}{F1}{Tick}EMPRESA ALFA LTDA{Enter}{F10}{Tick}{Snap}"
+            "{F6}{Tick}{F10}{Tick}{Snap}{Esc}{Tick}{Esc}" + kLeave);
+  ASSERT_EQ(s.snaps.size(), 2u) << s.screen;
+  for (const std::string& page : s.snaps) EXPECT_NE(page.find("R E C E I T A S"), std::string::npos) << page;
+}
+
 // Ins on a company's line asks to insert before it; the lines from there on
 // move one down and the freed line keeps its kind ("J").
 TEST(ScenarioCompanyIncome, InsertsALineBeforeTheCurrentOne) {
