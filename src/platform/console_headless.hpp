@@ -94,6 +94,9 @@ class HeadlessConsole : public Console {
   int cursor_col() const { return cursor_col_; }
   bool cursor_visible() const { return cursor_visible_; }
   int refresh_count() const { return refreshes_; }
+  // The {Tick}s spent so far (a test's clock may follow them: a tick is a
+  // second).
+  long ticks() const { return ticks_; }
 
  private:
   Cell grid_[kRows][kCols];
@@ -105,6 +108,7 @@ class HeadlessConsole : public Console {
   int cursor_row_ = 0, cursor_col_ = 0;
   bool cursor_visible_ = false;
   int refreshes_ = 0;
+  long ticks_ = 0;
   int idle_peeks_ = 0;
   std::vector<std::string> snaps_;
 

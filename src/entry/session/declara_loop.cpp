@@ -10,6 +10,7 @@
 #include "entry/checks/item_checks.hpp"
 #include "entry/session/item_checks_tables.hpp"
 #include "entry/forms/form_recompute.hpp"
+#include "entry/forms/form_tools.hpp"
 #include "entry/forms/item_checks_columns.hpp"
 #include "entry/sheets/sheet_screens.hpp"
 #include "entry/checks/validators_items.hpp"
@@ -138,7 +139,8 @@ void prepare(DeclaraSession& s) {
   ed.declaration = items::ItemEditor::Declaration{[&s] {
                                                     if (s.ctx.TEMP_SAL < 98) SAL_DEC(s);
                                                   },
-                                                  {}};
+                                                  [&s] { toggle_usage_clock(s); }};
+  ed.dollar_rate = dollar_rate;
   items::register_catalogue(ed, catalogue_context(s));
   ItemCheckSetup checks;
   checks.cpf = c.cpf;
@@ -157,6 +159,11 @@ void prepare(DeclaraSession& s) {
   f.tables = &t;
   f.seconds_spent = [&s] { return s.store.VETEMPO(s.decl, 1); };
   f.data_size = [&s] { return s.store.VETAMHO(); };
+  f.VAL_SEG = c.VAL_SEG;
+  f.VAL_BYTE = c.VAL_BYTE;
+  f.VAL_MIN = c.VAL_MIN;
+  if (c.TEMP_SAL < 98) f.declaration_keys.emplace_back(key::Alt('W'), [&s] { SAL_DEC(s); });
+  f.declaration_keys.emplace_back(key::Alt('H'), [&s] { toggle_usage_clock(s); });
   install_form_hooks(s, f);
   if (c.prepare_form) c.prepare_form(f);
   checks.refs = f.refs;
@@ -365,6 +372,10 @@ std::int64_t clock_seconds(const platform::Clock& c) {
   return static_cast<std::int64_t>(m.date.days()) * 86400 + m.seconds;
 }
 
+platform::Moment moment_at(std::int64_t seconds) {
+  return platform::Moment{Date::from_days(static_cast<long>(seconds / 86400)), static_cast<long>(seconds % 86400)};
+}
+
 void autosave(DeclaraSession& s) {
   const int every = s.ctx.TEMP_SAL;
   if (every <= 0 || every >= 98) return;
@@ -437,6 +448,28 @@ bool SAL_DEC(DeclaraSession& s) {
     return false;
   }
   return true;
+}
+
+void toggle_usage_clock(DeclaraSession& s) {
+  if (s.clock_paused) {
+    s.store.start_clock(s.decl);
+    s.clock_paused = false;
+    s.ctx.screen.MENS(0, PADR("Relógio de uso ligado: o tempo gasto na declaração volta a contar."_cp.str(), 80));
+  } else {
+    s.store.stop_clock(s.decl, s.ctx.clock.now());
+    s.clock_paused = true;
+    s.ctx.screen.MENS(0, PADR("Relógio de uso parado: Alt-H o liga de novo."_cp.str(), 80));
+  }
+}
+
+void usage_key(DeclaraSession& s) {
+  const std::int64_t now = clock_seconds(s.ctx.clock);
+  const std::int64_t idle = static_cast<std::int64_t>(s.ctx.TEMP_DES) * 60;
+  if (!s.clock_paused && idle > 0 && s.last_key > 0 && now - s.last_key > idle) {
+    s.store.stop_clock(s.decl, moment_at(s.last_key + idle));
+    s.store.start_clock(s.decl);
+  }
+  s.last_key = now;
 }
 
 bool SAI_DA_DEC(DeclaraSession& s, int code) {
@@ -571,6 +604,18 @@ void run_declaration(DeclaraSession& s) {
   if (c.TEMP_SAL < 98)
     save_key.emplace(sc, std::vector<std::pair<int, std::optional<screen::KeyBinding>>>{
                              {key::Alt('W'), screen::KeyBinding([&s] { SAL_DEC(s); })}});
+  KeysAside clock_key(sc, {{key::Alt('H'), screen::KeyBinding([&s] { toggle_usage_clock(s); })}});
+  // Every key the operator types goes by the usage clock first.
+  struct KeyWatch {
+    platform::Console& con;
+    std::function<void(int)> before;
+    ~KeyWatch() { con.on_key = before; }
+  } watch{sc.console(), sc.console().on_key};
+  s.last_key = clock_seconds(c.clock);
+  sc.console().on_key = [&s, chained = watch.before](int k) {
+    usage_key(s);
+    if (chained) chained(k);
+  };
 
   while (!s.closing && !s.abandoned) {
     if (sc.quitting()) {
