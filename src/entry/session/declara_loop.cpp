@@ -637,7 +637,9 @@ void run_declaration(DeclaraSession& s) {
         for (const auto& e : t.entries)
           if (e.key) shortcuts.emplace_back(e.key, screen::KeyBinding([&chosen, i = e.item] { chosen = i; }));
       KeysAside bound(sc, shortcuts);
-      const int k = sc.wait_key();
+      // A key its binding took (Alt-W, Alt-H) leaves the bar as it is.
+      int k = 0;
+      while (k == 0 && !chosen && !sc.quitting()) k = sc.wait_key();
       if (k == screen::kQuitKey) continue;
       item = chosen ? chosen : item_of_shortcut(k);
     }
