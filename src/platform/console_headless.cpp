@@ -230,6 +230,7 @@ void HeadlessConsole::take_snaps() {
   while (!events_.empty() && events_.front().kind == Event::None && events_.front().key == kSnapMarker) {
     events_.pop_front();
     snaps_.push_back(screen_text());
+    snap_attrs_.push_back(screen_attrs());
   }
 }
 

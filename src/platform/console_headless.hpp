@@ -90,6 +90,8 @@ class HeadlessConsole : public Console {
   const std::vector<Tone>& tones() const { return tones_; }
   // The screens kept by {Snap}, in order (as screen_text()).
   const std::vector<std::string>& snaps() const { return snaps_; }
+  // Their attributes (as screen_attrs()), one for each snap.
+  const std::vector<std::string>& snap_attrs() const { return snap_attrs_; }
   int cursor_row() const { return cursor_row_; }
   int cursor_col() const { return cursor_col_; }
   bool cursor_visible() const { return cursor_visible_; }
@@ -111,6 +113,7 @@ class HeadlessConsole : public Console {
   long ticks_ = 0;
   int idle_peeks_ = 0;
   std::vector<std::string> snaps_;
+  std::vector<std::string> snap_attrs_;
 
   void run_out(const char* waiting);
   void take_snaps();

@@ -287,6 +287,10 @@ int run_screen(DeclaraSession& s) {
       if (name.empty()) return 0;
       if (!page->footer.empty()) draw_footer(s, *page);
       if (name != "assets") return run_list(s, name);
+      for (const PropertyTotals& p : property_totals())
+        draw_property_totals(s.ctx.screen, p.list, column_sum(s.ctx.tables.area(p.area), p.previous_field),
+                             s.decl.rec.number(p.first_field), s.decl.rec.number(p.second_field),
+                             s.decl.rec.yes("RETIFICA"));
       // Screen 5: the assets over the debts, which are shown while the
       // assets run; Tab goes down to the debts, Shift+Tab on the debts back up.
       for (;;) {
