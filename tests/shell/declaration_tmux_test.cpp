@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "shell/config_record.hpp"
 #include "storage/host.hpp"
@@ -59,17 +58,20 @@ class KeyingInTheTerminal : public ::testing::Test {
     return "cd " + shell_quote(folder_) + " && DVE2014=" + shell_quote(folder_) + " TX2014_HOJE=15/04/2014 " +
            shell_quote(binary());
   }
-  // Types each key (tmux names or literal text in quotes), then waits for `text`.
+  // Types each key (tmux names, or literal text in quotes followed by Enter)
+  // as an operator who watches the screen: each waits until the screen has
+  // settled after the one before. Notices drop keys typed ahead of them, and
+  // an Esc read together with the next key is that key with Alt.
   static void step(TmuxSession& t, std::initializer_list<std::string> keys, const std::string& text) {
     for (const std::string& k : keys) {
       if (k.size() > 1 && k.front() == '\'') {
-        t.type_line(k.substr(1));  // text, then Enter
+        t.key("-l " + shell_quote(k.substr(1)));
+        t.settle();
+        t.key("Enter");
       } else {
         t.key(k);
-        // An Esc read together with the next key is that key with Alt, as a
-        // terminal sends it: the operator's Esc comes alone.
-        if (k == "Escape") std::this_thread::sleep_for(std::chrono::milliseconds(150));
       }
+      t.settle();
     }
     ASSERT_TRUE(t.wait_for_text(text)) << text << "\n" << t.last();
   }
@@ -89,7 +91,10 @@ TEST_F(KeyingInTheTerminal, TwoChildrenAndTheSchoolOfTheSecond) {
   t.type_line(program());
   ASSERT_TRUE(t.wait_for_text("Envia p/ Receita")) << t.last();
   step(t, {"M-i"}, "C P F");
-  step(t, {"'52998224725"}, "Notas e Obsv.");
+  // A new taxpayer: the program asks before it registers her (keys typed
+  // ahead of the question are dropped, so Enter waits for it).
+  step(t, {"52998224725"}, "Inclui?");
+  step(t, {"Enter"}, "Notas e Obsv.");
   step(t, {"Enter"}, "Nascimento");
   step(t, {"N", "'JOSE DA SILVA", "10051980"}, "10/05/1980");
   step(t, {"Escape"}, "Notas e Obsv.");
@@ -99,8 +104,11 @@ TEST_F(KeyingInTheTerminal, TwoChildrenAndTheSchoolOfTheSecond) {
   EXPECT_EQ(amount_after(t.last(), "Prev./INSS"), "6.000,00") << t.last();
   step(t, {"Escape", "Escape", "F4"}, "Nome Completo do Dependente");
   // The date and the CPF fill their cells and move on by themselves.
-  step(t, {"'ANA DA SILVA", "'21", "01032005", "11144477735"}, "111.444.777-35");
-  step(t, {"'BRUNO DA SILVA", "'21", "15082008", "22233344405"}, "222.333.444-05");
+  // The relationship code's name comes in a notice that drops keys typed ahead.
+  step(t, {"'ANA DA SILVA", "21"}, "Filho(a) ou enteado(a)");
+  step(t, {"Enter", "01032005", "11144477735"}, "111.444.777-35");
+  step(t, {"'BRUNO DA SILVA", "21"}, "Filho(a) ou enteado(a)");
+  step(t, {"Enter", "15082008", "22233344405"}, "222.333.444-05");
   // The people are numbered as they are typed.
   EXPECT_NE(t.last().find("  1│ANA DA SILVA"), std::string::npos) << t.last();
   EXPECT_NE(t.last().find("  2│BRUNO DA SILVA"), std::string::npos) << t.last();
@@ -108,7 +116,7 @@ TEST_F(KeyingInTheTerminal, TwoChildrenAndTheSchoolOfTheSecond) {
   step(t, {"Tab"}, "Total Pago");
   step(t, {"'ESCOLA BETA", "'1"}, "Instru");  // the code's name, in a notice
   step(t, {"Enter", "'2", "11222333000181"}, "11222333000181");
-  step(t, {"Enter", "'4000"}, "4.000,00");
+  step(t, {"Enter", "'4000"}, "769,54");
   // Person 2 is accepted and the school is limited for that person alone.
   EXPECT_EQ(t.last().find("Não existe dependente"), std::string::npos) << t.last();
   EXPECT_NE(t.last().find("11.222.333/0001-81│   4.000,00│     769,54"), std::string::npos) << t.last();
