@@ -1,6 +1,7 @@
 #include "entry/forms/form_tools.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "base/codepage.hpp"
@@ -162,20 +163,16 @@ Decimal dollar_converter(FormContext& ctx, Decimal reais, int month, int row, in
     result = reais;
   };
   Decimal last_reais = reais, last_dollars = dollars;
-  fields[0].valid = [&] {
-    if (reais != last_reais) from_reais();
+  // An amount left: the other one follows when it changed.
+  auto amount_left = [&](bool changed, const std::function<void()>& convert) {
+    if (changed) convert();
     last_reais = reais;
     last_dollars = dollars;
     if (editor) editor->redraw();
     return true;
   };
-  fields[1].valid = [&] {
-    if (dollars != last_dollars) from_dollars();
-    last_reais = reais;
-    last_dollars = dollars;
-    if (editor) editor->redraw();
-    return true;
-  };
+  fields[0].valid = [&] { return amount_left(reais != last_reais, from_reais); };
+  fields[1].valid = [&] { return amount_left(dollars != last_dollars, from_dollars); };
   fields[2].valid = [&] {
     const long m = shown_month.to_long();
     if (m < 1 || m > 12) {

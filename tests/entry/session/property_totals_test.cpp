@@ -19,8 +19,8 @@ using testing::Office;
 using testing::Sitting;
 using testing::Terminal;
 
-constexpr const char* kCpf = "52998224725";
-const std::string kOpen = std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Tick}{Esc}";
+using testing::kOpenRegistered;
+constexpr const char* kCpf = testing::kSittingCpf;
 
 struct Shown {
   std::string totals;     // the totals line (UTF-8)
@@ -44,7 +44,7 @@ std::pair<Shown, Shown> screen5(const char* retifica, const char* asset_prev, co
                                  {"I8_4", "100"}, {"I8_5", "11"}, {"I8_6", debt_prev}});
     EXPECT_TRUE(term.store.SALVATUDO(d, true));
   }
-  Sitting s(term, kOpen + "{F5}{Tick}{Snap}");
+  Sitting s(term, kOpenRegistered + "{F5}{Tick}{Snap}");
   s.run();
   EXPECT_EQ(s.con->snap_attrs().size(), 1u);
   const std::string attrs = s.con->snap_attrs().empty() ? std::string() : s.con->snap_attrs()[0];

@@ -17,9 +17,9 @@ using testing::Office;
 using testing::Sitting;
 using testing::Terminal;
 
-constexpr const char* kCpf = "52998224725";
+using testing::kOpenRegistered;
+constexpr const char* kCpf = testing::kSittingCpf;
 const std::string kNew = std::string("{Alt-I}") + kCpf + "{Tick}S{Tick}{Tick}{Tick}{Enter}{Tick}{Enter}";
-const std::string kOpen = std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Tick}{Esc}";
 
 struct Settings {
   int temp_des = 0;
@@ -37,7 +37,7 @@ std::string balance_after(const std::string& keys, const Settings& set) {
     Sitting first(term, kNew + "JOSE DA SILVA{Alt-T}{Tick}{Tick}{Tick}");
     first.run();
   }
-  Sitting s(term, kOpen + keys + "{F10}{Tick}");
+  Sitting s(term, kOpenRegistered + keys + "{F10}{Tick}");
   s.ctx.TEMP_DES = set.temp_des;
   s.ctx.VAL_SEG = Decimal::val(set.per_minute);
   s.ctx.VAL_BYTE = Decimal::val(set.per_kb);
