@@ -732,8 +732,10 @@ ListDescriptor declaration_list(int code, const CatalogueContext& ctx) {
     case 3: return people_list(41, ctx);
     case 4: return list_payments(ctx);
     // Each under its heading on the page.
-    case 5: return assets_upper(5, "assets", {2, 0, 12, 79}, ctx);
-    case 6: return debts_lower(6, "debts", {14, 0, 22, 79}, ctx);
+    // Screen 5: seven assets and four debts, each list closed by its totals
+    // lines (rows 11-12 and 20-21).
+    case 5: return assets_upper(5, "assets", {2, 0, 10, 79}, ctx);
+    case 6: return debts_lower(6, "debts", {14, 0, 19, 79}, ctx);
     case 8: return zoomed_assets(ctx);
     case 9: return zoomed_debts(ctx);
     case 10: return cost_lines(ctx);

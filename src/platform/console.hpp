@@ -84,6 +84,10 @@ class Console {
   // Run by whoever reads a Tick from next_event (the screen keeps the status
   // bar's clock going with it, inside any entry field or box).
   std::function<void()> on_tick;
+  // Run by next_event() and a consuming peek_key() for every key they hand
+  // out, before the program
+  // sees it (the open declaration's usage clock follows the typing).
+  std::function<void(int key)> on_key;
 };
 
 // ncursesw on the controlling terminal. Returns nullptr with `error` set

@@ -234,6 +234,7 @@ void HeadlessConsole::take_snaps() {
   while (!events_.empty() && events_.front().kind == Event::None && events_.front().key == kSnapMarker) {
     events_.pop_front();
     snaps_.push_back(screen_text());
+    snap_attrs_.push_back(screen_attrs());
   }
 }
 
@@ -243,6 +244,8 @@ Event HeadlessConsole::next_event() {
   if (!events_.empty()) {
     Event ev = events_.front();
     events_.pop_front();
+    if (ev.kind == Event::Tick) ++ticks_;
+    if (ev.kind == Event::Key && on_key) on_key(ev.key);
     return ev;
   }
   run_out("waited for a key");
@@ -269,11 +272,15 @@ int HeadlessConsole::peek_key(bool consume) {
   const Event& ev = events_.front();
   if (ev.kind == Event::Tick) {
     events_.pop_front();
+    ++ticks_;
     return 0;
   }
   if (ev.kind != Event::Key) return 0;
   int k = ev.key;
-  if (consume) events_.pop_front();
+  if (consume) {
+    events_.pop_front();
+    if (on_key) on_key(k);
+  }
   return k;
 }
 

@@ -91,10 +91,15 @@ class HeadlessConsole : public Console {
   const std::vector<Tone>& tones() const { return tones_; }
   // The screens kept by {Snap}, in order (as screen_text()).
   const std::vector<std::string>& snaps() const { return snaps_; }
+  // Their attributes (as screen_attrs()), one for each snap.
+  const std::vector<std::string>& snap_attrs() const { return snap_attrs_; }
   int cursor_row() const { return cursor_row_; }
   int cursor_col() const { return cursor_col_; }
   bool cursor_visible() const { return cursor_visible_; }
   int refresh_count() const { return refreshes_; }
+  // The {Tick}s spent so far (a test's clock may follow them: a tick is a
+  // second).
+  long ticks() const { return ticks_; }
 
  private:
   Cell grid_[kRows][kCols];
@@ -106,8 +111,10 @@ class HeadlessConsole : public Console {
   int cursor_row_ = 0, cursor_col_ = 0;
   bool cursor_visible_ = false;
   int refreshes_ = 0;
+  long ticks_ = 0;
   int idle_peeks_ = 0;
   std::vector<std::string> snaps_;
+  std::vector<std::string> snap_attrs_;
 
   void run_out(const char* waiting);
   void take_snaps();

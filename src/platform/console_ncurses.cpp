@@ -438,6 +438,7 @@ Event TerminalConsole::next_event() {
     if (!queue_.empty()) {
       Event ev = queue_.front();
       queue_.pop_front();
+      if (ev.kind == Event::Key && on_key) on_key(ev.key);
       return ev;
     }
     std::time_t now = std::time(nullptr);
@@ -462,7 +463,10 @@ int TerminalConsole::peek_key(bool consume) {
   for (auto it = queue_.begin(); it != queue_.end(); ++it)
     if (it->kind == Event::Key) {
       int k = it->key;
-      if (consume) queue_.erase(it);
+      if (consume) {
+        queue_.erase(it);
+        if (on_key) on_key(k);
+      }
       return k;
     }
   return 0;

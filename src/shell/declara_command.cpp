@@ -17,6 +17,10 @@ void declaration_context(Program& p, entry::DeclaraContext& c) {
   c.NUSU = p.g.NUSU;
   c.TEMP_SAL = p.g.TEMP_SAL;
   c.STATRAVA = p.g.STATRAVA;
+  c.TEMP_DES = p.g.TEMP_DES;
+  c.VAL_SEG = p.g.VAL_SEG;
+  c.VAL_BYTE = p.g.VAL_BYTE;
+  c.VAL_MIN = p.g.VAL_MIN;
   c.OPCIRPF = p.g.OPCIRPF;
   c.NOMEAG = p.g.NOMEAG;
   c.ULT_CPF = p.g.ULT_CPF;

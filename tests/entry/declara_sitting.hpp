@@ -16,6 +16,12 @@
 
 namespace tx::entry::testing {
 
+// The CPF the sittings key, and the chooser opening it once it is
+// registered: the menu opens on "p.&Jur ", Esc leaves the bar without an
+// open menu.
+inline constexpr const char* kSittingCpf = "52998224725";
+inline const std::string kOpenRegistered = std::string("{Alt-I}") + kSittingCpf + "{Tick}{Tick}{Tick}{Tick}{Esc}";
+
 struct Sitting {
   std::unique_ptr<platform::HeadlessConsole> con;
   screen::Screen screen;

@@ -81,7 +81,7 @@ bool cash_problem(const DeclarationRecord& rec) {
 }
 
 Decimal fee(long seconds, long bytes, Decimal per_minute, Decimal per_kb, Decimal minimum) {
-  const Decimal v = Decimal(bytes) / Decimal(1000) * per_kb + Decimal(seconds) / Decimal(60) * per_minute;
+  const Decimal v = ROUND(Decimal(bytes) / Decimal(1000) * per_kb + Decimal(seconds) / Decimal(60) * per_minute, 2);
   return v < minimum ? minimum : v;
 }
 

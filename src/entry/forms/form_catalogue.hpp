@@ -106,6 +106,8 @@ struct FormDef {
   std::string on_esc;       // action when the entry ends with Esc
   int screen_hint = 0;      // the status-line hint (screen hint set); 0: the screen catalogue's
   std::vector<FormList> lists;
+  // Alt-U on the form's number fields: the monthly values and dollar tool.
+  bool monthly_tool = false;
 };
 
 const std::vector<FormDef>& form_defs();

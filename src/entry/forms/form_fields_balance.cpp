@@ -16,6 +16,7 @@ const char* const kMoney = "@Ez 999,999,999.99";
 FormDef balance() {
   FormDef f;
   f.item = 72;
+  f.monthly_tool = true;
   f.repeat = true;
   f.on_enter = "CALCULA_BALANCO";
   f.lists = {{key::kCtrlEnter, 0, "DESPNAO", "MANUTENCAO"}};

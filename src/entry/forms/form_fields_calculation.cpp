@@ -180,6 +180,7 @@ FormDef simulator() {
 void add_calculation_forms(std::vector<FormDef>& out) {
   FormDef f;
   f.item = 71;
+  f.monthly_tool = true;
   f.repeat = true;
   f.on_enter = "ENTRA_CALCULO";
   // Alt-M switches the model from anywhere on the screen (the hint line says so).

@@ -50,6 +50,7 @@ FormDef exempt() {
   };
   FormDef f;
   f.item = 31;
+  f.monthly_tool = true;
   f.on_enter = "ENTRA_ISENTOS";
   f.lists = {{key::AltF(6), 13, "", "POUPANCA"}};
   const int typed[] = {2, 4, 8, 21, 22, 23};
@@ -74,6 +75,7 @@ FormDef gain_window() {
   const char* const pic = "@Ez 9999,999.99";
   FormDef f;
   f.item = kGainWindow;
+  f.monthly_tool = true;
   f.labels = {
       {5, 14, "Ganhos de capital"},
       {5, 52, "Informado"},
@@ -108,6 +110,7 @@ FormDef exclusive() {
   };
   FormDef f;
   f.item = 32;
+  f.monthly_tool = true;
   f.on_enter = "CALCULA";
   for (int n = 1; n <= 10; ++n) {
     f.labels.push_back({n + 3, 1, lines[static_cast<std::size_t>(n - 1)]});

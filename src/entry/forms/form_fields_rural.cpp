@@ -30,6 +30,7 @@ FormLabel total(int row, const std::string& text) {
 FormDef rural_result() {
   FormDef f;
   f.item = 103;
+  f.monthly_tool = true;
   f.repeat = true;
   f.on_enter = "CALCRUR";
   f.labels = {

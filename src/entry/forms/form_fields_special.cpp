@@ -16,6 +16,7 @@ const char* const kCpfPic = "@r 999.999.999-99";
 FormDef spouse() {
   FormDef f;
   f.item = 56;
+  f.monthly_tool = true;
   f.repeat = true;
   f.labels = {
       {4, 20, "CPF"},
@@ -138,6 +139,7 @@ FormDef departure() {
 FormDef donation() {
   FormDef f;
   f.item = 44;
+  f.monthly_tool = true;
   f.repeat = true;
   f.labels = {
       {3, 1, "Tipo de Fundo"},

@@ -7,6 +7,7 @@
 #include "entry/forms/form_checks.hpp"
 #include "entry/forms/form_model.hpp"
 #include "entry/forms/form_screens.hpp"
+#include "entry/forms/form_tools.hpp"
 #include "entry/forms/navigation.hpp"
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
@@ -385,6 +386,20 @@ int FormRun::run() {
         return screen::KeyAction::Stay;
       });
     }
+    ed.bind_key(key::Alt('S'), [this](screen::FieldEditor& e) {
+      calculator_into_field(ctx_, e);
+      return screen::KeyAction::Stay;
+    });
+    if (def_.monthly_tool)
+      ed.bind_key(key::Alt('U'), [this](screen::FieldEditor& e) {
+        monthly_tool(ctx_, e, screen_, rec_);
+        return screen::KeyAction::Stay;
+      });
+    for (const auto& [k, action] : ctx_.declaration_keys)
+      ed.bind_key(k, [action](screen::FieldEditor&) {
+        if (action) action();
+        return screen::KeyAction::Stay;
+      });
     ed.bind_key(kRestartKey, [this](screen::FieldEditor&) {
       frozen_ = true;
       return screen::KeyAction::Abandon;

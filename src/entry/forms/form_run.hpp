@@ -11,6 +11,11 @@
 // shows its texts, runs the field's `after` action and the values on the
 // screen are drawn again.
 //
+// Tools: Alt-S puts the calculator's result into the field; Alt-U, on the
+// forms that offer it, the monthly values and dollar tool (form_tools.hpp);
+// the declaration's keys (FormContext::declaration_keys) run and the entry
+// goes on.
+//
 // Ending: Esc, Tab, Shift+Tab and the screen keys (F1-F12, Alt+F1, Alt+F2,
 // Alt+T) end the entry at once without running the check of the field being
 // left; Tab, Shift+Tab and the screen keys keep what was typed in it, Esc
@@ -107,6 +112,9 @@ struct FormContext {
   std::string CCONFERE;                // "A": the check runs whenever the balance opens
   Decimal VAL_SEG{4}, VAL_BYTE{3}, VAL_MIN{120};  // the fee settings
   std::function<long()> seconds_spent;  // VETEMPO
+  // The open declaration's own keys, working in every field of its forms
+  // (Alt-W the save, Alt-H the usage clock); none outside a declaration.
+  std::vector<std::pair<int, std::function<void()>>> declaration_keys;
   std::function<long()> data_size;      // VETAMHO
 
   // A form over a row of an item list (the full form of an income line):

@@ -187,11 +187,13 @@ FormDef sale_form(int kind) {
   if (kind == 3) {
     FormDef f = shares_form();
     f.on_enter = "GP_CALCULA";
+    f.monthly_tool = true;
     return f;
   }
   FormDef f;
   f.item = 80 + kind;
   f.on_enter = "GP_CALCULA";
+  f.monthly_tool = true;
   f.labels = cleared();
   f.labels.insert(f.labels.end(), {
       {3, 2, "Item"},

@@ -395,6 +395,45 @@ void put(screen::Screen& sc, int row, int col, const std::string& text) {
 
 }  // namespace
 
+const std::vector<PropertyTotals>& property_totals() {
+  static const std::vector<PropertyTotals> t = {
+      {5, 11, 12, "A", "B", 24, "I7_9", "I13_39", "I13_40"},
+      {6, 20, 21, "C", "D", 25, "I8_6", "I13_41", "I13_42"},
+  };
+  return t;
+}
+
+void draw_property_totals(screen::Screen& sc, int list, Decimal previous, Decimal first, Decimal second,
+                          bool rectification) {
+  const PropertyTotals* p = nullptr;
+  for (const PropertyTotals& t : property_totals())
+    if (t.list == list) p = &t;
+  if (!p) return;
+  put(sc, p->caption_row, 0, std::string(80, ' '));
+  put(sc, p->totals_row, 0, std::string(80, ' '));
+  put(sc, p->caption_row, 22, "Declarado em 2012");
+  put(sc, p->totals_row, 0, " Totais  ");
+  const std::string prev = TRANSFORM(previous, rectification ? kTotalsPicture : "@E 999,999,999.99");
+  const int attention = screen::ACHACOR("R/W");
+  const int normal = screen::ACHACOR(sc.colours.COR_1_CLI);
+  sc.console().put_text(p->totals_row + platform::kScreenTop, 24, prev,
+                        static_cast<unsigned char>(!rectification && previous != first ? attention : normal));
+  put(sc, p->totals_row, 46, p->first_label);
+  put(sc, p->totals_row, 48, TRANSFORM(first, kTotalsPicture));
+  put(sc, p->totals_row, 64, p->second_label);
+  put(sc, p->totals_row, 66, TRANSFORM(second, kTotalsPicture));
+}
+
+Decimal column_sum(storage::WorkArea& area, std::string_view field) {
+  Decimal sum(0);
+  if (!area.used() || !items::field_def(area, field)) return sum;
+  const std::uint32_t at = area.recno();
+  for (storage::DbfStatus st = area.go_top(); st && !area.eof(); st = area.skip())
+    if (!area.deleted()) sum += area.get_number(field);
+  if (at) area.go(at);
+  return sum;
+}
+
 void draw_list_totals(screen::Screen& sc, int list, Decimal first, Decimal second) {
   const std::string a = TRANSFORM(first, kTotalsPicture), b = TRANSFORM(second, kTotalsPicture);
   switch (list) {
@@ -402,13 +441,15 @@ void draw_list_totals(screen::Screen& sc, int list, Decimal first, Decimal secon
       put(sc, 21, 48, a);
       put(sc, 21, 63, b);
       return;
-    case 5: case 22:
+    case 5: case 6:
+      return;  // screen 5: draw_property_totals
+    case 22:
       put(sc, 22, 0, " Totais  A ");
       put(sc, 22, 11, a);
       put(sc, 22, 26, " B ");
       put(sc, 22, 29, b);
       return;
-    case 6: case 23:
+    case 23:
       put(sc, 22, 0, " Totais  ");
       put(sc, 22, 43, " C ");
       put(sc, 22, 46, a);

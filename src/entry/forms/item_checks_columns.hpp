@@ -103,11 +103,34 @@ Decimal other_rows_total(storage::WorkArea& area, std::string_view field, std::s
 
 void install_column_checks(items::Registry& registry, const ItemCheckSetup& setup, ColumnLookups lookups);
 
-// The totals line of the assets and debts screens under their lists (row 22:
-// cells A and B for the assets, C and D for the debts) and the "Totais" line
-// of the rural debts (row 21); the zoomed lists run down to the last rows
-// and show none.
+// The totals line of the full assets and debts lists (row 22: cells A and B
+// for the assets, C and D for the debts) and the "Totais" line of the rural
+// debts (row 21); the zoomed lists run down to the last rows and show none;
+// screen 5's lists have their own (draw_property_totals).
 void draw_list_totals(screen::Screen& screen, int list, Decimal first, Decimal second);
+
+// Screen 5's totals lines, under the assets (list 5) and under the debts
+// (list 6): "Declarado em 2012" over the total the previous year's
+// declaration gave (`previous`), then " Totais  " with it and the totals at
+// 31/12/2012 (A, C) and 31/12/2013 (B, D). Unless the declaration is a
+// rectification, the previous total is shown in the attention colour when it
+// differs from A (C), and a zero as 0,00. Nothing for another list.
+struct PropertyTotals {
+  int list;
+  int caption_row, totals_row;
+  const char* first_label;
+  const char* second_label;
+  int area;                   // the working copy whose previous values are summed
+  const char* previous_field; // I7_9, I8_6
+  const char* first_field;    // the record's totals: I13_39 / I13_41
+  const char* second_field;   //                      I13_40 / I13_42
+};
+const std::vector<PropertyTotals>& property_totals();
+void draw_property_totals(screen::Screen& screen, int list, Decimal previous, Decimal first, Decimal second,
+                          bool rectification);
+// The sum of a column over the rows not deleted (0 for a closed area or a
+// missing field); the area keeps its position.
+Decimal column_sum(storage::WorkArea& area, std::string_view field);
 
 
 }  // namespace tx::entry

@@ -18,6 +18,11 @@
 //                < 98, an automatic save runs once TEMP_SAL minutes passed.
 //                A screen whose contents this version does not have says
 //                "Tela ainda não disponível." and goes back to the menu bar.
+//   the usage clock  the time spent on the declaration (TEM_USO) counts
+//                while it is open; Alt-H (at the bar, in lists, sheets and
+//                forms) stops it and starts it again; a pause without keys
+//                longer than TEMP_DES minutes stops it when those minutes
+//                have passed, and the next key starts it again.
 //   SAL_DEC      the intermediate save (Alt-W and the timer); a protected
 //                status refuses it with its box.
 //   SAI_DA_DEC   leaving: "&Fim da declaração" asks (save, go back, leave
@@ -72,6 +77,8 @@ struct DeclaraContext {
   std::string NUSU = "00";    // this terminal
   int TEMP_SAL = 0;           // 1-97 minutes between automatic saves, 0 only Alt-W, 98/99 only at the end
   int STATRAVA = 0;           // protected status (0: none)
+  int TEMP_DES = 0;           // minutes without keys that stop the usage clock (0: never)
+  Decimal VAL_SEG{4}, VAL_BYTE{3}, VAL_MIN{120};  // the office's fee: per minute, per kilobyte, minimum
   std::string OPCIRPF = "J";  // "J": the declaration in a full-screen window
   std::string NOMEAG;         // operator
   std::string ULT_CPF;        // in: the last CPF of this terminal; out: the CPF chosen
@@ -143,6 +150,8 @@ struct DeclaraSession {
   bool is_new = false;          // PVEZ when opened
   int menu_title = 0;           // highlighted menu of the bar
   std::int64_t SEM_SALV = 0;    // clock seconds (days x 86400 + time) of the last save
+  bool clock_paused = false;    // Alt-H stopped the usage clock
+  std::int64_t last_key = 0;    // clock seconds of the operator's last key (0: none yet)
   bool closing = false;
   bool abandoned = false;       // the terminal went away: nothing saved
   char answer = 'S';            // on closing: 'S' save, 'I' leave without saving
@@ -174,6 +183,11 @@ bool MENU2SELECT(DeclaraSession& s, int item);
 void GIRO(DeclaraSession& s);
 // The intermediate save; true when it saved.
 bool SAL_DEC(DeclaraSession& s);
+// Alt-H: the usage clock stops, or starts again; the status line says which.
+void toggle_usage_clock(DeclaraSession& s);
+// A key typed: after a pause longer than TEMP_DES minutes the clock stood
+// from the end of those minutes until this key.
+void usage_key(DeclaraSession& s);
 // A leave request (17 or 111); true when the declaration is to close.
 bool SAI_DA_DEC(DeclaraSession& s, int code);
 // The save or discard on closing and ORDEM 0.

@@ -12,6 +12,7 @@
 #include "entry/checks/item_checks_totals.hpp"
 #include "entry/forms/form_balance.hpp"
 #include "entry/forms/form_recompute.hpp"
+#include "entry/forms/form_tools.hpp"
 #include "entry/forms/item_checks_columns.hpp"
 #include "entry/sheets/sheet_screens.hpp"
 #include "entry/checks/validators_items.hpp"
@@ -140,7 +141,8 @@ void prepare(DeclaraSession& s) {
   ed.declaration = items::ItemEditor::Declaration{[&s] {
                                                     if (s.ctx.TEMP_SAL < 98) SAL_DEC(s);
                                                   },
-                                                  {}};
+                                                  [&s] { toggle_usage_clock(s); }};
+  ed.dollar_rate = dollar_rate;
   items::register_catalogue(ed, catalogue_context(s));
   ItemCheckSetup checks;
   checks.cpf = c.cpf;
@@ -159,6 +161,11 @@ void prepare(DeclaraSession& s) {
   f.tables = &t;
   f.seconds_spent = [&s] { return s.store.VETEMPO(s.decl, 1); };
   f.data_size = [&s] { return s.store.VETAMHO(); };
+  f.VAL_SEG = c.VAL_SEG;
+  f.VAL_BYTE = c.VAL_BYTE;
+  f.VAL_MIN = c.VAL_MIN;
+  if (c.TEMP_SAL < 98) f.declaration_keys.emplace_back(key::Alt('W'), [&s] { SAL_DEC(s); });
+  f.declaration_keys.emplace_back(key::Alt('H'), [&s] { toggle_usage_clock(s); });
   install_form_hooks(s, f);
   if (c.prepare_form) c.prepare_form(f);
   checks.refs = f.refs;
@@ -299,6 +306,10 @@ int run_screen(DeclaraSession& s) {
       if (name.empty()) return 0;
       if (!page->footer.empty()) draw_footer(s, *page);
       if (name != "assets") return run_list(s, name);
+      for (const PropertyTotals& p : property_totals())
+        draw_property_totals(s.ctx.screen, p.list, column_sum(s.ctx.tables.area(p.area), p.previous_field),
+                             s.decl.rec.number(p.first_field), s.decl.rec.number(p.second_field),
+                             s.decl.rec.yes("RETIFICA"));
       // Screen 5: the assets over the debts, which are shown while the
       // assets run; Tab goes down to the debts, Shift+Tab on the debts back up.
       // Alt-Z or Alt-X zooms the list that was running.
@@ -387,6 +398,10 @@ std::int64_t clock_seconds(const platform::Clock& c) {
   return static_cast<std::int64_t>(m.date.days()) * 86400 + m.seconds;
 }
 
+platform::Moment moment_at(std::int64_t seconds) {
+  return platform::Moment{Date::from_days(static_cast<long>(seconds / 86400)), static_cast<long>(seconds % 86400)};
+}
+
 void autosave(DeclaraSession& s) {
   const int every = s.ctx.TEMP_SAL;
   if (every <= 0 || every >= 98) return;
@@ -459,6 +474,28 @@ bool SAL_DEC(DeclaraSession& s) {
     return false;
   }
   return true;
+}
+
+void toggle_usage_clock(DeclaraSession& s) {
+  if (s.clock_paused) {
+    s.store.start_clock(s.decl);
+    s.clock_paused = false;
+    s.ctx.screen.MENS(0, PADR("Relógio de uso ligado: o tempo gasto na declaração volta a contar."_cp.str(), 80));
+  } else {
+    s.store.stop_clock(s.decl, s.ctx.clock.now());
+    s.clock_paused = true;
+    s.ctx.screen.MENS(0, PADR("Relógio de uso parado: Alt-H o liga de novo."_cp.str(), 80));
+  }
+}
+
+void usage_key(DeclaraSession& s) {
+  const std::int64_t now = clock_seconds(s.ctx.clock);
+  const std::int64_t idle = static_cast<std::int64_t>(s.ctx.TEMP_DES) * 60;
+  if (!s.clock_paused && idle > 0 && s.last_key > 0 && now - s.last_key > idle) {
+    s.store.stop_clock(s.decl, moment_at(s.last_key + idle));
+    s.store.start_clock(s.decl);
+  }
+  s.last_key = now;
 }
 
 bool SAI_DA_DEC(DeclaraSession& s, int code) {
@@ -597,6 +634,18 @@ void run_declaration(DeclaraSession& s) {
   if (c.TEMP_SAL < 98)
     save_key.emplace(sc, std::vector<std::pair<int, std::optional<screen::KeyBinding>>>{
                              {key::Alt('W'), screen::KeyBinding([&s] { SAL_DEC(s); })}});
+  KeysAside clock_key(sc, {{key::Alt('H'), screen::KeyBinding([&s] { toggle_usage_clock(s); })}});
+  // Every key the operator types goes by the usage clock first.
+  struct KeyWatch {
+    platform::Console& con;
+    std::function<void(int)> before;
+    ~KeyWatch() { con.on_key = before; }
+  } watch{sc.console(), sc.console().on_key};
+  s.last_key = clock_seconds(c.clock);
+  sc.console().on_key = [&s, chained = watch.before](int k) {
+    usage_key(s);
+    if (chained) chained(k);
+  };
 
   while (!s.closing && !s.abandoned) {
     if (sc.quitting()) {
@@ -622,7 +671,9 @@ void run_declaration(DeclaraSession& s) {
         for (const auto& e : t.entries)
           if (e.key) shortcuts.emplace_back(e.key, screen::KeyBinding([&chosen, i = e.item] { chosen = i; }));
       KeysAside bound(sc, shortcuts);
-      const int k = sc.wait_key();
+      // A key its binding took (Alt-W, Alt-H) leaves the bar as it is.
+      int k = 0;
+      while (k == 0 && !chosen && !sc.quitting()) k = sc.wait_key();
       if (k == screen::kQuitKey) continue;
       item = chosen ? chosen : item_of_shortcut(k);
     }

@@ -217,7 +217,13 @@ ColumnLookups declaration_column_lookups(DeclaraSession& s) {
     if (s.form && s.form->recompute) s.form->recompute(s.decl.rec);
   };
   l.form = s.form.get();
-  l.show_totals = [&c](int list, Decimal first, Decimal second) { draw_list_totals(c.screen, list, first, second); };
+  l.show_totals = [&s](int list, Decimal first, Decimal second) {
+    draw_list_totals(s.ctx.screen, list, first, second);
+    for (const PropertyTotals& p : property_totals())
+      if (p.list == list)
+        draw_property_totals(s.ctx.screen, list, column_sum(s.ctx.tables.area(p.area), p.previous_field), first,
+                             second, s.decl.rec.yes("RETIFICA"));
+  };
   // The company-income lists (1, 2, accumulated 20) sit over screen 1's
   // totals block, which follows each changed cell.
   l.redraw_totals = [&s](int list) {

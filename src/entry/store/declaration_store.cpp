@@ -540,10 +540,33 @@ StoreResult DeclarationStore::INIC_VAR(OpenDeclaration& d, Source source, bool m
   return StoreResult::ok();
 }
 
+namespace {
+// Seconds from one moment to a later one (0 when it is not later or the
+// start is unknown).
+long seconds_between(const platform::Moment& from, const platform::Moment& to) {
+  if (from.date.empty()) return 0;
+  const long s = (to.date - from.date) * 86400L + to.seconds - from.seconds;
+  return s < 0 ? 0 : s;
+}
+}  // namespace
+
+void DeclarationStore::stop_clock(OpenDeclaration& d, const platform::Moment& at) {
+  if (d.clock_stopped) return;
+  const long total = d.rec.number("TEM_USO").to_long() + seconds_between(d.started, at);
+  d.rec.set_number("TEM_USO", Decimal(std::min(total, 999999L)));
+  d.started = at;
+  d.clock_stopped = true;
+}
+
+void DeclarationStore::start_clock(OpenDeclaration& d) {
+  if (!d.clock_stopped) return;
+  d.started = clock_.now();
+  d.clock_stopped = false;
+}
+
 long DeclarationStore::VETEMPO(OpenDeclaration& d, int log) {
   platform::Moment now = clock_.now();
-  long since = (now.date - d.started.date) * 86400L + now.seconds - d.started.seconds;
-  if (since < 0 || d.started.date.empty()) since = 0;
+  const long since = d.clock_stopped ? 0 : seconds_between(d.started, now);
   long total = d.rec.number("TEM_USO").to_long() + since;
   if (log == 3) {
     WorkArea& u = tables_.area(73);

@@ -69,7 +69,11 @@
 //   set_status(cpf, n)   the register's ESTATUS of that CPF becomes n, under
 //                        its record lock (the status after an export)
 //   VETEMPO(decl, log)   seconds spent: TEM_USO + time since INI_DECLA (over
-//                        midnight by the dates); log 3 appends the usage row
+//                        midnight by the dates; nothing while the clock
+//                        stands); log 3 appends the usage row
+//   stop_clock(decl, at) the usage clock stops at `at` (the time up to it
+//                        kept in TEM_USO); nothing when it stands already
+//   start_clock(decl)    the usage clock goes on from now
 //   VETAMHO()            bytes of the working copies 21-34, at most 999999
 //   darf_counters(decl)  NRCLEAO DFCLEAO NRGCAPIT DFGCAPIT NRRVARIV DFRVARIV
 //                        NRQUOTA DFQUOTA from the working copies into the record
@@ -125,6 +129,7 @@ struct OpenDeclaration {
   bool marked_open = false;   // NUSUAT set to this terminal by the load
   int loaded_status = 0;      // ESTATUS when loaded
   platform::Moment started;   // INI_DECLA
+  bool clock_stopped = false; // SEMHORA: the usage clock stands (Alt-H, the idle stop)
   std::int64_t saved_ms = 0;  // SEM_SALV, on the monotonic clock
 };
 
@@ -149,6 +154,8 @@ class DeclarationStore {
   StoreResult set_status(const std::string& cpf, int status);
   void close_working();
   long VETEMPO(OpenDeclaration& d, int log);
+  void stop_clock(OpenDeclaration& d, const platform::Moment& at);
+  void start_clock(OpenDeclaration& d);
   long VETAMHO();
   void darf_counters(OpenDeclaration& d);
   StoreResult replay(const std::string& cpf);

@@ -322,6 +322,7 @@ struct ColumnEditor : FormTablesFixture {
     look.l.show_totals = [this](int list, Decimal a, Decimal b) {
       totals.push_back({list, {a, b}});
       draw_list_totals(r.screen, list, a, b);
+      draw_property_totals(r.screen, list, Decimal(0), a, b, false);
     };
     install_column_checks(ed.registry, setup, look.l);
   }
@@ -358,8 +359,11 @@ TEST_F(ColumnEditor, AssetTotalsRedrawnAfterEveryValueChange) {
   EXPECT_EQ(totals[0], (std::pair<int, std::pair<Decimal, Decimal>>{5, {d("1500"), Decimal(0)}}));
   EXPECT_EQ(totals[1], (std::pair<int, std::pair<Decimal, Decimal>>{5, {d("1750"), Decimal(0)}}));
   EXPECT_EQ(recomputed, 2);
-  const std::string line = " Totais  A " + std::string(6, ' ') + "1.750,00" + "  B " + std::string(14, ' ');
-  EXPECT_EQ(screen_row(22).substr(0, line.size()), line) << screen_row(22);
+  // Screen 5's line under the assets: nothing declared in 2012 (0,00), A and B.
+  const std::string line = " Totais  " + std::string(15, ' ') + "          0,00" + std::string(8, ' ') + "A " +
+                           "      1.750,00" + "  B " + std::string(14, ' ');
+  EXPECT_EQ(screen_row(12).substr(0, line.size()), line) << screen_row(12);
+  EXPECT_EQ(TRIM(screen_row(22)), "") << screen_row(22);
 }
 
 // An alimony payment with no receiver registered: its code cannot be
