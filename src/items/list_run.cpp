@@ -386,15 +386,16 @@ void ListRun::follow(std::uint32_t recno, int row) {
 // ---- records ----------------------------------------------------------------
 
 bool ListRun::add_record() {
-  if (!area_.append_blank()) {
-    message("ATENÇÃO! Registro não ficou disponível. Dado não será gravado."_cp.str());
-    return false;
-  }
+  // A shared table (a register) may be held a moment by another terminal:
+  // the editor waits for it as the program does.
+  if (!ed_.append(area_)) return false;
   if (list_.defaults_cpf) write_field(area_, "CPF", GetValue(ed_.CPF));
   for (const auto& d : list_.defaults) write_field(area_, d.field, d.value);
   if (!list_.recno_line_field.empty() && area_.get_number(list_.recno_line_field) == Decimal(0))
     write_field(area_, list_.recno_line_field, GetValue(Decimal(static_cast<long long>(area_.recno()) * 10)));
   area_.commit();
+  // The new record is not kept locked from the other terminals.
+  if (!area_.exclusive()) area_.unlock();
   appending_ = false;
   grid_.RefreshCurrent();
   return true;

@@ -12,6 +12,7 @@
 // there creates the record (ADIC_REG) before storing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,6 +85,7 @@ class ListRun {
   void open_register();
   void take_from_register();
   void monthly();
+  bool write_months(const ColumnDef& col, const std::array<Decimal, 12>& months);
   bool run_action(const std::string& name, int key);
 
   ItemEditor& ed_;
