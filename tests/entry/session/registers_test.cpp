@@ -113,7 +113,7 @@ TEST(Registers, TwoTerminalsWritingThePayeesRegisterLoseNothing) {
 // Two processes (two terminals) send payees to the same register as fast as
 // the keys go, half of the names the same: every name is there once.
 TEST(Registers, TwoProcessesSendingAtOnceLoseNoRowAndAddNoNameTwice) {
-  constexpr int kEach = 40;
+  constexpr int kEach = 200;
   Scenario s;
   // The register exists before the terminals start (each one's opening
   // would otherwise create it).
@@ -122,7 +122,11 @@ TEST(Registers, TwoProcessesSendingAtOnceLoseNoRowAndAddNoNameTwice) {
     ASSERT_TRUE(t.t.ABERTURA(items::kPayeesTable));
     t.t.area(items::kPayeesTable).close();
   }
-  auto terminal = [&](const std::string& nusu, const std::string& own) -> bool {
+  // Both terminals start sending at the same moment.
+  int ready[2], go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  auto terminal = [&](const std::string& nusu, const std::string& own, bool child) -> bool {
     Terminal t(s.office, nusu);
     t.host.real_pauses = true;
     if (!t.t.ABERTURA(items::kPayeesTable)) return false;
@@ -146,13 +150,19 @@ TEST(Registers, TwoProcessesSendingAtOnceLoseNoRowAndAddNoNameTwice) {
     ed.CPF = testing::kScenarioCpf;
     bind_table_waits(ed, t.t);
     items::ListDescriptor list = items::catalogue_list("payments");
+    char byte = 0;
+    if (child) {
+      if (::write(ready[1], "r", 1) != 1 || ::read(go[0], &byte, 1) != 1) return false;
+    } else {
+      if (::read(ready[0], &byte, 1) != 1 || ::write(go[1], "g", 1) != 1) return false;
+    }
     ed.EDITA(list);
     return t.host.alerts.empty() && con->events_left() == 0;
   };
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
-  if (child == 0) ::_exit(terminal("02", "FILHO ") ? 0 : 1);
-  const bool parent_ok = terminal("01", "PAI ");
+  if (child == 0) ::_exit(terminal("02", "FILHO ", true) ? 0 : 1);
+  const bool parent_ok = terminal("01", "PAI ", false);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(parent_ok);
