@@ -527,20 +527,25 @@ void ListRun::take_result(Decimal result) {
     text.resize(std::min(text.size(), static_cast<std::size_t>(def->len)));
     value = text;
   }
+  accept(col, value, true);
+}
+
+bool ListRun::accept(const ColumnDef& col, GetValue value, bool check) {
   bool refresh_all = false;
-  if (const Check* valid = ed_.registry.check(col.valid)) {
+  if (const Check* valid = check ? ed_.registry.check(col.valid) : nullptr) {
     EditContext ctx{ed_, area_, list_, &col, value};
     ctx.row = grid_.data_row(grid_.RowPos());
     if (!(*valid)(ctx)) {
       grid_.RefreshCurrent();
-      return;
+      return false;
     }
     value = ctx.value;
     refresh_all = ctx.refresh_all;
   }
-  if (!store(col.field, value)) return;
+  if (!store(col.field, value)) return false;
   if (refresh_all) grid_.RefreshAll();
   refresh_after_store();
+  return true;
 }
 
 void ListRun::EXITKEY(int k) {

@@ -61,6 +61,9 @@ class ListRun {
   // Cell edits.
   void edit_cell(int first_key);
   void take_result(Decimal result);  // Alt-S
+  // A value into the cell of `col` through its check (when `check`), as if
+  // typed; false when the check refused it or it was not stored.
+  bool accept(const ColumnDef& col, GetValue value, bool check);
   int DOGET(int first_key);
   void EXITKEY(int key);
 

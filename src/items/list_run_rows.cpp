@@ -475,22 +475,8 @@ void ListRun::monthly() {
   std::array<Decimal, 12> months{};
   for (int k = 1; k <= 12; ++k) months[static_cast<std::size_t>(k - 1)] = m.number(k, 2).value_or(Decimal());
   if (months_kept && !write_months(col, months)) return;
-  GetValue total(m.number(kMonthlyTotalRow, employer ? 3 : 2).value_or(Decimal()));
-  bool refresh_all = false;
-  if (const Check* valid = months_kept ? ed_.registry.check(col.valid) : nullptr) {
-    EditContext ctx{ed_, area_, list_, &col, total};
-    ctx.row = grid_.data_row(grid_.RowPos());
-    if (!(*valid)(ctx)) {
-      write_months(col, before);
-      grid_.RefreshCurrent();
-      return;
-    }
-    total = ctx.value;
-    refresh_all = ctx.refresh_all;
-  }
-  if (!store(col.field, total)) return;
-  if (refresh_all) grid_.RefreshAll();
-  refresh_after_store();
+  const GetValue total(m.number(kMonthlyTotalRow, employer ? 3 : 2).value_or(Decimal()));
+  if (!accept(col, total, months_kept) && months_kept) write_months(col, before);
 }
 
 }  // namespace tx::items
