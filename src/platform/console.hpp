@@ -34,8 +34,8 @@ struct Cell {
 };
 
 struct Event {
-  enum Kind { None, Key, Mouse, Tick, Quit } kind = None;
-  int key = 0;        // Key: the key code
+  enum Kind { None, Key, Mouse, Wheel, Tick, Quit } kind = None;
+  int key = 0;        // Key: the key code; Wheel: -1 up, +1 down
   int row = 0;        // Mouse: physical row 0..26
   int col = 0;        // Mouse: column 0..79
   int button = 0;     // Mouse: 1 left, 2 middle, 3 right

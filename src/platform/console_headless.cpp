@@ -111,6 +111,10 @@ bool parse_token(std::string_view body, Event& ev, std::string& error) {
     ev.double_click = head == "doubleclick";
     return true;
   }
+  if (arg.empty() && (head == "wheelup" || head == "wheeldown")) {
+    ev = Event{}; ev.kind = Event::Wheel; ev.key = head == "wheelup" ? -1 : 1;
+    return true;
+  }
   if (arg.empty()) {
     const auto& names = key_names();
     auto it = names.find(head);

@@ -27,6 +27,7 @@
 //                          thousand polls)
 //       Click r,c  RightClick r,c  DoubleClick r,c
 //                          a mouse click on physical row r (0-26), column c
+//       WheelUp  WheelDown the mouse wheel turned one notch
 //   - `{Name*N}` repeats it N times (1-9999): `{Down*3}`, `{Tick*5}`.
 //   - `{{` types a `{`; a lone `}` is typed as it is.
 //   A bad script (unknown name, unclosed brace, bad number) is reported by

@@ -351,7 +351,14 @@ KeyDecoder::Step KeyDecoder::decode_csi(std::string_view b, bool, Event& ev, std
 }
 
 KeyDecoder::Step KeyDecoder::mouse(int bits, int x, int y, bool press, Event& ev) {
-  // Motion (32) and the wheel (64, 128) are not clicks; neither is a release.
+  // The wheel (64: 0 up, 1 down) is its own event; motion (32), the other
+  // wheel buttons and a release are nothing.
+  if (press && (bits & (32 | 64 | 128)) == 64 && (bits & 3) < 2) {
+    ev = Event{};
+    ev.kind = Event::Wheel;
+    ev.key = (bits & 3) == 0 ? -1 : 1;
+    return Step::Got;
+  }
   if (!press || (bits & (32 | 64 | 128)) || x < 1 || y < 1) return Step::Skip;
   ev = Event{};
   ev.kind = Event::Mouse;

@@ -96,6 +96,11 @@ PreviewResult run_preview(screen::Screen& scr, const std::vector<Sheet>& sheets,
     message.clear();
     platform::Event ev = scr.wait_event();
     if (ev.kind == platform::Event::Quit || scr.quitting()) break;
+    if (ev.kind == platform::Event::Wheel) {
+      v.top += 3 * ev.key;  // three lines a notch
+      clamp();
+      continue;
+    }
     if (ev.kind != platform::Event::Key) continue;
     const int k = ev.key;
     if (k == key::kEsc) break;

@@ -8,7 +8,7 @@
 // head's columns of its pitch.
 //
 // Keys: PgDn / PgUp the next / previous sheet, Home / End the first / last
-// sheet, Up / Down (and the mouse wheel, where the terminal sends it) a line,
+// sheet, Up / Down a line (the mouse wheel three lines a notch),
 // Left / Right 40 columns, Ctrl-Home / Ctrl-End the top / bottom of the
 // sheet, F (or f) searches a text from the line after the current one
 // onwards through the sheets (case ignored; "Texto não encontrado" when

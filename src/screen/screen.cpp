@@ -251,6 +251,8 @@ Event Screen::wait_event() {
       case Event::Key:
         if (dispatch_key(ev.key)) return Event{};
         return ev;
+      case Event::Wheel:
+        return ev;
       case Event::Mouse: {
         Dialog& d = LWindowActive();
         if (ev.row == 0 && d.oMenu && d.oMenu->created && ev.button == 1) {

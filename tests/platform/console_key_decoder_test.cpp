@@ -160,11 +160,17 @@ TEST(KeyDecoder, MouseClicksWithCellsAndDoubleClick) {
   d.feed("\x1b[<0;11;6M", 300);  // a third press starts over
   ASSERT_TRUE(d.next(300, ev));
   EXPECT_FALSE(ev.double_click);
-  d.feed("\x1b[<2;1;1M\x1b[<64;5;5M\x1b[<32;5;5M", 2000);  // right button; wheel and motion are not clicks
-  ASSERT_TRUE(d.next(2000, ev));
+  d.feed("\x1b[<2;1;1M\x1b[<64;5;5M\x1b[<65;5;5M\x1b[<64;5;5m\x1b[<32;5;5M", 2000);
+  ASSERT_TRUE(d.next(2000, ev));  // right button
   EXPECT_EQ(ev.button, 3);
   EXPECT_EQ(ev.row, 0);
-  EXPECT_FALSE(d.next(2000, ev));
+  ASSERT_TRUE(d.next(2000, ev));  // the wheel is no click: up, then down
+  EXPECT_EQ(ev.kind, Event::Wheel);
+  EXPECT_EQ(ev.key, -1);
+  ASSERT_TRUE(d.next(2000, ev));
+  EXPECT_EQ(ev.kind, Event::Wheel);
+  EXPECT_EQ(ev.key, 1);
+  EXPECT_FALSE(d.next(2000, ev));  // a release and motion are nothing
   // Classic X10 report: button 0 at column 3, row 2 (1-based + 32).
   d.feed(std::string("\x1b[M") + char(32) + char(32 + 3) + char(32 + 2), 5000);
   ASSERT_TRUE(d.next(5000, ev));

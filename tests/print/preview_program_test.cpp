@@ -74,6 +74,14 @@ TEST(Preview, SheetsOneAtATimeWithPagingSidewaysScrollSearchAndPrint) {
   EXPECT_TRUE(rig.saw("Procure AQUI esta palavra"));
   EXPECT_FALSE(rig.console->script_exhausted());
 
+  // The mouse wheel scrolls the sheet, three lines a notch, never above its top.
+  Rig wheel("{PgDn}{WheelDown*2}{Snap}{WheelUp}{Snap}{WheelUp*5}{Esc}");
+  PreviewState at;
+  EXPECT_EQ(run_preview(*wheel.screen, sheets, "", &at), PreviewResult::Leave);
+  EXPECT_EQ(at.top, 0);
+  ASSERT_GE(wheel.console->snaps().size(), 2u);
+  EXPECT_NE(wheel.console->snaps()[0], wheel.console->snaps()[1]) << "one notch up moved the sheet";
+
   Rig leave("{PgDn}fNADA DISSO{Enter}{Esc}");
   EXPECT_EQ(run_preview(*leave.screen, sheets, "", nullptr), PreviewResult::Leave);
   EXPECT_TRUE(leave.saw("Texto não encontrado"));
