@@ -111,7 +111,7 @@ std::string DbfTable::memo_path_for(const std::string& table_path) {
   return table_path.substr(0, dot + 1) + (lower ? "fpt" : "FPT");
 }
 
-DbfStatus DbfTable::create(const std::string& path, const std::vector<FieldDef>& fields, Date today) {
+DbfStatus DbfTable::create(const std::string& path, const std::vector<FieldDef>& fields, Date today, bool replace) {
   if (DbfStatus s = validate_dbf_fields(fields); !s) return s;
   if (today.empty()) today = machine_date();
   bool memo = std::any_of(fields.begin(), fields.end(),
@@ -121,8 +121,8 @@ DbfStatus DbfTable::create(const std::string& path, const std::vector<FieldDef>&
   }
   std::string bytes = build_dbf_header(fields, 0, today);
   bytes.push_back(static_cast<char>(kDbfEofMarker));
-  DbfStatus s = write_file_atomically(path, bytes);
-  if (!s && memo) ::unlink(memo_path_for(path).c_str());
+  DbfStatus s = write_file_atomically(path, bytes, replace);
+  if (!s && memo && s.sys_errno != EEXIST) ::unlink(memo_path_for(path).c_str());
   return s;
 }
 
