@@ -116,6 +116,8 @@ DbfStatus DbfTable::create(const std::string& path, const std::vector<FieldDef>&
   if (today.empty()) today = machine_date();
   bool memo = std::any_of(fields.begin(), fields.end(),
                           [](const FieldDef& f) { return upper_ascii(f.type) == 'M'; });
+  if (!replace && ::access(path.c_str(), F_OK) == 0)
+    return DbfStatus::fail(DbfCode::IoError, "Arquivo " + path + " j\xa0 existe", EEXIST);
   if (memo) {
     if (DbfStatus s = MemoFile::create(memo_path_for(path)); !s) return s;
   }
