@@ -277,18 +277,31 @@ void asset_register(ListDescriptor& d, const std::string& description, const std
 
 // The numbered lists (assets, debts, rural assets and debts): Ins puts a
 // line after the current one, Alt-L n lines, Alt-R renumbers items or lines
-// from the cursor's column; the description column takes the row clipboard
-// (Alt-Up copies, Alt-Down pastes) where the list offers it.
-void numbered_list_keys(ListDescriptor& d, const std::string& item, const std::string& description,
-                        bool clipboard) {
+// from the cursor's column.
+void numbered_list_keys(ListDescriptor& d, const std::string& item) {
   d.caps.insert = InsertStyle::After;
   d.caps.insert_lines = true;
   d.caps.renumber = true;
-  for (ColumnDef& c : d.columns) {
+  for (ColumnDef& c : d.columns)
     if (c.field == item) c.item_number = true;
-    if (clipboard && c.field == description) c.row_text = c.paste_target = true;
+}
+
+// The lists of the assets and debts screens (5, 22 and 23, the zoomed ones
+// included): the row clipboard takes the description and the two values
+// (Alt-Up) and pastes lines as descriptions (Alt-Down); Alt-J adds the
+// Alt-M copy to a description; Alt-Z and Alt-X leave for the zoomed
+// screens (or back). The assets lists open the investments list (Alt-F6).
+void assets_screen_keys(ListDescriptor& d, const std::string& description, std::initializer_list<const char*> values,
+                        bool assets) {
+  d.caps.row_clipboard = true;
+  for (ColumnDef& c : d.columns) {
+    if (c.field == description) c.row_text = c.paste_target = c.join_clip = true;
+    for (const char* v : values)
+      if (c.field == v) c.row_text = true;
   }
-  d.caps.row_clipboard = d.caps.row_clipboard || clipboard;
+  d.caps.leave_keys.push_back(key::Alt('Z'));
+  d.caps.leave_keys.push_back(key::Alt('X'));
+  if (assets) d.caps.key_actions[key::AltF(6)] = "AUX_RENDIMENTO";
 }
 
 ListDescriptor assets_upper(int code, std::string name, screen::Rect window, const CatalogueContext& ctx) {
@@ -314,7 +327,8 @@ ListDescriptor assets_upper(int code, std::string name, screen::Rect window, con
   };
   d.defaults_cpf = true;
   d.recno_line_field = "I7_0";
-  numbered_list_keys(d, "I7_1", "I7_2", true);
+  numbered_list_keys(d, "I7_1");
+  assets_screen_keys(d, "I7_2", {"I7_3", "I7_4"}, true);
   d.caps.refresh_all_after_edit = true;
   asset_register(d, "I7_2", "I7_5", "I7_0");
   monthly_columns(d, {}, {"I7_3", "I7_4"});
@@ -343,7 +357,8 @@ ListDescriptor debts_lower(int code, std::string name, screen::Rect window, cons
   };
   d.defaults_cpf = true;
   d.recno_line_field = "I8_0";
-  numbered_list_keys(d, "I8_1", "I8_2", true);
+  numbered_list_keys(d, "I8_1");
+  assets_screen_keys(d, "I8_2", {"I8_3", "I8_4"}, false);
   asset_register(d, "I8_2", "I8_5", "I8_0");
   monthly_columns(d, {}, {"I8_3", "I8_4"});
   return d;
@@ -369,7 +384,8 @@ ListDescriptor zoomed_assets(const CatalogueContext& ctx) {
   };
   d.defaults_cpf = true;
   d.recno_line_field = "I7_0";
-  numbered_list_keys(d, "I7_1", "I7_2", true);
+  numbered_list_keys(d, "I7_1");
+  assets_screen_keys(d, "I7_2", {"I7_3", "I7_4"}, true);
   asset_register(d, "I7_2", "I7_5", "I7_0");
   monthly_columns(d, {}, {"I7_3", "I7_4"});
   return d;
@@ -393,7 +409,8 @@ ListDescriptor zoomed_debts(const CatalogueContext& ctx) {
   };
   d.defaults_cpf = true;
   d.recno_line_field = "I8_0";
-  numbered_list_keys(d, "I8_1", "I8_2", true);
+  numbered_list_keys(d, "I8_1");
+  assets_screen_keys(d, "I8_2", {"I8_3", "I8_4"}, false);
   asset_register(d, "I8_2", "I8_5", "I8_0");
   monthly_columns(d, {}, {"I8_3", "I8_4"});
   return d;
@@ -455,6 +472,8 @@ ListDescriptor savings(const CatalogueContext&) {
       col("Aplicações"_cp.str(), "APLICACAO", "@Ez 999,999,999.99"),
       col("Prejuizo", "PREJU", "@Ez 999,999,999.99"),
   };
+  // Under the rows, the three totals.
+  for (std::size_t i = 1; i < d.columns.size(); ++i) d.columns[i].total_picture = "@Ez 99,999,999.99";
   d.defaults_cpf = true;
   return d;
 }
@@ -469,6 +488,8 @@ ListDescriptor maintenance(const CatalogueContext&) {
       monthly,
   };
   d.defaults_cpf = true;
+  // Alt-B: the expenses made again from the assets list.
+  d.caps.key_actions[key::Alt('B')] = "BUSCA_DESP";
   return d;
 }
 
@@ -613,7 +634,7 @@ ListDescriptor rural_assets(const CatalogueContext& ctx) {
   d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "N" : "S")}};
   d.defaults_cpf = true;
   d.recno_line_field = "I8R_0";
-  numbered_list_keys(d, "ITEM", "I8R_1", false);
+  numbered_list_keys(d, "ITEM");
   asset_register(d, "I8R_1", "CODIGO", "I8R_0");
   return d;
 }
@@ -636,7 +657,7 @@ ListDescriptor rural_debts(const CatalogueContext& ctx) {
   d.defaults = {{"ATV_BRASIL", std::string(ctx.abroad ? "N" : "S")}};
   d.defaults_cpf = true;
   d.recno_line_field = "I9R_0";
-  numbered_list_keys(d, "ITEM", "I9R_1", false);
+  numbered_list_keys(d, "ITEM");
   asset_register(d, "I9R_1", "ITEM", "I9R_0");
   return d;
 }

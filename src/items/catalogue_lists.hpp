@@ -57,6 +57,11 @@
 //   NAO_DEDUT     non-deductible part, store
 //   DESC_POPUP    the description pop-up of a long description
 // Display accessors: DESC_STATUS (status description of ESTATUS).
+// Actions bound to keys of the declaration lists, registered by the open
+// declaration: AUX_RENDIMENTO (Alt-F6 on the assets: the investments list,
+// then its totals into the income screens), BUSCA_DESP (Alt-B on the
+// maintenance expenses: the list made again from the assets), NOTA_TELA,
+// EXCLUI_PESSOA, FORM_RENDIMENTO, FORM_RAA, AUX_FONTE.
 #pragma once
 
 #include <string>

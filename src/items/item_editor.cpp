@@ -161,17 +161,20 @@ ItemEditor::Common ItemEditor::common_key(int k, bool calculator_key, bool decla
   return Common::None;
 }
 
-ItemEditor::RunScope::RunScope(ItemEditor& ed, const std::vector<int>& keys) : ed_(ed) {
+ItemEditor::RunScope::RunScope(ItemEditor& ed, const std::vector<int>& keys) : ed_(ed), claimed_(keys) {
   ++ed_.depth_;
-  for (int k : keys)
+  for (int k : keys) {
+    ed_.screen_->claim_key(k);
     if (const auto* b = ed_.screen_->key_binding(k)) {
       put_aside_.emplace_back(k, *b);
       ed_.screen_->set_key(k, std::nullopt);
     }
+  }
 }
 
 ItemEditor::RunScope::~RunScope() {
   for (auto& [k, b] : put_aside_) ed_.screen_->set_key(k, b);
+  for (int k : claimed_) ed_.screen_->release_key(k);
   if (--ed_.depth_ == 0) ed_.leaving_declaration_ = false;
 }
 

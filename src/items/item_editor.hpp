@@ -43,7 +43,8 @@
 //           = Alt-T and TECLAMUDA true, so the caller closes the declaration.
 // While a list or matrix uses a key itself, the screen's binding of that
 // key (Alt-U of the screens, Alt-T of the main menu ...) is put aside and
-// given back when it ends.
+// given back when it ends, and the window's menu bar does not take it (a
+// list's Alt-R is the list's, not the hot letter of a menu title).
 #pragma once
 
 #include <functional>
@@ -142,8 +143,10 @@ class ItemEditor {
   // The keys a list or matrix uses itself, as common_key sees them.
   std::vector<int> taken_keys(bool calculator, bool declaration_keys) const;
 
-  // Screen bindings of keys a run uses itself, put aside while it runs;
-  // counts the runs so that Alt-T's leaving ends with the outermost one.
+  // Screen bindings of keys a run uses itself, put aside while it runs, and
+  // the keys claimed from the window (its menu bar's hot letters do not
+  // take them); counts the runs so that Alt-T's leaving ends with the
+  // outermost one.
   class RunScope {
    public:
     RunScope(ItemEditor& ed, const std::vector<int>& keys);
@@ -153,6 +156,7 @@ class ItemEditor {
 
    private:
     ItemEditor& ed_;
+    std::vector<int> claimed_;
     std::vector<std::pair<int, screen::KeyBinding>> put_aside_;
   };
 

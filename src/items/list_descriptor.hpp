@@ -6,7 +6,8 @@
 // the frozen and start columns, where Enter wraps (ult_pos), the hint line,
 // the fields a new record gets, and the capabilities the editor offers on
 // it (append row, insert styles, n lines, delete, renumbering, sort keys,
-// cell and row clipboard, registers, the monthly-values window, the
+// cell and row clipboard, the copy added to a text (Alt-J), column totals
+// under the rows, registers, the monthly-values window, the
 // calculator, the declaration's keys, the keys that leave the editor or are
 // ignored, extra keys bound to named actions).
 // The one engine (list_editor.hpp) reads a descriptor; nothing in the engine
@@ -53,6 +54,7 @@ struct ColumnDef {
   std::string when{};           // check before the input opens (name; empty: always)
   std::string valid{};          // check when the cell is left (name; empty: store)
   std::string footing{};
+  std::string total_picture{};  // the footing shows the column's total over the rows, in this picture
   MonthlyKind monthly = MonthlyKind::None;
   std::string monthly_prefix{}; // MonthlyKind::Fields
   bool monthly_on_enter = false;  // Enter opens the monthly window too
@@ -61,6 +63,7 @@ struct ColumnDef {
   bool line_number = false;   // Alt-R renumbers lines (+10); inserts number this column
   bool row_text = false;      // Alt-Up copies this cell into the row clipboard
   bool paste_target = false;  // Alt-Down pastes the clipboard's lines here
+  bool join_clip = false;     // Alt-J adds the Alt-M copy to the end of this cell's text
   bool description_popup = false;  // an edit started with Enter shows the whole text in a box
   // An expression on the row: when it holds, the monthly window is the
   // domestic employer's (GPS paid and the employer's part of it), the months

@@ -145,9 +145,10 @@ ListRun::ListRun(ItemEditor& editor, const ListDescriptor& list, storage::WorkAr
   bool footings = false;
   for (const auto& c : list_.columns) {
     grid_.AddColumn(make_column(ed_, area_, c));
-    footings = footings || !c.footing.empty();
+    footings = footings || !c.footing.empty() || !c.total_picture.empty();
   }
   if (footings) grid_.FootSep = "─┴─"_cp.str();
+  show_totals();
   grid_.SetFreeze(list_.frozen);
   grid_.Configure();
   grid_.SetColPos(std::max(list_.start_column, list_.frozen + 1));
@@ -305,12 +306,39 @@ bool ListRun::handle(int k) {
   }
   if (k == Alt('L')) insert_lines();
   else if (k == Alt('R')) renumber();
+  else if (k == Alt('J')) join_clip();
   else if (k == Alt('O')) sort();
   else if (k == Alt('M')) copy_cell();
   else if (k == Alt('C')) paste_cell();
   else if (k == Alt('U')) monthly();
   else if (k >= 32 && k <= 255) edit_cell(k);
   return true;
+}
+
+// The keys handle() gives a meaning of the list's own (besides the moves,
+// Ins, Del and the function keys): they are the list's while it runs.
+std::vector<int> ListRun::own_keys(const ListDescriptor& l) {
+  using key::Alt;
+  const auto& caps = l.caps;
+  std::vector<int> keys{Alt('U')};
+  for (const auto& [k, action] : caps.key_actions) keys.push_back(k);
+  for (int k : caps.leave_keys)
+    if (k > 255) keys.push_back(k);  // Alt keys (Alt-Z, Alt-X), not the function keys
+  if (caps.open_register) keys.push_back(caps.open_register->key);
+  if (caps.insert_lines) keys.push_back(Alt('L'));
+  if (caps.renumber) keys.push_back(Alt('R'));
+  if (caps.cell_clipboard) {
+    keys.push_back(Alt('M'));
+    keys.push_back(Alt('C'));
+  }
+  if (caps.row_clipboard) keys.insert(keys.end(), {ikey::kAltUp, ikey::kAltEnd, ikey::kAltDown});
+  for (const ColumnDef& c : l.columns) {
+    if (!c.sort_key.empty()) keys.push_back(Alt('O'));
+    if (c.join_clip) keys.push_back(Alt('J'));
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  return keys;
 }
 
 bool ListRun::run_action(const std::string& name, int key) {
@@ -411,7 +439,30 @@ bool ListRun::store(const std::string& field, const GetValue& v) {
   if (ok && list_.stamp_cpf) write_field(area_, "CPF", GetValue(ed_.CPF));
   area_.commit();
   area_.unlock();
+  show_totals();
   return ok;
+}
+
+void ListRun::show_totals() {
+  bool any = false;
+  for (const auto& c : list_.columns) any = any || !c.total_picture.empty();
+  if (!any) return;
+  const bool at_end = area_.eof();
+  const std::uint32_t here = area_.recno();
+  for (std::size_t i = 0; i < list_.columns.size(); ++i) {
+    const ColumnDef& c = list_.columns[i];
+    if (c.total_picture.empty()) continue;
+    Decimal total(0);
+    for (area_.go_top(); !area_.eof(); area_.skip(1)) total = total + area_.get_number(c.field);
+    grid_.GetColumn(static_cast<int>(i) + 1).Footing = TRANSFORM(total, c.total_picture);
+  }
+  if (at_end) {
+    area_.go_bottom();
+    if (!area_.eof()) area_.skip(1);
+  } else {
+    area_.go(here);
+  }
+  grid_.Invalidate();
 }
 
 void ListRun::refresh_after_store() {
@@ -571,9 +622,10 @@ ListRun* ItemEditor::below() const { return run_ ? run_->parent() : nullptr; }
 void ItemEditor::CL5BROWSE(const ListDescriptor& list, screen::Rect grid) {
   storage::WorkArea* wa = area(list.area);
   if (!wa || !wa->used()) return;
-  // Alt-U belongs to the lists while they run (the monthly window of a column).
+  // The list's own keys are the list's while it runs (Alt-U the monthly
+  // window of a column, Alt-R renumbering ...), not the screen's.
   std::vector<int> keys = taken_keys(list.caps.calculator, list.caps.declaration_keys);
-  keys.push_back(key::Alt('U'));
+  for (int k : ListRun::own_keys(list)) keys.push_back(k);
   RunScope scope(*this, keys);
   ListRun run(*this, list, *wa, grid);
   if (!SO_MOS) {

@@ -29,6 +29,10 @@ class ListRun {
   ListRun(const ListRun&) = delete;
   ListRun& operator=(const ListRun&) = delete;
 
+  // The keys a list gives a meaning of its own (Alt letters, its actions'
+  // keys): while it runs they are its, not the screen's or the menu bar's.
+  static std::vector<int> own_keys(const ListDescriptor& list);
+
   void run();        // the key loop, until a leaving key or LSAI
   void show_only();  // draws the list with its current row and returns
 
@@ -56,6 +60,7 @@ class ListRun {
   void settle();
   void sync_state();
   void refresh_after_store();
+  void show_totals();  // the footings that hold their column's total
   void follow(std::uint32_t recno, int row);
 
   // Cell edits.
@@ -69,6 +74,7 @@ class ListRun {
 
   // Rows (list_run_rows.cpp).
   bool confirm(const std::string& question);
+  bool confirm(const std::vector<std::string>& question);
   void message(const std::string& text);
   std::vector<std::uint32_t> following();  // visible records after the current one
   const ColumnDef* flagged(bool ColumnDef::*flag) const;
@@ -84,6 +90,7 @@ class ListRun {
   void clip_append();
   void clip_flush();
   void paste_rows();
+  void join_clip();
   void send_to_register();
   void open_register();
   void take_from_register();

@@ -76,7 +76,9 @@ void put_copy(storage::WorkArea& wa, const RecordCopy& c) {
 
 }  // namespace
 
-bool ListRun::confirm(const std::string& question) {
+bool ListRun::confirm(const std::string& question) { return confirm(std::vector<std::string>{question}); }
+
+bool ListRun::confirm(const std::vector<std::string>& question) {
   auto r = ed_.screen().AVISOSN(question, 1);
   grid_.Invalidate();
   return std::holds_alternative<bool>(r) && std::get<bool>(r);
@@ -218,6 +220,7 @@ void ListRun::remove() {
   area_.delete_record();
   area_.commit();
   area_.unlock();
+  show_totals();
   int row = grid_.RowPos();
   area_.skip(1);
   if (area_.eof()) {
@@ -300,7 +303,10 @@ void ListRun::paste_cell() {
 
 void ListRun::clip_append() {
   if (!list_.caps.row_clipboard || !column().row_text || appending_ || area_.eof()) return;
+  // The lines gathered so far; a cell copied with Alt-M (no line break at
+  // its end) is not one of them: the gathering starts again.
   std::string clip = std::holds_alternative<std::string>(ed_.CLIPTEX) ? std::get<std::string>(ed_.CLIPTEX) : "";
+  if (clip.size() < 2 || clip.compare(clip.size() - 2, 2, "\r\n") != 0) clip.clear();
   GetValue v = read_field(area_, column().field);
   if (auto* d = std::get_if<Decimal>(&v)) clip += STR(*d, 12, 2);
   else if (auto* t = std::get_if<std::string>(&v)) clip += trim(*t);
@@ -346,6 +352,25 @@ void ListRun::paste_rows() {
     }
   }
   if (first) follow(first, grid_.RowPos());
+}
+
+// Alt-J: what Alt-M copied goes to the end of this cell's text, after a
+// space, once confirmed; the text is cut to the field's width.
+void ListRun::join_clip() {
+  const ColumnDef& col = column();
+  if (!col.join_clip || appending_ || area_.eof()) return;
+  auto def = field_def(area_, col.field);
+  if (!def || def->type != 'C') return;
+  std::string copied;
+  if (auto* t = std::get_if<std::string>(&ed_.CLIPTEX)) copied = trim(*t);
+  else if (auto* d = std::get_if<Decimal>(&ed_.CLIPTEX)) copied = trim(d->str(2));
+  if (!confirm(std::vector<std::string>{"Essa opção acrescenta os dados copiados com ALT M"_cp.str(),
+                                        " para o fim dessa descrição.Confirma?"_cp.str()}))
+    return;
+  std::string text = trim(area_.get_text(col.field));
+  if (!copied.empty()) text += (text.empty() ? "" : " ") + copied;
+  text.resize(std::min(text.size(), static_cast<std::size_t>(def->len)));
+  if (store(col.field, GetValue(text))) refresh_after_store();
 }
 
 // ---- registers ----------------------------------------------------------------------

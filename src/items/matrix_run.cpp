@@ -267,6 +267,7 @@ void ItemEditor::MBROWSE(Matrix& m, const MatrixDescriptor& d, screen::Rect grid
   OPC = d.code;
   std::vector<int> keys = taken_keys(d.calculator, d.declaration_keys);
   if (d.monthly_row) keys.push_back(key::Alt('U'));
+  for (const auto& [k, action] : d.key_actions) keys.push_back(k);
   RunScope scope(*this, keys);
   MatrixRun run(*this, m, d, grid);
   run.run();

@@ -211,7 +211,7 @@ bool Screen::dispatch_key(int key) {
     if (!keys_.count(key)) keys_[key] = std::move(action);
     return true;
   }
-  if (key == kMenuEventKey) return false;
+  if (key == kMenuEventKey || claimed_.count(key)) return false;
   Dialog& d = LWindowActive();
   for (auto& b : d.aControls) {
     if (b->hot && key == key::Alt(b->hot) && key != 0) {

@@ -150,6 +150,14 @@ class Screen {
   // Key bindings (the dialog's setKey records what it replaces).
   void set_key(int key, std::optional<KeyBinding> action);
   const KeyBinding* key_binding(int key) const;
+  // Keys an editor running in the active window takes itself (a list's
+  // Alt-R, Alt-J ...): while claimed they reach the editor, not the
+  // window's buttons or the hot letters of its menu bar (F10 still opens
+  // the bar). Claims nest; each claim is given back once.
+  void claim_key(int key) { ++claimed_[key]; }
+  void release_key(int key) {
+    if (auto it = claimed_.find(key); it != claimed_.end() && --it->second <= 0) claimed_.erase(it);
+  }
 
   // ---- menu, status bar, buttons ------------------------------------------
   Menu& LMENU(Dialog* window = nullptr);
@@ -223,6 +231,7 @@ class Screen {
   std::vector<std::shared_ptr<Dialog>> stack_;
   std::array<Panel, kPanelCount> panels_;
   std::map<int, KeyBinding> keys_;
+  std::map<int, int> claimed_;  // claimed key -> number of claims
   bool quitting_ = false;
   bool in_help_ = false;
   int cursor_row_ = 0, cursor_col_ = 0;

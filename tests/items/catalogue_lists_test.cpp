@@ -10,6 +10,7 @@
 
 #include "base/codepage.hpp"
 #include "items/catalogue_lists.hpp"
+#include "items/list_run.hpp"
 #include "items_fixture.hpp"
 #include "storage/layout.hpp"
 
@@ -303,4 +304,43 @@ TEST(CatalogueLists, EditingKeysOfEachList) {
   }
   // The freed line of an income list keeps its kind.
   EXPECT_EQ(catalogue_list(1).keep_on_insert, (std::vector<std::string>{"I1_1", "I1_11"}));
+}
+
+// The keys of the assets and debts screens: Alt-J on the description,
+// Alt-Up also on the two values, Alt-Z and Alt-X leaving for the zoomed
+// screens, Alt-F6 on the assets; none of them in the rural lists or the
+// income lists. Alt-B makes the maintenance expenses again. Every key a
+// list gives a meaning is claimed from the screen while it runs.
+TEST(CatalogueLists, AssetsScreenKeysOfEachList) {
+  struct Case {
+    int code;
+    bool screen_keys, investments;
+    int copied_columns;  // columns Alt-Up takes
+  };
+  const Case cases[] = {{5, true, true, 3},   {6, true, false, 3},  {8, true, true, 3},   {9, true, false, 3},
+                        {22, true, true, 3},  {23, true, false, 3}, {35, false, false, 0}, {36, false, false, 0},
+                        {1, false, false, 0}, {11, false, false, 1}};
+  auto has = [](const std::vector<int>& keys, int k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
+  for (const Case& c : cases) {
+    const ListDescriptor d = catalogue_list(c.code);
+    int joins = 0, copied = 0;
+    for (const ColumnDef& col : d.columns) {
+      joins += col.join_clip;
+      copied += col.row_text;
+    }
+    EXPECT_EQ(joins, c.screen_keys ? 1 : 0) << c.code;
+    EXPECT_EQ(copied, c.copied_columns) << c.code;
+    EXPECT_EQ(has(d.caps.leave_keys, key::Alt('Z')), c.screen_keys) << c.code;
+    EXPECT_EQ(has(d.caps.leave_keys, key::Alt('X')), c.screen_keys) << c.code;
+    EXPECT_EQ(d.caps.key_actions.count(key::AltF(6)) == 1, c.investments) << c.code;
+    const std::vector<int> own = ListRun::own_keys(d);
+    EXPECT_EQ(has(own, key::Alt('J')), c.screen_keys) << c.code;
+    EXPECT_EQ(has(own, key::Alt('R')), d.caps.renumber) << c.code;
+    EXPECT_EQ(has(own, key::Alt('Z')), c.screen_keys) << c.code;
+    EXPECT_FALSE(has(own, key::F(10))) << c.code;  // the function keys stay the screen's
+  }
+  const ListDescriptor maintenance = catalogue_list(15);
+  ASSERT_EQ(maintenance.caps.key_actions.count(key::Alt('B')), 1u);
+  EXPECT_EQ(maintenance.caps.key_actions.at(key::Alt('B')), "BUSCA_DESP");
+  EXPECT_TRUE(has(ListRun::own_keys(maintenance), key::Alt('B')));
 }

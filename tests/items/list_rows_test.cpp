@@ -179,6 +179,30 @@ TEST_F(RowsTest, RowClipboardCollectsCellsAndHandsThemToTheSystemClipboard) {
   run(list, "{Key 415}{Esc}");
   EXPECT_EQ(con->clipboard, "Casa\r\nCarro\r\n     1234.50\r\n");
   EXPECT_EQ(std::get<std::string>(ed.CLIPTEX), "");
+  // A cell copied with Alt-M (a text padded to its field, or a number) is
+  // not a gathered line: Alt-Up starts the gathering again.
+  run(list, "{Right}{Alt-M}{Key 408}{Esc}");
+  EXPECT_EQ(std::get<std::string>(ed.CLIPTEX), "Casa\r\n");
+  run(list, "{Alt-M}{Right}{Key 408}{Esc}");
+  EXPECT_EQ(std::get<std::string>(ed.CLIPTEX), "Casa\r\n");
+}
+
+// Alt-J adds what Alt-M copied (a text or a number) to the end of the
+// description after a space, once confirmed, cut at the field's width; "n"
+// and a column that does not take it change nothing.
+TEST_F(RowsTest, AltJAddsTheCopyToTheEndOfTheDescription) {
+  list.columns[1].join_clip = true;
+  add(wa, 1, "Casa", 10);
+  add(wa, 2, "Carro", 20);
+  add(wa, 3, "ABCDEFGHIJKLMNOPQR", 30);
+  wa.go(2);
+  wa.replace_number("VALOR", Decimal::val("12.5"));
+  wa.commit();
+  run(list, "{Right}{Alt-M}{Down}{Alt-J}{Tick}s{Tick}{Right}{Alt-M}{Left}{Alt-J}{Tick}s{Tick}"
+            "{Down}{Alt-J}{Tick}s{Tick}{Up*2}{Alt-J}{Tick}n{Tick}{Left}{Alt-J}{Esc}");
+  EXPECT_EQ(column(wa, "DESCR"), (Rows{"Casa", "Carro Casa 12.50", "ABCDEFGHIJKLMNOPQR 1"}));
+  EXPECT_EQ(column(wa, "ITEM"), (Rows{"1", "2", "3"}));
+  EXPECT_TRUE(seen.find("Essa opção acrescenta os dados copiados com ALT M") != std::string::npos);
 }
 
 TEST_F(RowsTest, PastedLinesBecomeRowsCutAtTheFieldWidth) {

@@ -86,6 +86,26 @@ class TmuxSession {
     return wait_for([&](const std::string& p) { return p.find(text) != std::string::npos; });
   }
   const std::string& last() const { return last_; }
+  // Waits until the pane (its last line, the clock's, aside) has stayed the
+  // same for a moment, at most about four seconds: the keys that follow are
+  // then read as an operator watching the screen types them (a notice drops
+  // keys typed ahead of it; an Esc read together with the next key is that
+  // key with Alt).
+  void settle() {
+    std::string seen = above_clock(pane());
+    int same = 0;
+    for (int i = 0; i < 100 && same < 3; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      std::string now = above_clock(pane());
+      same = now == seen ? same + 1 : 0;
+      seen = std::move(now);
+    }
+  }
+  static std::string above_clock(std::string p) {
+    while (!p.empty() && p.back() == '\n') p.pop_back();
+    const std::size_t end = p.rfind('\n');
+    return end == std::string::npos ? std::string() : p.substr(0, end);
+  }
 
  private:
   std::string socket_;

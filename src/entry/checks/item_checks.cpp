@@ -498,12 +498,29 @@ void install_list_checks(items::Registry& registry, const ItemCheckSetup& setup,
     const PeopleAreas areas = [&c](int n) { return c.editor.area(n); };
     const PersonData found = code < 98 ? person_data(areas, std::string(c.area.get_text("CPFDEPEN"))) : PersonData{};
     std::vector<std::string> question;
-    if (found.any())
-      question = {"Esse dependente tem "_cp.str() + person_data_text(found),
-                  "que também serão retirados. Exclui mesmo assim? "_cp.str()};
-    else
+    if (found.any()) {
+      // The kinds named whole: a line too long for the box goes on after a
+      // comma instead of being cut inside a word.
+      constexpr std::size_t kBoxLine = 72;
+      std::string line = "Esse dependente tem "_cp.str();
+      const std::string kinds = person_data_text(found);
+      for (std::size_t at = 0; at < kinds.size();) {
+        std::size_t end = kinds.find(", ", at);
+        end = end == std::string::npos ? kinds.size() : end + 2;
+        const std::string kind = kinds.substr(at, end - at);
+        if (line.size() + trim(kind).size() > kBoxLine && !trim(line).empty()) {
+          question.push_back(trim(line));
+          line.clear();
+        }
+        line += kind;
+        at = end;
+      }
+      question.push_back(line);
+      question.push_back("que também serão retirados. Exclui mesmo assim? "_cp.str());
+    } else {
       question = {"Confirma a Exclusão desse "_cp.str() +
                   (code < 98 ? "Dependente" : code < 100 ? "Alimentando" : "Herdeiro") + "?"};
+    }
     if (!lookups.ask || !lookups.ask(question)) return items::ActionResult::Refresh;
     const std::uint32_t recno = c.area.recno();
     const storage::DbfStatus st = remove_person(areas, recno);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "entry/forms/form_run.hpp"
 #include "entry/checks/item_checks.hpp"
 #include "entry/checks/item_checks_totals.hpp"
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
+#include "screen/colour.hpp"
 #include "storage/tables.hpp"
 
 namespace tx::entry {
@@ -138,10 +140,36 @@ int fill_maintenance_expenses(storage::Tables& tables, const std::string& cpf) {
   return added;
 }
 
+int rebuild_maintenance_expenses(storage::Tables& tables, const std::string& cpf) {
+  storage::WorkArea& expenses = tables.area(kAreaExpenses);
+  if (!expenses.used()) return 0;
+  for (storage::DbfStatus st = expenses.go_top(); st && !expenses.eof(); st = expenses.skip())
+    if (!expenses.deleted()) expenses.delete_record();
+  expenses.commit();
+  return fill_maintenance_expenses(tables, cpf);
+}
+
 void edit_maintenance_expenses(FormContext& ctx) {
   if (!ctx.items) return;
   if (ctx.tables) fill_maintenance_expenses(*ctx.tables, ctx.items->CPF);
+  // The list under the text that tells what it is for; what they cover
+  // comes back afterwards.
+  auto& con = ctx.screen.console();
+  constexpr int kTop = 2, kLeft = 1, kBottom = 22, kRight = 77;  // inside the balance screen's frame
+  const auto under = con.save(kTop + platform::kScreenTop, kLeft, kBottom + platform::kScreenTop, kRight);
+  const auto attr = static_cast<unsigned char>(screen::ACHACOR(ctx.screen.colours.COR_SAY));
+  con.fill(kTop + platform::kScreenTop, kLeft, kBottom + platform::kScreenTop, kRight, ' ', attr);
+  const char* const text[] = {
+      "Anote o valor MENSAL das despesas que existem normalmente nos ",
+      "bens declarados, mas não são obrigatórias serem relacionadas. ",
+      "O programa irá anualizar e verificar se a receita declarada é ",
+      "suficiente para manter esses bens. Tecle ALT B.O TX2014 busca ",
+      "as depesas usando 10% do valor do bem. Ajuste-o se errado.    ",
+  };
+  int row = kTop + 1;
+  for (const char* line : text) con.put_text(row++ + platform::kScreenTop, 10, from_utf8(line), attr);
   ctx.items->EDITA(items::catalogue_list(15, {}));
+  con.restore(kTop + platform::kScreenTop, kLeft, kBottom + platform::kScreenTop, kRight, under);
 }
 
 }  // namespace tx::entry

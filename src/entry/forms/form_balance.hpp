@@ -20,9 +20,13 @@
 //                          of table 10) filled from the assets' working copy
 //                          by BUSCA_DESP, the expense descriptions from the
 //                          asset codes (CODBENS, DESPBEM); the rows added
+//   rebuild_maintenance_expenses(tables, cpf)
+//                          the list emptied and filled again from the assets
+//                          (Alt-B in the list); the rows added
 //   edit_maintenance_expenses(ctx)
-//                          the maintenance-expenses list (15), filled first
-//                          when it is empty
+//                          the maintenance-expenses list (15) under the text
+//                          that says what it is for, filled first when it is
+//                          empty
 #pragma once
 
 #include <string>
@@ -46,6 +50,7 @@ std::string time_spent(long seconds);
 // (TEMPO_GASTO, ESPACO, VALCALC).
 void balance_screen_values(FormContext& ctx, DeclarationRecord& rec);
 int fill_maintenance_expenses(storage::Tables& tables, const std::string& cpf);
+int rebuild_maintenance_expenses(storage::Tables& tables, const std::string& cpf);
 void edit_maintenance_expenses(FormContext& ctx);
 
 }  // namespace tx::entry

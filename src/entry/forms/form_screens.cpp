@@ -108,6 +108,8 @@ int RENDPJ(FormContext& ctx, DeclarationRecord& rec, int item) {
     items::CatalogueContext cc;
     cc.dependants = it == 14;
     cc.rural = rec.yes("TEMRURAL");
+    cc.exit_declaration = rec.yes("DECSAIDA");  // list 1's "Comun. Saida" column
+    cc.final_estate = rec.yes("DECFINAL");
     const int code = it == 11 ? 1 : it == 13 ? 2 : 20;
     ctx.items->EDITA(items::catalogue_list(code, cc));
     last = ctx.items->ULTTECLA;

@@ -210,6 +210,39 @@ NavResult other_key(const NavState& s) {
   return go(s, next, default_item(next));
 }
 
+// The list an assets and debts screen shows: the zoomed screens tell it by
+// item (54/55, 52/53) or by their switch; screen 5 by the list that ran.
+Zoom shown_list(const NavState& s) {
+  if (s.screen == 22) return s.item == 55 ? Zoom::kDebts : s.item == 54 ? Zoom::kAssets : s.zoom22;
+  if (s.screen == 23) return s.item == 53 ? Zoom::kDebts : s.item == 52 ? Zoom::kAssets : s.zoom23;
+  return s.zoom22;
+}
+
+// Alt-Z and Alt-X on the assets and debts screens: from screen 5 the list
+// that ran goes to the zoomed screen of the key (Alt-Z the full-height
+// list of screen 22, Alt-X the list with its totals of screen 23); on a
+// zoomed screen its own key goes back to screen 5 and the other key to the
+// other zoomed screen, with the same list.
+struct ZoomMove {
+  int from;
+  char key;
+  int to;
+};
+constexpr ZoomMove kZoomMoves[] = {{5, 'Z', 22}, {5, 'X', 23}, {22, 'Z', 5}, {22, 'X', 23}, {23, 'X', 5}, {23, 'Z', 22}};
+
+std::optional<NavResult> zoom_move(const NavState& s, int key) {
+  for (const ZoomMove& m : kZoomMoves) {
+    if (m.from != s.screen || key::Alt(m.key) != key) continue;
+    const Zoom list = shown_list(s);
+    const bool debts = list == Zoom::kDebts;
+    const int item = m.to == 22 ? (debts ? 55 : 54) : m.to == 23 ? (debts ? 53 : 52) : 51;
+    NavResult r = go(s, m.to, item);
+    r.zoom22 = r.zoom23 = list;
+    return r;
+  }
+  return std::nullopt;
+}
+
 NavResult function_key(const NavState& s, int n) {
   switch (n) {
     case 1: return go(s, 1, 11);
@@ -412,6 +445,7 @@ NavResult navigate(const NavState& s, int key) {
   if (key == key::AltF(2)) return function_key(s, 12);
   if (key == key::kShiftTab || key == key::kPgUp) return move_backward(s);
   if (key == key::kTab || key == key::kPgDn) return move_forward(s);
+  if (auto zoom = zoom_move(s, key)) return *zoom;
   if (key == key::kEnter) {
     if (is_first_move(s)) return first_move(s);
     if (s.screen == 3) return other_key(s);

@@ -183,7 +183,8 @@ struct NavResult {
   friend bool operator==(const NavResult&, const NavResult&) = default;
 };
 
-// The next screen after `state.screen` was ended by `key`.
+// The next screen after `state.screen` was ended by `key` (Alt-Z and Alt-X
+// on the assets and debts screens 5, 22 and 23 switch between them).
 NavResult navigate(const NavState& state, int key);
 // The forward (Tab, PgDn) and backward (Shift+Tab, PgUp) moves alone.
 NavResult move_forward(const NavState& state);

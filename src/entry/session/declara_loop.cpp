@@ -9,6 +9,8 @@
 #include "entry/gains/gain_sale_form.hpp"
 #include "entry/checks/item_checks.hpp"
 #include "entry/session/item_checks_tables.hpp"
+#include "entry/checks/item_checks_totals.hpp"
+#include "entry/forms/form_balance.hpp"
 #include "entry/forms/form_recompute.hpp"
 #include "entry/forms/item_checks_columns.hpp"
 #include "entry/sheets/sheet_screens.hpp"
@@ -180,6 +182,23 @@ void prepare(DeclaraSession& s) {
     s.jump = target;
     return items::ActionResult::Leave;
   });
+  // Alt-F6 in the assets lists: the investments list, whose totals then
+  // replace the values of the income screens they feed (a value the list
+  // would zero is confirmed first).
+  ed.registry.add_action("AUX_RENDIMENTO", [&s](items::EditContext& e) {
+    e.editor.EDITA(items::catalogue_list(13, catalogue_context(s)));
+    e.editor.ULTTECLA = 0;
+    e.editor.TECLAMUDA = false;
+    auto confirm = [&s](const std::string& question) { return s.form->ask_yes({question}); };
+    if (FCALPOUPA(s.ctx.tables.area(34), s.decl.rec, 0, confirm)) recompute(s);
+    return items::ActionResult::Refresh;
+  });
+  // Alt-B in the maintenance expenses: the list made again from the assets.
+  ed.registry.add_action("BUSCA_DESP", [&s](items::EditContext& e) {
+    rebuild_maintenance_expenses(s.ctx.tables, s.decl.cpf);
+    e.area.go_top();
+    return items::ActionResult::Refresh;
+  });
   install_list_checks(ed.registry, checks, list_lookups(t, c.screen, checks.refs, &s.decl.rec, s.form.get()));
   install_column_checks(ed.registry, checks, declaration_column_lookups(s));
 }
@@ -290,11 +309,14 @@ int run_screen(DeclaraSession& s) {
       if (name != "assets") return run_list(s, name);
       // Screen 5: the assets over the debts, which are shown while the
       // assets run; Tab goes down to the debts, Shift+Tab on the debts back up.
+      // Alt-Z or Alt-X zooms the list that was running.
       for (;;) {
         show_list(s, "debts");
         int k = run_list(s, "assets");
+        s.nav.zoom22 = s.nav.zoom23 = Zoom::kAssets;
         if (k != key::kTab || s.ctx.screen.quitting()) return k;
         k = run_list(s, "debts");
+        s.nav.zoom22 = s.nav.zoom23 = Zoom::kDebts;
         if (k != key::kShiftTab || s.ctx.screen.quitting()) return k;
       }
     }
@@ -590,6 +612,10 @@ void run_declaration(DeclaraSession& s) {
   // under the picture, with the clock.
   if (window) sc.LSBDRAW({std::string(250, ' ')});
   int chosen = 0;
+  // The "Ganhos" menu shows the dependants' items while there are
+  // dependants: the bar is built again when a screen added the first one or
+  // deleted the last.
+  bool with_dependants = declaration_flags(s).dependants > 0;
   std::map<int, int> by_command = build_menu(s, *window, chosen);
   std::optional<KeysAside> save_key;
   if (c.TEMP_SAL < 98)
@@ -603,6 +629,10 @@ void run_declaration(DeclaraSession& s) {
     }
     chosen = 0;
     int item = 0;
+    if (const bool now = declaration_flags(s).dependants > 0; now != with_dependants) {
+      with_dependants = now;
+      by_command = build_menu(s, *window, chosen);
+    }
     if (!title.empty()) draw_title(s, title);
     if (int cmd = sc.run_menu(s.menu_title)) {
       auto it = by_command.find(cmd);

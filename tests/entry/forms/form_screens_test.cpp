@@ -68,6 +68,20 @@ TEST_F(ScreensFixture, CompanyIncomeWithoutDependantsLeavesAfterTheTitularsLists
   EXPECT_EQ(r.run(1, 12, "{Esc}"), key::kEsc);
 }
 
+// In an exit declaration the titular's company income has a last column,
+// the date the departure was told to the payer (DT_LC); in another there is
+// none after "Outros Tributado".
+TEST_F(ScreensFixture, CompanyIncomeOfAnExitDeclarationHasTheDepartureColumn) {
+  for (const char* exit : {"S", "N"}) {
+    r.rec.set_text("DECSAIDA", exit);
+    EXPECT_EQ(r.run(1, 11, "{Ctrl-End}{Esc}"), key::kEsc);
+    std::string headings;
+    for (int row = 0; row < 25; ++row) headings += r.row(row);
+    EXPECT_EQ(headings.find("Comun. Saida") != std::string::npos, exit[0] == 'S') << exit;
+    EXPECT_NE(headings.find("Outros Tributado"), std::string::npos) << exit;
+  }
+}
+
 TEST_F(ScreensFixture, CompanyIncomeWithDependantsRunsTheirLists) {
   r.rec.set_number("N_DEPEN", Decimal(1));  // the dependants counted by the last recompute
   EXPECT_EQ(r.run(1, 11, "{Tab}{Tab}{Tab}{Shift-Tab}{Esc}"), key::kEsc);

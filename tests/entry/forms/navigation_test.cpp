@@ -43,6 +43,7 @@ constexpr Flags kRural{true, false, false};
 constexpr Flags kAbroad{true, true, false};
 constexpr Flags kNew{false, false, true};
 constexpr Flags kDebts22{false, false, false, Zoom::kDebts, Zoom::kAssets};
+constexpr Flags kDebts{false, false, false, Zoom::kDebts, Zoom::kDebts};
 
 const Case kCases[] = {
     // Esc and the function keys.
@@ -115,6 +116,18 @@ const Case kCases[] = {
     {"22 debts -> identification", 22, 55, kDebts22, key::kTab, K::kGo, 6, 61},
     {"23 assets -> debts", 23, 52, kPlain, key::kTab, K::kGo, 23, 53},
     {"23 debts -> identification", 23, 53, kPlain, key::kTab, K::kGo, 6, 61},
+    // Alt-Z and Alt-X: screen 5 to the zoomed screens with the list that
+    // ran; on a zoomed screen its own key back, the other key across.
+    {"alt z assets -> 22", 5, 51, kPlain, key::Alt('Z'), K::kGo, 22, 54},
+    {"alt z debts -> 22", 5, 51, kDebts, key::Alt('Z'), K::kGo, 22, 55},
+    {"alt x assets -> 23", 5, 51, kPlain, key::Alt('X'), K::kGo, 23, 52},
+    {"alt x debts -> 23", 5, 51, kDebts, key::Alt('X'), K::kGo, 23, 53},
+    {"alt z on 22 back to 5", 22, 55, kPlain, key::Alt('Z'), K::kGo, 5, 51},
+    {"alt x on 22 debts -> 23 debts", 22, 55, kPlain, key::Alt('X'), K::kGo, 23, 53},
+    {"alt x on 22 51 debts -> 23 debts", 22, 51, kDebts22, key::Alt('X'), K::kGo, 23, 53},
+    {"alt x on 23 back to 5", 23, 53, kPlain, key::Alt('X'), K::kGo, 5, 51},
+    {"alt z on 23 assets -> 22 assets", 23, 52, kDebts, key::Alt('Z'), K::kGo, 22, 54},
+    {"alt z elsewhere: any other key", 6, 61, kPlain, key::Alt('Z'), K::kGo, 7, 71},
     // Enter.
     {"enter new 6 -> 1", 6, 61, kNew, key::kEnter, K::kGo, 1, 11},
     {"enter 31 -> 32", 3, 31, kPlain, key::kEnter, K::kGo, 3, 32},

@@ -10,9 +10,9 @@ namespace {
 using testing::figure;
 using testing::kBox;
 using testing::kLeave;
+using testing::kIdentification;
 using testing::Scenario;
 
-const std::string kIdentification = "{F6}{Tick}NJOSE DA SILVA{Enter}10051980{Esc}{Tick}{Tick}{Esc}";
 const std::string kSalary = "{F1}{Tick}EMPRESA ALFA LTDA{Enter}50000{Enter}{Esc}{Tick}{Esc}";
 // The carnê-leão sheet: January's cell of income from abroad opens its
 // sources; one source with 10,000.00 in January (monthly window).

@@ -9,9 +9,9 @@ namespace {
 
 using testing::figure;
 using testing::kLeave;
+using testing::kIdentification;
 using testing::Scenario;
 
-const std::string kIdentification = "{F6}{Tick}NJOSE DA SILVA{Enter}10051980{Esc}{Tick}{Tick}{Esc}";
 // On the sheet (individual mode), January's cell of a column opens its
 // sources; one source with its months in the monthly window.
 std::string source(const std::string& name, const std::string& months) {

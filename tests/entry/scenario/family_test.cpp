@@ -9,10 +9,9 @@ namespace tx::entry {
 namespace {
 
 using testing::figure;
+using testing::kIdentification;
 using testing::Scenario;
 
-// The identification: no rural activity, the name, the birth date.
-const std::string kIdentification = "{F6}{Tick}NJOSE DA SILVA{Enter}10051980{Esc}{Tick}{Tick}{Esc}";
 // The salary: 60,000.00 with 6,000.00 of social security, 5,000.00 of tax
 // withheld and a 13th salary of 4,000.00.
 const std::string kSalary = "{F1}{Tick}EMPRESA ALFA LTDA{Enter}60000{Enter}6000{Enter}5000{Enter}4000{Enter}{Esc}{Tick}{Esc}";

@@ -14,7 +14,7 @@ using testing::kLeave;
 using testing::Scenario;
 
 // Rural activity "S" in Brazil "S".
-const std::string kIdentification = "{F6}{Tick}SSJOSE DA SILVA{Enter}10051980{Esc}{Tick}{Tick}{Esc}";
+const std::string kRuralIdentification = "{F6}{Tick}SSJOSE DA SILVA{Enter}10051980{Esc}{Tick}{Tick}{Esc}";
 // The property: exploration 17, 100 %, condition 1, its name, place, area.
 const std::string kProperty =
     "{F12}{Tick}{Tick}17{Enter}{Tick}100{Enter}{Tick}1{Enter}{Tick}FAZENDA BOA VISTA{Enter}MINAS{Enter}100{Enter}"
@@ -35,14 +35,15 @@ const std::string kAssetAndDebt = "{Alt-R}{Tick}B{Tick}1{Enter}TRATOR{Enter}{Tic
 // 15,000.00 once the end-of-year balance is changed to 25,000.00.
 TEST(ScenarioRural, KeyedSavedReopenedAndChanged) {
   Scenario s;
-  s.sitting(kIdentification + kProperty + kMonths + kAssetAndDebt + kLeave);
+  s.sitting(kRuralIdentification + kProperty + kMonths + kAssetAndDebt + kLeave);
   ASSERT_EQ(s.snaps.size(), 1u) << s.screen;
   EXPECT_EQ(figure(s.snaps[0], "Resultado I", 70), "50000.00") << s.snaps[0];
   EXPECT_EQ(figure(s.snaps[0], "RESULTADO TRIBUTAVEL", 40), "50000.00") << s.snaps[0];
   EXPECT_EQ(s.rows(16, {"ATV_BRASIL", "I2R_01"}), std::vector<std::string>{"S|FAZENDA BOA VISTA"});
   EXPECT_EQ(s.rows(17, {"ATV_BRASIL", "I8R_1", "I8R_2"}), std::vector<std::string>{"S|TRATOR|50000.00"});
   EXPECT_EQ(s.rows(18, {"ATV_BRASIL", "I9R_1", "I9R_3"}), std::vector<std::string>{"S|FINANCIAMENTO|30000.00"});
-  EXPECT_EQ(s.saved({"I13_07"}), (std::map<std::string, Decimal>{{"I13_07", Decimal(50000)}}));
+  EXPECT_EQ(s.saved({"I13_07", "AMORUR"}),
+            (std::map<std::string, Decimal>{{"I13_07", Decimal(50000)}, {"AMORUR", Decimal(10000)}}));
 
   // Reopened: every list shows its row, also after Alt-W inside the list;
   // the debt's end-of-year balance is changed.
@@ -57,7 +58,8 @@ TEST(ScenarioRural, KeyedSavedReopenedAndChanged) {
   EXPECT_NE(s.snaps[4].find("25.000,00"), std::string::npos) << s.snaps[4];
   EXPECT_EQ(s.rows(16, {"ATV_BRASIL", "I2R_01"}), std::vector<std::string>{"S|FAZENDA BOA VISTA"});
   EXPECT_EQ(s.rows(18, {"ATV_BRASIL", "I9R_1", "I9R_3"}), std::vector<std::string>{"S|FINANCIAMENTO|25000.00"});
-  EXPECT_EQ(s.saved({"I13_07"}), (std::map<std::string, Decimal>{{"I13_07", Decimal(50000)}}));
+  EXPECT_EQ(s.saved({"I13_07", "AMORUR"}),
+            (std::map<std::string, Decimal>{{"I13_07", Decimal(50000)}, {"AMORUR", Decimal(15000)}}));
 }
 
 }  // namespace

@@ -40,6 +40,9 @@
 namespace tx::entry::testing {
 
 inline constexpr const char* kScenarioCpf = "52998224725";
+// The identification of a new taxpayer: no rural activity, the name, the
+// birth date; back to the menu bar.
+inline const std::string kIdentification = "{F6}{Tick}NJOSE DA SILVA{Enter}10051980{Esc}{Tick}{Tick}{Esc}";
 inline const std::string kLeave = "{Esc}{Tick}{Esc}{Tick}{Alt-T}{Tick}{Tick}{Tick}";
 // A box closed with Enter; the ticks keep the keys after it from being
 // taken by the keyboard flush before the box.

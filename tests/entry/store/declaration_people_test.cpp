@@ -90,4 +90,19 @@ TEST_F(People, ADependantGoesWithWhatIsHers) {
   EXPECT_FALSE(person_data(areas_of(term.t), ana).any());
 }
 
+// People after the one deleted take their new numbers wherever they are
+// referred to by number: an heir's shares (table 20) follow her, the shares
+// of the one deleted go with her.
+TEST_F(People, TheHeirsSharesFollowTheirNewNumbers) {
+  add_row(term.t, 3, {{"NOMEDEPEN", "ANA"}, {"CODIDEPEN", "21"}});
+  add_row(term.t, 3, {{"NOMEDEPEN", "CARLOS"}, {"CODIDEPEN", "100"}});
+  add_row(term.t, 3, {{"NOMEDEPEN", "DORA"}, {"CODIDEPEN", "100"}});
+  number_people(term.t.area(kPeopleArea));
+  add_row(term.t, 20, {{"REFEREN", "10"}, {"NRODEPEN", "2"}, {"PERCENT", "40"}});
+  add_row(term.t, 20, {{"REFEREN", "10"}, {"NRODEPEN", "3"}, {"PERCENT", "60"}});
+  ASSERT_TRUE(remove_person(areas_of(term.t), 2));  // Carlos
+  EXPECT_EQ(rows(term.t, 3, {"NOMEDEPEN", "NRODEPEN"}), (std::vector<std::string>{"ANA|1", "DORA|2"}));
+  EXPECT_EQ(rows(term.t, 20, {"NRODEPEN", "PERCENT"}), std::vector<std::string>{"2|60.00"});
+}
+
 }  // namespace
