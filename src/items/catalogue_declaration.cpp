@@ -99,9 +99,13 @@ void monthly_columns(ListDescriptor& d, std::initializer_list<const char*> with_
   }
 }
 
+// The payers' register (AUXFON): Ctrl-Enter sends the line's payer, Alt-F1
+// opens the register over the list, whose Ctrl-Enter gives a new line of the
+// list's kind with the payer's name and number.
 void income_keys(ListDescriptor& d) {
   monthly_columns(d, {"I1_4", "I1_6", "I1_5"}, {});
-  d.caps.key_actions[key::AltF(1)] = "AUX_FONTE";
+  d.caps.send = RegisterSend{kPayersTable, "NOME", {{"I1_2", "NOME"}, {"I1_3", "CGCCPF"}}};
+  d.caps.open_register = RegisterOpen{key::AltF(1), "payers", {}};
   d.caps.key_actions[key::Alt('+')] = "FORM_RENDIMENTO";
 }
 
@@ -237,6 +241,7 @@ ListDescriptor list_payments(const CatalogueContext&) {
   ColumnDef paid = col("Total Pago", "I6_4", "@Ez 9999,999.99", "LIM_PAGTO");
   paid.monthly = MonthlyKind::Fields;
   paid.monthly_prefix = "I6_4";
+  paid.monthly_employer = "I6_3 = 50";  // domestic employee: GPS and the employer's part
   d.columns = {
       col("Nome do beneficiário"_cp.str(), "I6_1", "@S50", {}, 26),
       code,
@@ -258,9 +263,16 @@ const std::string kAssetsHint = "Alt F5=Tela Aux. Ctrl Enter=Envia p/Tela Aux. A
 const std::string kDebtsHint = "INS=Inclui DEL=Elimina TAB=Fim pag Alt Z ou X=Zoom";
 const std::string kZoomHint = "INS=Inclui DEL=Elimina TAB=Volta Alt L=n linhas ";
 
-void asset_register(ListDescriptor& d, const std::string& description) {
-  d.caps.send = RegisterSend{kAssetDescTable, "DESCRICAO", {{description, "DESCRICAO"}}};
-  d.caps.open_register = RegisterOpen{key::AltF(5), "asset_descriptions"};
+// The register of asset and debt descriptions (AUXBENS): Ctrl-Enter sends
+// the row's description and code, Alt-F5 opens the register over the list,
+// whose Ctrl-Enter gives a new row with them after the row the cursor stood
+// on (its line + 1). The rural debts keep no code: their item number goes
+// to the register's code and comes back from it.
+void asset_register(ListDescriptor& d, const std::string& description, const std::string& code,
+                    const std::string& line) {
+  d.caps.send = RegisterSend{kAssetDescTable, "DESCRICAO", {{description, "DESCRICAO"}, {code, "CODIGO"}}};
+  d.caps.open_register =
+      RegisterOpen{key::AltF(5), "asset_descriptions", RegisterTake{{{"DESCRICAO", description}, {"CODIGO", code}}, line}};
 }
 
 // The numbered lists (assets, debts, rural assets and debts): Ins puts a
@@ -318,7 +330,7 @@ ListDescriptor assets_upper(int code, std::string name, screen::Rect window, con
   numbered_list_keys(d, "I7_1");
   assets_screen_keys(d, "I7_2", {"I7_3", "I7_4"}, true);
   d.caps.refresh_all_after_edit = true;
-  asset_register(d, "I7_2");
+  asset_register(d, "I7_2", "I7_5", "I7_0");
   monthly_columns(d, {}, {"I7_3", "I7_4"});
   return d;
 }
@@ -347,7 +359,7 @@ ListDescriptor debts_lower(int code, std::string name, screen::Rect window, cons
   d.recno_line_field = "I8_0";
   numbered_list_keys(d, "I8_1");
   assets_screen_keys(d, "I8_2", {"I8_3", "I8_4"}, false);
-  asset_register(d, "I8_2");
+  asset_register(d, "I8_2", "I8_5", "I8_0");
   monthly_columns(d, {}, {"I8_3", "I8_4"});
   return d;
 }
@@ -374,7 +386,7 @@ ListDescriptor zoomed_assets(const CatalogueContext& ctx) {
   d.recno_line_field = "I7_0";
   numbered_list_keys(d, "I7_1");
   assets_screen_keys(d, "I7_2", {"I7_3", "I7_4"}, true);
-  asset_register(d, "I7_2");
+  asset_register(d, "I7_2", "I7_5", "I7_0");
   monthly_columns(d, {}, {"I7_3", "I7_4"});
   return d;
 }
@@ -399,7 +411,7 @@ ListDescriptor zoomed_debts(const CatalogueContext& ctx) {
   d.recno_line_field = "I8_0";
   numbered_list_keys(d, "I8_1");
   assets_screen_keys(d, "I8_2", {"I8_3", "I8_4"}, false);
-  asset_register(d, "I8_2");
+  asset_register(d, "I8_2", "I8_5", "I8_0");
   monthly_columns(d, {}, {"I8_3", "I8_4"});
   return d;
 }
@@ -413,7 +425,7 @@ ListDescriptor asset_descriptions(const CatalogueContext&) {
       col("Descrição"_cp.str(), "DESCRICAO", "@S55"),
       col("Cod.", "CODIGO", "@Z 999"),
   };
-  d.caps.take = RegisterTake{{{"DESCRICAO", "I7_2"}, {"CODIGO", "I7_5"}}, ""};
+  d.caps.take = RegisterTake{{{"DESCRICAO", "I7_2"}, {"CODIGO", "I7_5"}}, "I7_0"};
   return d;
 }
 
@@ -623,7 +635,7 @@ ListDescriptor rural_assets(const CatalogueContext& ctx) {
   d.defaults_cpf = true;
   d.recno_line_field = "I8R_0";
   numbered_list_keys(d, "ITEM");
-  asset_register(d, "I8R_1");
+  asset_register(d, "I8R_1", "CODIGO", "I8R_0");
   return d;
 }
 
@@ -646,7 +658,7 @@ ListDescriptor rural_debts(const CatalogueContext& ctx) {
   d.defaults_cpf = true;
   d.recno_line_field = "I9R_0";
   numbered_list_keys(d, "ITEM");
-  asset_register(d, "I9R_1");
+  asset_register(d, "I9R_1", "ITEM", "I9R_0");
   return d;
 }
 

@@ -50,6 +50,20 @@ bool ItemEditor::lock(storage::WorkArea& area) {
   return false;
 }
 
+bool ItemEditor::lock_whole(storage::WorkArea& area) {
+  if (lock_file) return lock_file(area);
+  if (area.exclusive() || area.lock_file()) return true;
+  screen_->AVISOSN("ATENÇÃO! Registro não ficou disponível. Dado não será gravado."_cp.str(), 0);
+  return false;
+}
+
+bool ItemEditor::append(storage::WorkArea& area) {
+  if (append_record) return append_record(area);
+  if (area.append_blank()) return true;
+  screen_->AVISOSN("ATENÇÃO! Registro não ficou disponível. Dado não será gravado."_cp.str(), 0);
+  return false;
+}
+
 std::string ItemEditor::EDITA(const std::string& name, int extra) {
   auto it = catalogue.find(name);
   if (it == catalogue.end()) return "";

@@ -29,7 +29,10 @@
 //
 // Work areas come from the `areas` function given at construction (table
 // number -> area; the program passes its Tables). Record locks go through
-// lock_record (default: one try, then the "not stored" message).
+// lock_record, file locks through lock_file and appends through
+// append_record (default for each: one try, then the "not stored" message;
+// the program waits for a table another terminal holds, as its tables'
+// REC_LOCK, FIL_LOCK and ADD_REC do). A table opened exclusively needs none.
 //
 // Keys every list and matrix may offer (their descriptors say which):
 //   Alt-S   the calculator; its result goes into the cell under the cursor
@@ -74,6 +77,8 @@ class ItemEditor {
   Registry registry;
   std::map<std::string, ListDescriptor> catalogue;
   std::function<bool(storage::WorkArea&)> lock_record;
+  std::function<bool(storage::WorkArea&)> lock_file;
+  std::function<bool(storage::WorkArea&)> append_record;  // a blank record, current and locked
   std::function<Decimal(int month)> dollar_rate;  // US dollar rate of a month (0: unknown)
   std::string work_folder;                        // folder of the temporary sort orders
   std::string terminal = "00";
@@ -121,6 +126,10 @@ class ItemEditor {
 
   // Locks the current record of `area` (through lock_record) and says so.
   bool lock(storage::WorkArea& area);
+  // Locks the whole of `area` (through lock_file) and says so.
+  bool lock_whole(storage::WorkArea& area);
+  // Appends a blank record to `area` (through append_record) and says so.
+  bool append(storage::WorkArea& area);
 
   // Alt-S, Alt-W, Alt-H, Alt-T in a list or matrix whose descriptor offers
   // them (`calculator`, `declaration_keys`): None when the key is not one

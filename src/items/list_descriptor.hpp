@@ -65,6 +65,10 @@ struct ColumnDef {
   bool paste_target = false;  // Alt-Down pastes the clipboard's lines here
   bool join_clip = false;     // Alt-J adds the Alt-M copy to the end of this cell's text
   bool description_popup = false;  // an edit started with Enter shows the whole text in a box
+  // An expression on the row: when it holds, the monthly window is the
+  // domestic employer's (GPS paid and the employer's part of it), the months
+  // keep the GPS and the cell takes the employer's part.
+  std::string monthly_employer{};
 };
 
 enum class InsertStyle {
@@ -78,19 +82,24 @@ struct FieldValue {
   GetValue value;
 };
 
-// A register of repeated data linked to a list.
+// A register of repeated data linked to a list. The registers are shared by
+// the terminals: a row is sent under the register's file lock, so that two
+// terminals sending the same key never both add it.
 struct RegisterSend {  // Ctrl-Enter in the list: the row goes to the register
   int area = 0;
   std::string key_field;                                   // register field looked up
   std::vector<std::pair<std::string, std::string>> fields; // list field -> register field
 };
-struct RegisterOpen {  // a key in the list opens the register over it
-  int key = 0;
-  std::string list;    // name of the register's list in the catalogue
-};
 struct RegisterTake {  // Ctrl-Enter in the register: the row goes into the list below
   std::vector<std::pair<std::string, std::string>> fields; // register field -> list field
   std::string line_field;  // list field that gets the line of the row under the cursor + 1
+};
+struct RegisterOpen {  // a key in the list opens the register over it
+  int key = 0;
+  std::string list;    // name of the register's list in the catalogue
+  // How a register row comes into this list, when not as the register's own
+  // list says (one register serves the assets, the debts and the rural lists).
+  std::optional<RegisterTake> take;
 };
 
 struct Capabilities {

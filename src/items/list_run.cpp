@@ -414,15 +414,16 @@ void ListRun::follow(std::uint32_t recno, int row) {
 // ---- records ----------------------------------------------------------------
 
 bool ListRun::add_record() {
-  if (!area_.append_blank()) {
-    message("ATENÇÃO! Registro não ficou disponível. Dado não será gravado."_cp.str());
-    return false;
-  }
+  // A shared table (a register) may be held a moment by another terminal:
+  // the editor waits for it as the program does.
+  if (!ed_.append(area_)) return false;
   if (list_.defaults_cpf) write_field(area_, "CPF", GetValue(ed_.CPF));
   for (const auto& d : list_.defaults) write_field(area_, d.field, d.value);
   if (!list_.recno_line_field.empty() && area_.get_number(list_.recno_line_field) == Decimal(0))
     write_field(area_, list_.recno_line_field, GetValue(Decimal(static_cast<long long>(area_.recno()) * 10)));
   area_.commit();
+  // The new record is not kept locked from the other terminals.
+  if (!area_.exclusive()) area_.unlock();
   appending_ = false;
   grid_.RefreshCurrent();
   return true;
@@ -577,20 +578,25 @@ void ListRun::take_result(Decimal result) {
     text.resize(std::min(text.size(), static_cast<std::size_t>(def->len)));
     value = text;
   }
+  accept(col, value, true);
+}
+
+bool ListRun::accept(const ColumnDef& col, GetValue value, bool check) {
   bool refresh_all = false;
-  if (const Check* valid = ed_.registry.check(col.valid)) {
+  if (const Check* valid = check ? ed_.registry.check(col.valid) : nullptr) {
     EditContext ctx{ed_, area_, list_, &col, value};
     ctx.row = grid_.data_row(grid_.RowPos());
     if (!(*valid)(ctx)) {
       grid_.RefreshCurrent();
-      return;
+      return false;
     }
     value = ctx.value;
     refresh_all = ctx.refresh_all;
   }
-  if (!store(col.field, value)) return;
+  if (!store(col.field, value)) return false;
   if (refresh_all) grid_.RefreshAll();
   refresh_after_store();
+  return true;
 }
 
 void ListRun::EXITKEY(int k) {

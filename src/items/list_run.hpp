@@ -12,6 +12,7 @@
 // there creates the record (ADIC_REG) before storing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ class ListRun {
   // Cell edits.
   void edit_cell(int first_key);
   void take_result(Decimal result);  // Alt-S
+  // A value into the cell of `col` through its check (when `check`), as if
+  // typed; false when the check refused it or it was not stored.
+  bool accept(const ColumnDef& col, GetValue value, bool check);
   int DOGET(int first_key);
   void EXITKEY(int key);
 
@@ -91,6 +95,7 @@ class ListRun {
   void open_register();
   void take_from_register();
   void monthly();
+  bool write_months(const ColumnDef& col, const std::array<Decimal, 12>& months);
   bool run_action(const std::string& name, int key);
 
   ItemEditor& ed_;

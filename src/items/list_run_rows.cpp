@@ -1,6 +1,7 @@
 // ListRun: rows - insert, delete, renumber, sort, the clipboards, the
 // registers and the monthly-values window.
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "base/codepage.hpp"
@@ -10,6 +11,7 @@
 #include "items/monthly_window.hpp"
 #include "platform/keys.hpp"
 #include "screen/colour.hpp"
+#include "storage/expr.hpp"
 
 namespace tx::items {
 
@@ -381,29 +383,37 @@ void ListRun::send_to_register() {
   for (const auto& [from, to] : s.fields)
     if (to == s.key_field) key_value = trim(area_.get_text(from));
   if (key_value.empty()) return;
-  for (reg->go_top(); !reg->eof(); reg->skip(1))
-    if (trim(reg->get_text(s.key_field)) == key_value) return;
-  if (!reg->append_blank()) {
-    message("ATENÇÃO! Registro não ficou disponível. Dado não será gravado."_cp.str());
-    return;
-  }
-  for (const auto& [from, to] : s.fields) {
-    GetValue v = read_field(area_, from);
-    auto def = field_def(*reg, to);
-    if (def && !kind_fits(v, def->type)) {
-      // A number kept as text in the list (or the other way round).
-      if (def->type == 'N' && std::holds_alternative<std::string>(v)) v = Decimal::val(std::get<std::string>(v));
-      else if (def->type == 'C' && std::holds_alternative<Decimal>(v)) v = trim(std::get<Decimal>(v).str(0));
+  // Other terminals send to the same register: the look for the key and the
+  // append are done while this terminal holds the register alone, so a key
+  // is added once and no terminal's row is lost.
+  const std::uint32_t at = reg->eof() ? 0 : reg->recno();
+  if (!ed_.lock_whole(*reg)) return;
+  bool there = false;
+  for (reg->go_top(); !reg->eof() && !there; reg->skip(1)) there = trim(reg->get_text(s.key_field)) == key_value;
+  if (!there && ed_.append(*reg)) {
+    for (const auto& [from, to] : s.fields) {
+      GetValue v = read_field(area_, from);
+      auto def = field_def(*reg, to);
+      if (def && !kind_fits(v, def->type)) {
+        // A number kept as text in the list (or the other way round).
+        if (def->type == 'N' && std::holds_alternative<std::string>(v)) v = Decimal::val(std::get<std::string>(v));
+        else if (def->type == 'C' && std::holds_alternative<Decimal>(v)) v = trim(std::get<Decimal>(v).str(0));
+      }
+      write_field(*reg, to, v);
     }
-    write_field(*reg, to, v);
+    reg->commit();
+  } else if (at) {
+    reg->go(at);
   }
-  reg->commit();
+  reg->unlock();
 }
 
 void ListRun::open_register() {
   auto it = ed_.catalogue.find(list_.caps.open_register->list);
   if (it == ed_.catalogue.end()) return;
-  const ListDescriptor reg = it->second;
+  ListDescriptor reg = it->second;
+  // The register's rows come into this list as this list says.
+  if (list_.caps.open_register->take) reg.caps.take = list_.caps.open_register->take;
   const std::uint32_t here = area_.eof() ? 0 : area_.recno();
   const bool was_appending = appending_;
   ed_.EDITA(reg);
@@ -414,7 +424,10 @@ void ListRun::open_register() {
   if (area_.eof() && here) area_.go(here);
   appending_ = was_appending && area_.eof();
   grid_.Invalidate();
-  grid_.RefreshAt(grid_.RowPos());
+  // A row taken shows under the one the cursor stood on, with the rows
+  // before it above.
+  const bool taken = !area_.eof() && area_.recno() != here;
+  grid_.RefreshAt(grid_.RowPos() + (taken && !was_appending ? 1 : 0));
 }
 
 void ListRun::take_from_register() {
@@ -422,45 +435,73 @@ void ListRun::take_from_register() {
   ListRun& into = *parent_;
   storage::WorkArea& dest = into.area();
   if (appending_ || area_.eof()) return;
+  // The new row's line follows the one the cursor stood on; from the append
+  // row (or an empty list) it takes the number a new row gets.
   Decimal line(0);
-  if (!t.line_field.empty() && !dest.eof()) line = dest.get_number(t.line_field) + Decimal(1);
+  if (!t.line_field.empty() && !into.appending() && !dest.eof()) line = dest.get_number(t.line_field) + Decimal(1);
   if (!into.add_record()) return;
   if (!ed_.lock(dest)) return;
   for (const auto& [from, to] : t.fields) write_field(dest, to, read_field(area_, from));
-  if (!t.line_field.empty()) write_field(dest, t.line_field, GetValue(line));
+  if (line != Decimal(0)) write_field(dest, t.line_field, GetValue(line));
   dest.commit();
   dest.unlock();
 }
 
 // ---- monthly values ------------------------------------------------------------------
 
+namespace {
+
+// Whether the row's monthly window is the domestic employer's.
+bool employer_row(const ColumnDef& col, storage::WorkArea& area) {
+  if (col.monthly_employer.empty() || area.eof()) return false;
+  auto e = storage::Expr::try_compile(col.monthly_employer, area.table(), nullptr);
+  if (!e) return false;
+  const storage::Value v = e->eval(area.table());
+  return v.type == 'L' && v.logical;
+}
+
+}  // namespace
+
+bool ListRun::write_months(const ColumnDef& col, const std::array<Decimal, 12>& months) {
+  if (!ed_.lock(area_)) return false;
+  for (int k = 1; k <= 12; ++k)
+    write_field(area_, col.monthly_prefix + two_digits(k), GetValue(months[static_cast<std::size_t>(k - 1)]));
+  if (list_.stamp_cpf) write_field(area_, "CPF", GetValue(ed_.CPF));
+  area_.commit();
+  area_.unlock();
+  return true;
+}
+
 void ListRun::monthly() {
   const ColumnDef& col = column();
   if (col.monthly == MonthlyKind::None || col.field.empty()) return;
   if ((appending_ || area_.eof()) && !add_record()) return;
-  std::array<Decimal, 12> amounts{};
-  if (col.monthly == MonthlyKind::Fields)
-    for (int m = 1; m <= 12; ++m) amounts[static_cast<std::size_t>(m - 1)] = area_.get_number(col.monthly_prefix + two_digits(m));
-  Matrix m = monthly_matrix(amounts, ed_.dollar_rate);
+  const bool months_kept = col.monthly == MonthlyKind::Fields;
+  std::array<Decimal, 12> before{};
+  if (months_kept)
+    for (int m = 1; m <= 12; ++m) before[static_cast<std::size_t>(m - 1)] = area_.get_number(col.monthly_prefix + two_digits(m));
+  const bool employer = months_kept && employer_row(col, area_);
+  Matrix m = employer ? employer_matrix(before) : monthly_matrix(before, ed_.dollar_rate);
   if (!m.refused.empty()) {
     // The months kept with the row do not fit the window: shown as they
     // are they would be lost, so the window does not open.
     message(m.refused);
     return;
   }
-  ed_.MOSBROW(m, monthly_descriptor(ed_.dollar_rate, area_.get_number(col.field)));
+  const Decimal current = area_.get_number(col.field);
+  ed_.MOSBROW(m, employer ? employer_descriptor(current) : monthly_descriptor(ed_.dollar_rate, current));
   ed_.run_ = this;
   grid_.Invalidate();
   if (ed_.LSAI) return;
-  if (!ed_.lock(area_)) return;
-  if (col.monthly == MonthlyKind::Fields)
-    for (int k = 1; k <= 12; ++k)
-      write_field(area_, col.monthly_prefix + two_digits(k), GetValue(m.number(k, 2).value_or(Decimal())));
-  write_field(area_, col.field, GetValue(m.number(kMonthlyTotalRow, 2).value_or(Decimal())));
-  if (list_.stamp_cpf) write_field(area_, "CPF", GetValue(ed_.CPF));
-  area_.commit();
-  area_.unlock();
-  refresh_after_store();
+  // The months first; then the cell takes the window's total (the
+  // employer's part for a domestic employee) through the column's check, as
+  // a typed value would, so the row's limits and the declaration's totals
+  // follow it. A total the check refuses leaves the months as they were.
+  std::array<Decimal, 12> months{};
+  for (int k = 1; k <= 12; ++k) months[static_cast<std::size_t>(k - 1)] = m.number(k, 2).value_or(Decimal());
+  if (months_kept && !write_months(col, months)) return;
+  const GetValue total(m.number(kMonthlyTotalRow, employer ? 3 : 2).value_or(Decimal()));
+  if (!accept(col, total, months_kept) && months_kept) write_months(col, before);
 }
 
 }  // namespace tx::items

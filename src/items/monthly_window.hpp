@@ -20,6 +20,15 @@
 //                                  the month's rate into its DOLAR cell
 //   monthly_recompute(m, row, col, rate)  an edit of a month's amount sets
 //                                  its dollar amount; the totals are summed
+//
+// The domestic employer's window (a payment to a domestic employee): the
+// same thirteen rows with " Mês ", "   GPS  " and " Patronal" - the GPS
+// paid each month and the employer's part of it, GPS / 0.20 x 0.12 cut to
+// 2 decimals, which cannot be typed ("Digite o valor na outra coluna GPS").
+//   employer_matrix(gps)           the matrix prefilled with the GPS paid
+//   employer_descriptor(current)   its list (Alt-B puts `current` into the
+//                                  month's GPS)
+//   employer_part(gps)             the employer's part of one GPS
 #pragma once
 
 #include <array>
@@ -36,5 +45,9 @@ inline constexpr int kMonthlyTotalRow = 13;
 Matrix monthly_matrix(const std::array<Decimal, 12>& amounts, const MonthRate& rate);
 MatrixDescriptor monthly_descriptor(MonthRate rate, Decimal current = Decimal(0));
 void monthly_recompute(Matrix& m, int row, int col, const MonthRate& rate);
+
+Decimal employer_part(Decimal gps);
+Matrix employer_matrix(const std::array<Decimal, 12>& gps);
+MatrixDescriptor employer_descriptor(Decimal current = Decimal(0));
 
 }  // namespace tx::items

@@ -86,7 +86,26 @@ void sync_parent_folder(const std::string& path) {
   }
 }
 
-DbfStatus write_file_atomically(const std::string& path, std::string_view bytes) {
+namespace {
+
+// A rename that never replaces: the kernel's no-replace rename; on a file
+// system without it a hard link (refused where the name exists); without
+// links, a look before the rename. -1 with errno EEXIST when the name exists.
+int rename_no_replace(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from, to) == 0) return ::unlink(from), 0;
+  if (errno == EEXIST) return -1;
+  if (::access(to, F_OK) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from, to);
+}
+
+}  // namespace
+
+DbfStatus write_file_atomically(const std::string& path, std::string_view bytes, bool replace) {
   std::string tmp;
   int fd = open_sibling_temp(path, tmp);
   if (fd < 0) {
@@ -96,7 +115,7 @@ DbfStatus write_file_atomically(const std::string& path, std::string_view bytes)
   bool ok = pwrite_full(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
   int e = errno;
   ::close(fd);
-  if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) {
+  if (ok && (replace ? ::rename(tmp.c_str(), path.c_str()) : rename_no_replace(tmp.c_str(), path.c_str())) == 0) {
     sync_parent_folder(path);
     return DbfStatus::ok();
   }

@@ -8,7 +8,10 @@
 //                              `path`; returns its descriptor (or -1)
 //   write_file_atomically      bytes to a sibling temp file, fsync, rename
 //                              over path, fsync of the folder: readers see
-//                              the old file or the whole new one
+//                              the old file or the whole new one; without
+//                              `replace` a file already at path (another
+//                              terminal made it meanwhile) is kept and the
+//                              failure says EEXIST
 //   find_sibling_nocase        an existing file in path's folder whose name
 //                              equals `name` without regard to case
 #pragma once
@@ -24,7 +27,7 @@ namespace tx::storage {
 bool pread_full(int fd, void* buf, std::size_t n, std::uint64_t off);
 bool pwrite_full(int fd, const void* buf, std::size_t n, std::uint64_t off);
 int open_sibling_temp(const std::string& path, std::string& temp_path);
-DbfStatus write_file_atomically(const std::string& path, std::string_view bytes);
+DbfStatus write_file_atomically(const std::string& path, std::string_view bytes, bool replace = true);
 // fsync of the folder holding path (after a rename or a new file).
 void sync_parent_folder(const std::string& path);
 // Returns the existing path or "" when none.

@@ -111,18 +111,20 @@ std::string DbfTable::memo_path_for(const std::string& table_path) {
   return table_path.substr(0, dot + 1) + (lower ? "fpt" : "FPT");
 }
 
-DbfStatus DbfTable::create(const std::string& path, const std::vector<FieldDef>& fields, Date today) {
+DbfStatus DbfTable::create(const std::string& path, const std::vector<FieldDef>& fields, Date today, bool replace) {
   if (DbfStatus s = validate_dbf_fields(fields); !s) return s;
   if (today.empty()) today = machine_date();
   bool memo = std::any_of(fields.begin(), fields.end(),
                           [](const FieldDef& f) { return upper_ascii(f.type) == 'M'; });
+  if (!replace && ::access(path.c_str(), F_OK) == 0)
+    return DbfStatus::fail(DbfCode::IoError, "Arquivo " + path + " j\xa0 existe", EEXIST);
   if (memo) {
     if (DbfStatus s = MemoFile::create(memo_path_for(path)); !s) return s;
   }
   std::string bytes = build_dbf_header(fields, 0, today);
   bytes.push_back(static_cast<char>(kDbfEofMarker));
-  DbfStatus s = write_file_atomically(path, bytes);
-  if (!s && memo) ::unlink(memo_path_for(path).c_str());
+  DbfStatus s = write_file_atomically(path, bytes, replace);
+  if (!s && memo && s.sys_errno != EEXIST) ::unlink(memo_path_for(path).c_str());
   return s;
 }
 

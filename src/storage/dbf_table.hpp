@@ -82,8 +82,10 @@ class DbfTable final : public RecordView {
 
   // `today` is the last-update date written to the header (empty: the
   // machine's date).
+  // Without `replace` a table already at path is kept (the failure's errno
+  // is EEXIST): the one another terminal made meanwhile stays.
   static DbfStatus create(const std::string& path, const std::vector<FieldDef>& fields,
-                          Date today = {});
+                          Date today = {}, bool replace = true);
   // The memo file that belongs to a table path ("X.DBF" -> "X.FPT", in the
   // case of the table's extension).
   static std::string memo_path_for(const std::string& table_path);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "base/codepage.hpp"
@@ -132,8 +133,11 @@ bool Tables::CRIA(int number, const std::string& file) {
   if (!msg.empty()) host_.progress(msg);
   std::string dir = file.substr(0, file.size() - base_name(file).size());
   if (!dir.empty() && !platform::is_dir(dir)) platform::make_dirs(dir);
-  DbfStatus st = DbfTable::create(platform::create_path(file + kDbf), *layout);
+  // Another terminal may make the same missing table at the same moment:
+  // the first one made stays (rows may already be going into it).
+  DbfStatus st = DbfTable::create(platform::create_path(file + kDbf), *layout, {}, false);
   if (!msg.empty()) host_.progress_close();
+  if (!st && st.sys_errno == EEXIST) return true;
   if (!st) return fail(st.message, true);
   fill_defaults(number, file);
   return true;

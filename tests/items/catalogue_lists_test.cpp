@@ -122,6 +122,11 @@ void check_list(const ListDescriptor& d, const std::string& where) {
   if (d.caps.take) {
     for (const auto& [register_field, list_field] : d.caps.take->fields) exists(register_field);
   }
+  // A register row comes into this list through its own fields.
+  if (d.caps.open_register && d.caps.open_register->take) {
+    for (const auto& [register_field, list_field] : d.caps.open_register->take->fields) exists(list_field);
+    if (!d.caps.open_register->take->line_field.empty()) exists(d.caps.open_register->take->line_field);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "base/codepage.hpp"
 #include "base/picture.hpp"
+#include "items/catalogue_lists.hpp"
 #include "items/monthly_window.hpp"
+#include "storage/layout.hpp"
 #include "platform/keys.hpp"
 
 using namespace tx;
@@ -137,6 +139,48 @@ TEST_F(MatrixTest, MonthlyWindowFromAListColumnWritesTheMonthsAndTheTotal) {
   EXPECT_EQ(wa.get_number("VALOR"), Decimal(100));
   EXPECT_EQ(wa.get_number("VAL02"), Decimal(0));
   EXPECT_EQ(ed.ULTTECLA, key::kEsc);
+}
+
+// A payment to a domestic employee (code 50): Alt-U on "Total Pago" shows
+// the GPS paid each month and the employer's part of it (GPS / 0.20 x 0.12,
+// cut to the cent), which cannot be typed; the months keep the GPS and the
+// paid total becomes the employer's part, through the column's payment
+// check. Another code keeps the reais and dollars window and its total.
+TEST_F(MatrixTest, DomesticEmployeeWindowShowsGpsAndStoresTheEmployersPart) {
+  storage::WorkArea& wa = open(working(6), *storage::table_layout(6));
+  for (int code : {50, 10}) {
+    ASSERT_TRUE(wa.append_blank());
+    wa.replace_text("CPF", kCpf);
+    wa.replace_text("I6_1", code == 50 ? "MARIA DOMESTICA" : "DR CARLOS");
+    wa.replace_number("I6_3", Decimal(code));
+    wa.commit();
+  }
+  std::vector<Decimal> checked;
+  ed.registry.add_check("LIM_PAGTO", [&](EditContext& c) {
+    checked.push_back(std::get<Decimal>(c.value));
+    return true;
+  });
+  ed.dollar_rate = [](int) { return Decimal(2); };
+  std::string window;
+  screen.on_wait = [&] {
+    const std::string t = con->screen_text();
+    if (t.find("Patronal") != std::string::npos) window = t;  // the window's last look
+    seen += t;
+  };
+  run(catalogue_list("payments"),
+      "{Right*4}{Alt-U}300{Enter}{Down}{Left}250,50{Enter}5{Tick}{Enter}{Tick}{Esc}{Tick}"
+      "{Down}{Alt-U}100{Enter}{Esc}{Tick}{Esc}");
+  EXPECT_NE(window.find("GPS"), std::string::npos) << window;
+  EXPECT_NE(window.find("180,00"), std::string::npos) << window;
+  EXPECT_TRUE(saw("Digite o valor na outra coluna GPS"));
+  wa.go(1);
+  EXPECT_EQ(wa.get_number("I6_401"), Decimal(300));
+  EXPECT_EQ(wa.get_number("I6_402"), Decimal::val("250.50"));
+  EXPECT_EQ(wa.get_number("I6_4"), Decimal::val("330.30"));  // 180.00 + 150.30
+  wa.go(2);
+  EXPECT_EQ(wa.get_number("I6_401"), Decimal(100));
+  EXPECT_EQ(wa.get_number("I6_4"), Decimal(100));
+  EXPECT_EQ(checked, (std::vector<Decimal>{Decimal::val("330.30"), Decimal(100)}));
 }
 
 // The window shows its title, both value columns and the totals row at

@@ -2,6 +2,8 @@
 // list with its own state; rows go to the register and come back from it.
 #include "items_fixture.hpp"
 
+#include "items/catalogue_lists.hpp"
+#include "items/field_value.hpp"
 #include "items/list_payees.hpp"
 #include "platform/keys.hpp"
 #include "storage/layout.hpp"
@@ -99,4 +101,105 @@ TEST_F(RegisterTest, TheRegisterLeavesWithFunctionKeysAndTheProgramsAltUComesBac
   EXPECT_EQ(ed.ULTTECLA, key::F(12));
   run(payees_list(false), "{Tick}{F12}{Esc}");
   EXPECT_EQ(ed.ULTTECLA, key::kEsc);
+}
+
+// ---- the registers as the declaration's lists use them --------------------------
+
+namespace {
+
+// A declaration list of the catalogue over its working copy, the office's
+// registers beside it.
+struct CatalogueRegisterTest : ItemsFixture {
+  storage::WorkArea& descriptions = open(kAssetDescTable, *storage::table_layout(kAssetDescTable));
+  storage::WorkArea& payers = open(kPayersTable, *storage::table_layout(kPayersTable));
+  CatalogueRegisterTest() { register_catalogue(ed); }
+  storage::WorkArea& working_copy(int table) { return open(working(table), *storage::table_layout(table)); }
+  static void row(storage::WorkArea& wa, std::initializer_list<std::pair<const char*, GetValue>> fields) {
+    ASSERT_TRUE(wa.append_blank());
+    wa.replace_text("CPF", kCpf);
+    for (const auto& [f, v] : fields) ASSERT_TRUE(write_field(wa, f, v)) << f;
+    wa.commit();
+  }
+};
+
+struct NumberedCase {
+  const char* list;
+  int table;
+  const char* description;
+  const char* code;  // the list's field that the register's code goes to
+  const char* line;
+};
+
+}  // namespace
+
+// Assets, debts and the rural lists: Ctrl-Enter sends the row's description
+// with its code (a description already there is not sent twice); Alt-F5
+// opens the descriptions' register, whose Ctrl-Enter gives a new row with
+// the description and code after the row the cursor stood on (line + 1).
+// The rural debts keep no code: their item number is the register's code.
+TEST_F(CatalogueRegisterTest, NumberedListsSendAndTakeDescriptionsWithTheirCodes) {
+  const NumberedCase cases[] = {
+      {"assets", 4, "I7_2", "I7_5", "I7_0"},       {"debts", 5, "I8_2", "I8_5", "I8_0"},
+      {"assets_zoom", 4, "I7_2", "I7_5", "I7_0"},  {"debts_full", 5, "I8_2", "I8_5", "I8_0"},
+      {"rural_assets", 17, "I8R_1", "CODIGO", "I8R_0"}, {"rural_debts", 18, "I9R_1", "ITEM", "I9R_0"},
+  };
+  for (const NumberedCase& c : cases) {
+    SCOPED_TRACE(c.list);
+    for (auto& [n, wa] : areas) wa->close();
+    areas.clear();
+    storage::WorkArea& reg = open(kAssetDescTable, *storage::table_layout(kAssetDescTable));
+    storage::WorkArea& rows = working_copy(c.table);
+    ASSERT_TRUE(rows.add_order((dir / "ROWS.CDX").string(), std::string("STR(") + c.line + ",4)"));
+    rows.set_order(1);
+    const bool rural = c.table >= 17;
+    auto add = [&](const char* text, int code, int line) {
+      row(rows, {{c.description, std::string(text)}, {c.code, Decimal(code)}, {c.line, Decimal(line)}});
+      if (rural) {
+        rows.replace_text("ATV_BRASIL", "S");
+        rows.commit();
+      }
+    };
+    add("CASA NA PRAIA", 11, 10);
+    add("CARRO", 21, 20);
+    row(reg, {{"DESCRICAO", std::string("APARTAMENTO CENTRO")}, {"CODIGO", Decimal(12)}});
+    run(ed.catalogue.at(c.list), "{Ctrl-Enter}{Ctrl-Enter}{Down}{Ctrl-Enter}{Up}{Alt-F5}{Tick}{Ctrl-Enter}{Esc}{Tick}{Esc}");
+    EXPECT_EQ(column(reg, "DESCRICAO"), (Rows{"APARTAMENTO CENTRO", "CASA NA PRAIA", "CARRO"}));
+    EXPECT_EQ(column(reg, "CODIGO"), (Rows{"12", "11", "21"}));
+    EXPECT_EQ(column(rows, c.description), (Rows{"CASA NA PRAIA", "APARTAMENTO CENTRO", "CARRO"}));
+    EXPECT_EQ(column(rows, c.code), (Rows{"11", "12", "21"}));
+    EXPECT_EQ(column(rows, c.line), (Rows{"10", "11", "20"}));
+    EXPECT_EQ(column(rows, "CPF"), (Rows{kCpf, kCpf, kCpf}));
+    if (rural) {
+      EXPECT_EQ(column(rows, "ATV_BRASIL"), (Rows{"S", "S", "S"}));
+    }
+  }
+}
+
+// The income lines of companies: Ctrl-Enter sends the payer's name and
+// number to the payers' register (once per name); Alt-F1 opens it, and its
+// Ctrl-Enter gives a new line of the list's kind with them - a dependant's
+// line from the dependants' list.
+TEST_F(CatalogueRegisterTest, IncomeLinesSendAndTakePayers) {
+  storage::WorkArea& lines = working_copy(2);
+  row(lines, {{"I1_1", std::string("J")}, {"I1_2", std::string("EMPRESA ALFA LTDA")},
+              {"I1_3", std::string("11.222.333/0001-81")}, {"I1_4", Decimal(1000)}});
+  row(lines, {{"I1_1", std::string("D")}, {"I1_2", std::string("ESCOLA GAMA")},
+              {"I1_3", std::string("22.333.444/0001-01")}});
+  row(payers, {{"NOME", std::string("BANCO BETA SA")}, {"CGCCPF", std::string("33.444.555/0001-02")}});
+  std::string shown;  // the screen as the list waits for its last key
+  screen.on_wait = [&] { shown = con->screen_text(); };
+  run(ed.catalogue.at("income_holder"), "{Ctrl-Enter}{Ctrl-Enter}{Alt-F1}{Tick}{Ctrl-Enter}{Esc}{Tick}{Esc}");
+  // Back in the list, the line taken shows under the one the cursor stood on.
+  const std::size_t first = shown.find("EMPRESA ALFA LTDA"), taken = shown.find("BANCO BETA SA");
+  EXPECT_TRUE(first != std::string::npos && taken != std::string::npos && first < taken) << shown;
+  screen.on_wait = nullptr;
+  run(ed.catalogue.at("income_dependants"), "{Right}{Ctrl-Enter}{Alt-F1}{Tick}{Ctrl-Enter}{Esc}{Tick}{Esc}");
+  EXPECT_EQ(column(payers, "NOME"), (Rows{"BANCO BETA SA", "EMPRESA ALFA LTDA", "ESCOLA GAMA"}));
+  EXPECT_EQ(column(payers, "CGCCPF"), (Rows{"33.444.555/0001-02", "11.222.333/0001-81", "22.333.444/0001-01"}));
+  lines.clear_filter();
+  EXPECT_EQ(column(lines, "I1_1"), (Rows{"J", "D", "J", "D"}));
+  EXPECT_EQ(column(lines, "I1_2"), (Rows{"EMPRESA ALFA LTDA", "ESCOLA GAMA", "BANCO BETA SA", "BANCO BETA SA"}));
+  EXPECT_EQ(column(lines, "I1_3"),
+            (Rows{"11.222.333/0001-81", "22.333.444/0001-01", "33.444.555/0001-02", "33.444.555/0001-02"}));
+  EXPECT_EQ(column(lines, "CPF"), (Rows{kCpf, kCpf, kCpf, kCpf}));
 }

@@ -167,6 +167,33 @@ TEST(Tables, SettingsTableIsCreatedWithItsDefaults) {
   EXPECT_EQ(d.trimmed("VER_ATUAL"), "");
 }
 
+// Two terminals find a shared table missing at the same moment: the one
+// that makes it second keeps the first one's file, and the row another
+// terminal already wrote into it, instead of putting an empty table over it.
+TEST(Tables, ATableMadeByAnotherTerminalMeanwhileIsKept) {
+  Office o;
+  ASSERT_TRUE(o.t->ABERTURA(53));  // the first terminal makes AUXPAG
+  WorkArea& first = o.t->area(53);
+  ASSERT_TRUE(first.append_blank());
+  ASSERT_TRUE(first.replace_text("NOME", "CLINICA BETA"));
+  ASSERT_TRUE(first.commit());
+  first.unlock();
+  // The second terminal had looked before the file was there.
+  RecordingHost host2;
+  Tables second(host2);
+  second.places = o.t->places;
+  second.places.NUSU = "08";
+  EXPECT_TRUE(second.CRIA(53, second.table_path(53)));
+  ASSERT_TRUE(second.ABERTURA(53));
+  EXPECT_EQ(column(second.area(53), "NOME"), std::vector<std::string>{"CLINICA BETA"});
+  ASSERT_TRUE(first.append_blank());
+  ASSERT_TRUE(first.replace_text("NOME", "LABORATORIO ALFA"));
+  ASSERT_TRUE(first.commit());
+  first.unlock();
+  EXPECT_EQ(column(second.area(53), "NOME"), (std::vector<std::string>{"CLINICA BETA", "LABORATORIO ALFA"}));
+  EXPECT_TRUE(host2.alerts.empty());
+}
+
 TEST(Tables, MissingReferenceTablesAreReportedNotPretended) {
   Office o;
   EXPECT_FALSE(o.t->ABERTURA(46));  // CODBENS is delivered, never made up

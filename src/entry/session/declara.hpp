@@ -18,6 +18,10 @@
 //                < 98, an automatic save runs once TEMP_SAL minutes passed.
 //                A screen whose contents this version does not have says
 //                "Tela ainda não disponível." and goes back to the menu bar.
+//                The office's registers of repeated data (AUXBENS,
+//                AUXPAG, AUXFON in the program folder, created there when
+//                missing) are open, shared, from the first screen until the
+//                declaration closes.
 //   the usage clock  the time spent on the declaration (TEM_USO) counts
 //                while it is open; Alt-H (at the bar, in lists, sheets and
 //                forms) stops it and starts it again; a pause without keys
@@ -196,6 +200,10 @@ void close_declaration(DeclaraSession& s);
 // lists for choosing, status names, donation funds), the spouses' registers
 // of the folder list and MUDA_ATV's switch of the rural tables.
 void install_form_hooks(DeclaraSession& s, FormContext& f);
+// The item editor's record locks, file locks and appends wait for a table
+// another terminal holds (a register), as the program's tables do: five
+// seconds with the waiting message, Esc gives up, then the "not stored" box.
+void bind_table_waits(items::ItemEditor& ed, storage::Tables& t);
 // The flags of the record the screens and the guards go by (dependants
 // recounted from the working copy).
 DeclFlags declaration_flags(DeclaraSession& s);

@@ -18,6 +18,7 @@
 #include "entry/checks/validators_items.hpp"
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
+#include "items/list_payees.hpp"
 #include "platform/keys.hpp"
 #include "platform/paths.hpp"
 #include "screen/colour.hpp"
@@ -31,6 +32,9 @@ DeclaraSession::~DeclaraSession() = default;
 namespace {
 
 constexpr int kSelicTable = 51;
+// The office's registers of repeated data: asset and debt descriptions,
+// payees and payers.
+constexpr int kRegisters[] = {items::kAssetDescTable, items::kPayeesTable, items::kPayersTable};
 
 void box(DeclaraSession& s, const std::vector<std::string>& lines) { s.ctx.screen.AVISOSN(lines); }
 
@@ -132,8 +136,12 @@ void prepare(DeclaraSession& s) {
     s.selic = taxas_selic(t.area(kSelicTable));
     t.area(kSelicTable).close();
   }
+  // The registers are opened with the declaration and closed with it; the
+  // terminals share them (a missing one is created in the program folder).
+  for (int n : kRegisters) t.ABERTURA(n);
   s.items = std::make_unique<items::ItemEditor>(c.screen, [&t](int n) { return &t.area(n); });
   items::ItemEditor& ed = *s.items;
+  bind_table_waits(ed, t);
   ed.terminal = c.NUSU;
   ed.work_folder = t.places.LOCTRAB;
   ed.CPF = s.decl.cpf;
@@ -446,6 +454,22 @@ std::string punctuated(const std::string& cpf) {
 
 }  // namespace
 
+void bind_table_waits(items::ItemEditor& ed, storage::Tables& t) {
+  auto waiting = [&t](bool (storage::Tables::*wait)(double)) {
+    return [&t, wait](storage::WorkArea& wa) {
+      if (wa.exclusive() && wait != &storage::Tables::ADD_REC) return true;
+      const int was = t.selected();
+      t.SELECT(wa.number());
+      const bool ok = (t.*wait)(5);
+      t.SELECT(was);
+      return ok;
+    };
+  };
+  ed.lock_record = waiting(&storage::Tables::REC_LOCK);
+  ed.lock_file = waiting(&storage::Tables::FIL_LOCK);
+  ed.append_record = waiting(&storage::Tables::ADD_REC);
+}
+
 DeclFlags declaration_flags(DeclaraSession& s) {
   const DeclarationRecord& r = s.decl.rec;
   DeclFlags f;
@@ -691,6 +715,7 @@ void run_declaration(DeclaraSession& s) {
   save_key.reset();
   sc.close_dialog(*window);
   close_declaration(s);
+  for (int n : kRegisters) c.tables.area(n).close();
 }
 
 void close_declaration(DeclaraSession& s) {
