@@ -17,6 +17,7 @@ namespace {
 
 using tx::shell::testing::binary;
 using tx::shell::testing::has_tmux;
+using tx::shell::testing::make_program_folder;
 using tx::shell::testing::shell_quote;
 using tx::shell::testing::TmuxSession;
 
@@ -38,18 +39,7 @@ class KeyingInTheTerminal : public ::testing::Test {
     if (!binary()) GTEST_SKIP() << "TX2014_BIN is not set (run under ctest)";
     if (!has_tmux()) GTEST_SKIP() << "tmux is not installed";
     folder_ = "/tmp/tx2014-keying-" + std::to_string(getpid());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    tx::storage::RecordingHost host;
-    tx::storage::Tables t(host);
-    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = folder_ + "\\";
-    ASSERT_TRUE(t.ABERTURA(tx::shell::kSettingsTable));
-    auto& wa = t.area(tx::shell::kSettingsTable);
-    wa.go_top();
-    ASSERT_TRUE(wa.lock_record());
-    wa.replace_text("VER_ATUAL", "N");
-    wa.commit();
-    t.FECHA_TUDO();
+    make_program_folder(folder_);
   }
   void TearDown() override {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);

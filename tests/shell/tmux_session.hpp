@@ -3,7 +3,10 @@
 // polling with a bounded number of tries instead of sleeping.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -11,6 +14,10 @@
 #include <thread>
 
 #include <unistd.h>
+
+#include "shell/config_record.hpp"
+#include "storage/host.hpp"
+#include "storage/tables.hpp"
 
 namespace tx::shell::testing {
 
@@ -115,6 +122,23 @@ class TmuxSession {
 inline const char* binary() {
   const char* bin = std::getenv("TX2014_BIN");
   return bin && *bin ? bin : nullptr;
+}
+
+// A fresh program folder (any earlier one removed) whose settings do not
+// look for updates, so the program starts straight at its menu.
+inline void make_program_folder(const std::string& folder) {
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  tx::storage::RecordingHost host;
+  tx::storage::Tables t(host);
+  t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = folder + "\\";
+  ASSERT_TRUE(t.ABERTURA(tx::shell::kSettingsTable));
+  auto& wa = t.area(tx::shell::kSettingsTable);
+  wa.go_top();
+  ASSERT_TRUE(wa.lock_record());
+  wa.replace_text("VER_ATUAL", "N");
+  wa.commit();
+  t.FECHA_TUDO();
 }
 
 inline bool has_tmux() { return run("command -v tmux").find("tmux") != std::string::npos; }
