@@ -45,6 +45,7 @@ StartEnv StartEnv::from_process(int argc, char** argv) {
   e.update_setting = env_var("TX2014_ATUALIZA").value_or("");
   e.download_page = env_var("TX2014_ATUALIZA_PAGINA").value_or("");
   e.reference_folder = env_var("TX2014_REFERENCIA").value_or("");
+  e.sample_folder = true;
   return e;
 }
 

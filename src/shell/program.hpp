@@ -67,6 +67,7 @@ struct StartEnv {
   std::string update_setting;   // "host:port" of the update server
   std::string download_page;    // opened when the operator accepts an update
   std::string reference_folder; // delivered reference data (Linux path); "" = search
+  bool sample_folder = false;   // make the sample folder (sample_folder.hpp); the real program does
   std::function<bool(std::string_view)> network_drive;  // default: platform::is_network_drive
 
   static StartEnv from_process(int argc, char** argv);
@@ -137,6 +138,7 @@ class Program {
   void backup_reminder();       // step 10
   bool data_folder();           // step 12
   void select_folder();         // step 16
+  void sample_folder(bool new_list);  // the sample folder and its entry in the folder list
   void main_loop();
   void end(int status);
   void install_commands();

@@ -14,6 +14,7 @@
 #include "shell/print_selection.hpp"
 #include "shell/program.hpp"
 #include "shell/reference_data.hpp"
+#include "shell/sample_folder.hpp"
 
 namespace tx::shell {
 
@@ -241,6 +242,25 @@ void Program::select_folder() {
   list.set_order(1);
 }
 
+// The sample folder, made when the program folder has none; this terminal's
+// list names it when it was made now or the list is new (an entry the
+// operator removed stays removed). An office's own folder of that name is
+// left alone.
+void Program::sample_folder(bool new_list) {
+  const SampleFolder s = make_sample_folder(g.ROTADEF, g.NUSU, clock_);
+  if (s.state == SampleState::Failed) {
+    screen.MENS(0, s.error);
+    return;
+  }
+  if (s.state == SampleState::Foreign || (s.state == SampleState::Present && !new_list)) return;
+  WorkArea& list = tables.area(kFolderListTable);
+  if (!list.used()) return;
+  for (list.go_top(); !list.eof(); list.skip())
+    if (storage::without_backslash(list.trimmed("DIRETOR")) == s.folder) return;
+  FolderRoutines(screen, tables, g).add_folder(s.folder);
+  list.set_order(1);
+}
+
 // ---- steps in order -----------------------------------------------------------
 
 bool Program::start() {
@@ -278,7 +298,8 @@ bool Program::start() {
     }
     write_config(tables, g, {"ult_senIR"});
   }
-  // Step 15.
+  // Step 15 (which makes this terminal's folder list when it has none).
+  const bool new_list = !platform::exists(tables.table_path(kFolderListTable) + ".DBF");
   bool verified = tables.ABERTURA(0);
   tables.places.LOCARQ = g.LOCARQ;
   if (!verified) {
@@ -301,6 +322,7 @@ bool Program::start() {
   if (screen.quitting()) { end(0); return false; }
   // Step 16.
   select_folder();
+  if (env.sample_folder) sample_folder(new_list);
   // Step 17.
   g.NLIN = 1;
   g.NROLINHAS = 60;
