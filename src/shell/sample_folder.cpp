@@ -11,7 +11,6 @@
 #include "base/codepage.hpp"
 #include "base/date.hpp"
 #include "base/xbase.hpp"
-#include "entry/forms/form_recompute.hpp"
 #include "entry/store/declaration_store.hpp"
 #include "entry/tax_bridge/gain_sale_rows.hpp"
 #include "entry/tax_bridge/tax_bridge.hpp"
@@ -189,9 +188,7 @@ bool write_one(entry::DeclarationStore& store, storage::Tables& t, platform::Clo
   }
   if (std::string why = compute_sales(t, d.rec); !why.empty()) return give_up(why);
   // As the declaration's screens leave it: recomputed, then the final save.
-  std::optional<tax::Calculo> calc = entry::RECALCULA(d.rec, t, clock.DATE(), selic, error);
-  if (!calc) return give_up(error);
-  entry::keep_shares(calc->totais, d.rec);
+  if (!entry::RECALCULA(d.rec, t, clock.DATE(), selic, error)) return give_up(error);
   d.rec.set_number("ORDEM", Decimal());
   r = store.SALVATUDO(d, true);
   if (!r) return give_up(r.message);

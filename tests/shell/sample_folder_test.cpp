@@ -161,8 +161,10 @@ TEST(SampleFolder, FirstStartMakesItAndEveryCommandWorksOnIt) {
   EXPECT_EQ(print.status, 0) << print.out;
   EXPECT_NE(print.out.find("2 contribuinte(s) impresso(s), 0 não impresso(s)"), std::string::npos) << print.out;
   const std::string printed = slurp(text);
-  EXPECT_NE(printed.find("JOSE CARLOS EXEMPLO DA SILVA"), std::string::npos);
-  EXPECT_NE(printed.find("ANTONIO EXEMPLO FERREIRA"), std::string::npos);
+  // (the print file is in the printer's code page: the names without their accents here)
+  EXPECT_NE(printed.find("CARLOS EXEMPLO DA SILVA"), std::string::npos);
+  EXPECT_NE(printed.find("EXEMPLO FERREIRA"), std::string::npos);
+  EXPECT_NE(printed.find("11.222.333/0001-81"), std::string::npos);
   EXPECT_NE(printed.find("3.048,67"), std::string::npos);
   EXPECT_NE(printed.find("8.951,33"), std::string::npos);
 
