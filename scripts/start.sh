@@ -9,5 +9,5 @@ bash scripts/build.sh tx2014
 export DVE2014="${DVE2014:-$HOME/.tx2014/TX2014}"
 mkdir -p "$DVE2014"
 cd "$DVE2014"
-echo "Declarações de exemplo: menu Declaração > Pastas, escolha $DVE2014/EXEMPLO e abra com Alt-I."
+echo "Declarações de exemplo: em Declaração > Pastas digite S na linha $DVE2014/EXEMPLO, Esc, e Alt-I."
 exec "$OLDPWD/build/tx2014" "$@"
