@@ -26,8 +26,8 @@ using tx::shell::testing::run_program;
 
 namespace {
 
-constexpr const char* kFamily = "11144477735";
-constexpr const char* kFarmer = "55566677720";
+constexpr const char* kFamily = "38627091838";
+constexpr const char* kFarmer = "60431827508";
 
 std::string slurp(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -153,8 +153,8 @@ TEST(SampleFolder, FirstStartMakesItAndEveryCommandWorksOnIt) {
   const std::string folder = "--pasta '" + o.sample.string() + "'";
   ProgramRun check = o.command("--confere " + folder);
   EXPECT_EQ(check.status, 0) << check.out;
-  EXPECT_NE(check.out.find("111.444.777-35"), std::string::npos) << check.out;
-  EXPECT_NE(check.out.find("555.666.777-20"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("386.270.918-38"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("604.318.275-08"), std::string::npos) << check.out;
 
   const fs::path text = o.root / "exemplo.txt";
   ProgramRun print = o.command("--imprime " + folder + " --texto '" + text.string() + "'");
@@ -172,7 +172,7 @@ TEST(SampleFolder, FirstStartMakesItAndEveryCommandWorksOnIt) {
   // sample was saved with are the program's own.
   ProgramRun again = o.command("--recalcula " + folder);
   EXPECT_EQ(again.status, 0) << again.out;
-  EXPECT_NE(again.out.find("111.444.777-35  modelo completo  devido: completo 8.951,33, simplificado 12.733,91  "
+  EXPECT_NE(again.out.find("386.270.918-38  modelo completo  devido: completo 8.951,33, simplificado 12.733,91  "
                            "a restituir 3.048,67"),
             std::string::npos)
       << again.out;
