@@ -1,9 +1,12 @@
 #include "shell/sample_folder.hpp"
 
-#include <stdlib.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "entry/tax_bridge/gain_sale_rows.hpp"
 #include "entry/tax_bridge/tax_bridge.hpp"
 #include "platform/paths.hpp"
+#include "shell/command_run.hpp"
 #include "tax/gain_engine.hpp"
 
 namespace tx::shell {
@@ -48,7 +52,7 @@ bool pairs(std::string_view text, std::vector<Pair>& out, std::string& error) {
   for (std::string_view p : split(text, '|')) {
     std::size_t eq = p.find('=');
     if (eq == std::string_view::npos || eq == 0) {
-      error = "valor sem nome: " + std::string(p);
+      error = "valor sem nome: " + from_utf8(p);
       return false;
     }
     out.push_back({UPPER(std::string(p.substr(0, eq))), from_utf8(p.substr(eq + 1))});
@@ -62,11 +66,11 @@ std::string put(entry::DeclarationRecord& rec, const Pair& p) {
   const screen::GetValue kind = rec.value(p.name);
   if (std::holds_alternative<Decimal>(kind)) {
     auto n = Decimal::parse(p.value);
-    if (!n) return "número inválido em " + p.name + ": " + p.value;
+    if (!n) return "número inválido em "_cp + p.name + ": " + p.value;
     rec.set_number(p.name, *n);
   } else if (std::holds_alternative<Date>(kind)) {
     Date d = CTOD(p.value);
-    if (d.empty()) return "data inválida em " + p.name + ": " + p.value;
+    if (d.empty()) return "data inválida em "_cp + p.name + ": " + p.value;
     rec.set_date(p.name, d);
   } else if (std::holds_alternative<bool>(kind)) {
     rec.set_logical(p.name, p.value == "T");
@@ -83,13 +87,13 @@ std::string put(storage::WorkArea& wa, const Pair& p) {
   switch (wa.table().field(i).type) {
     case 'N': {
       auto n = Decimal::parse(p.value);
-      if (!n) return "número inválido em " + p.name + ": " + p.value;
+      if (!n) return "número inválido em "_cp + p.name + ": " + p.value;
       st = wa.replace_number(p.name, *n);
       break;
     }
     case 'D': {
       Date d = CTOD(p.value);
-      if (d.empty()) return "data inválida em " + p.name + ": " + p.value;
+      if (d.empty()) return "data inválida em "_cp + p.name + ": " + p.value;
       st = wa.replace_date(p.name, d);
       break;
     }
@@ -120,7 +124,7 @@ bool parse(std::string_view text, std::vector<Block>& blocks, std::string& error
       return false;
     };
     if (word == "contribuinte") {
-      if (rest.size() != 11) return fail("CPF inválido: " + rest);
+      if (rest.size() != 11) return fail("CPF inválido: "_cp + rest);
       blocks.push_back({rest, {}, {}});
       continue;
     }
@@ -132,7 +136,7 @@ bool parse(std::string_view text, std::vector<Block>& blocks, std::string& error
       continue;
     }
     const int table = word.size() == 2 ? std::atoi(word.c_str()) : 0;
-    if (table < 1 || table > 20 || table == 9 || table == 13) return fail("tabela inválida: " + word);
+    if (table < 1 || table > 20 || table == 9 || table == 13) return fail("tabela inválida: "_cp + word);
     blocks.back().rows.emplace_back(table, std::move(values));
   }
   return true;
@@ -152,7 +156,7 @@ std::string compute_sales(storage::Tables& t, const entry::DeclarationRecord& re
   for (auto [kind, bem] : found) {
     tax::gain::Ganho g;
     const std::uint32_t recno = entry::read_sale(t, kind, bem, g);
-    if (recno == 0) return "venda " + std::to_string(bem) + " não encontrada";
+    if (recno == 0) return "venda " + std::to_string(bem) + " não encontrada"_cp.str();
     tax::gain::FCALGAN(g, ctx);
     tax::gain::FECHA_RECEBIMENTOS(g, ctx);
     std::string err = entry::write_sale(t, recno, g);
@@ -195,9 +199,20 @@ bool write_one(entry::DeclarationStore& store, storage::Tables& t, platform::Clo
   return true;
 }
 
-std::string with_separator(std::string p) {
-  if (p.empty() || (p.back() != '\\' && p.back() != '/')) p += '/';
-  return p;
+constexpr std::string_view kBuilding = ".novo-";
+
+// A sample being made by a program that is no longer running ("EXEMPLO.novo-<pid>").
+void remove_abandoned(std::string_view program) {
+  const std::string prefix = std::string(kSampleName) + std::string(kBuilding);
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(platform::locate(program), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string pid = name.substr(prefix.size());
+    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t owner = static_cast<pid_t>(std::stol(pid));
+    if (owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+  }
 }
 
 }  // namespace
@@ -209,7 +224,7 @@ std::string sample_folder(std::string_view program) {
 }
 
 bool is_sample_folder(std::string_view folder) {
-  return platform::exists(with_separator(std::string(folder)) + std::string(kSampleMark));
+  return platform::exists(with_backslash(std::string(folder)) + std::string(kSampleMark));
 }
 
 bool write_sample_declarations(storage::Tables& t, platform::Clock& clock, std::string_view rows,
@@ -244,44 +259,46 @@ SampleFolder make_sample_folder(std::string_view program, std::string_view termi
     out.state = is_sample_folder(out.folder) ? SampleState::Present : SampleState::Foreign;
     return out;
   }
-  // Made beside its final name, renamed into place when complete.
-  const std::string building = out.folder + ".novo-" + std::to_string(::getpid());
-  const std::string work_template = building + "-trabalho";
-  auto failed = [&](std::string why) {
-    std::error_code ec;
+  remove_abandoned(program);
+  // Made beside its final name (its working copies in a folder of its own
+  // inside), renamed into place when complete.
+  const std::string building = out.folder + std::string(kBuilding) + std::to_string(::getpid());
+  const std::string work = with_backslash(building) + "TRABALHO";
+  std::error_code ec;
+  auto failed = [&](const std::string& why) {
     fs::remove_all(platform::locate(building), ec);
-    fs::remove_all(platform::locate(work_template), ec);
     out.state = SampleState::Failed;
     out.error = "Não foi possível criar a pasta de exemplo "_cp + out.folder + ": " + why;
     return out;
   };
-  if (!platform::make_dirs(building) || !platform::make_dirs(work_template)) return failed("sem permissão");
-  {
-    std::ofstream mark(platform::locate(with_separator(building) + std::string(kSampleMark)), std::ios::binary);
-    mark << kMarkText;
-    if (!mark) return failed("sem espaço");
-  }
   std::string error;
+  if (!platform::make_dirs(work, &error)) return failed(error);
+  {
+    std::ofstream mark(platform::locate(with_backslash(building) + std::string(kSampleMark)), std::ios::binary);
+    mark << kMarkText;
+    if (!mark) return failed("o disco recusou a gravação"_cp.str());
+  }
   {
     storage::RecordingHost host;
     host.real_pauses = true;
     storage::Tables t(host);
-    t.places.ARQDEF = with_separator(std::string(program));
-    t.places.LOCARQ = with_separator(building);
-    t.places.LOCTRAB = with_separator(work_template);
+    t.places.ARQDEF = with_backslash(std::string(program));
+    t.places.LOCARQ = with_backslash(building);
+    t.places.LOCTRAB = with_backslash(work);
     t.places.NUSU = std::string(terminal);
     const bool ok = write_sample_declarations(t, clock, sample_rows(), error);
     t.FECHA_TUDO();
     if (!ok) return failed(error);
   }
-  std::error_code ec;
-  fs::remove_all(platform::locate(work_template), ec);
+  fs::remove_all(platform::locate(work), ec);
   // Another terminal starting at the same moment may have won the race.
-  if (!platform::rename_file(building, out.folder)) {
-    fs::remove_all(platform::locate(building), ec);
-    out.state = is_sample_folder(out.folder) ? SampleState::Present : SampleState::Failed;
-    if (out.state == SampleState::Failed) out.error = "Não foi possível criar a pasta de exemplo "_cp + out.folder;
-    return out;
+  if (!platform::rename_file(building, out.folder, false, &error)) {
+    if (is_sample_folder(out.folder)) {
+      fs::remove_all(platform::locate(building), ec);
+      out.state = SampleState::Present;
+      return out;
+    }
+    return failed(error);
   }
   out.state = SampleState::Made;
   return out;

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "../exchange/xml_check.hpp"
+#include "base/codepage.hpp"
 #include "program_run.hpp"
 #include "shell/config_record.hpp"
+#include "shell/sample_folder.hpp"
 #include "storage/tables.hpp"
 
 namespace fs = std::filesystem;
@@ -221,6 +223,60 @@ TEST(SampleFolder, SecondStartKeepsItAndAnOfficeFolderOfThatNameIsLeftAlone) {
     EXPECT_EQ(slurp(o.sample / "clientes.txt"), "do escritório");
     EXPECT_EQ(o.folder_list(), std::vector<std::string>{o.program.string()});
   }
+}
+
+// The rows are written as keyed or not at all: a name, a number, a date or a
+// table the declaration does not have stops the sample with the line's
+// reason, and a sound row lands in the register through the store.
+TEST(SampleFolder, RowsThatCannotBeKeyedStopTheSampleByName) {
+  NewOffice o;
+  struct Case {
+    const char* rows;
+    const char* reason;
+  } cases[] = {
+      {"contribuinte 38627091838\nficha NOMECONTR=A|NASCIMENTOX=01/01/1970", "campo desconhecido: NASCIMENTOX"},
+      {"contribuinte 38627091838\n02 I1_1=J|I1_4=12,50", "número inválido em I1_4: 12,50"},
+      {"contribuinte 38627091838\n03 NOMEDEPEN=B|DATADEPEN=31/02/2005", "data inválida em DATADEPEN: 31/02/2005"},
+      {"contribuinte 38627091838\n02 I1_1=J|I1_99=1", "campo desconhecido na tabela 2: I1_99"},
+      {"contribuinte 38627091838\n13 DT_LC=01/01/2013", "linha 2: tabela inválida: 13"},
+      {"ficha NOMECONTR=A", "linha 1: linha antes do primeiro contribuinte"},
+      {"contribuinte 3862709183", "CPF inválido: 3862709183"},
+      {"contribuinte 38627091838\nficha NOMECONTR", "valor sem nome: NOMECONTR"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const fs::path data = o.root / ("dados" + std::to_string(++n));
+    fs::create_directories(data);
+    storage::RecordingHost host;
+    storage::Tables t(host);
+    t.places.ARQDEF = o.program.string() + "/";
+    t.places.LOCARQ = t.places.LOCTRAB = data.string() + "/";
+    t.places.NUSU = "01";
+    platform::Clock clock;
+    clock.fix_date(Date::ymd(2014, 4, 15));
+    std::string error;
+    EXPECT_FALSE(shell::write_sample_declarations(t, clock, from_utf8(c.rows), error)) << c.rows;
+    EXPECT_NE(to_utf8(error).find(c.reason), std::string::npos) << c.rows << " -> " << to_utf8(error);
+    t.FECHA_TUDO();
+  }
+  const fs::path data = o.root / "bom";
+  fs::create_directories(data);
+  {
+    storage::RecordingHost host;
+    storage::Tables t(host);
+    t.places.ARQDEF = o.program.string() + "/";
+    t.places.LOCARQ = t.places.LOCTRAB = data.string() + "/";
+    t.places.NUSU = "01";
+    platform::Clock clock;
+    clock.fix_date(Date::ymd(2014, 4, 15));
+    std::string error;
+    EXPECT_TRUE(shell::write_sample_declarations(
+        t, clock, "contribuinte 38627091838\nficha NOMECONTR=MARIA|NASCIMENTO=10/05/1970\n02 I1_1=J|I1_4=30000.00",
+        error))
+        << to_utf8(error);
+    t.FECHA_TUDO();
+  }
+  EXPECT_EQ(o.register_of(data), std::vector<std::string>{kFamily});
 }
 
 }  // namespace
