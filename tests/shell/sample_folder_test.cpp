@@ -5,6 +5,7 @@
 // is left alone, and a second start keeps the sample as the operator left it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -132,6 +133,9 @@ Decimal D(const char* s) { return *Decimal::parse(s); }
 //   (simplified: 96,000.00 - 15,197.02 = 80,802.98 -> 12,733.91: to pay 733.91)
 TEST(SampleFolder, FirstStartMakesItAndEveryCommandWorksOnIt) {
   NewOffice o;
+  // What a start killed while making the sample left behind.
+  fs::create_directories(o.program / "EXEMPLO.novo-999999" / "TRABALHO");
+  ASSERT_NE(::kill(999999, 0), 0);
   ProgramRun first = o.start();
   ASSERT_EQ(first.status, 0) << first.out;
   ASSERT_TRUE(fs::is_directory(o.sample));
