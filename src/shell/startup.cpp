@@ -247,6 +247,8 @@ void Program::select_folder() {
 // operator removed stays removed). An office's own folder of that name is
 // left alone.
 void Program::sample_folder(bool new_list) {
+  // The list keeps 80 characters: a longer name would come back cut.
+  if (shell::sample_folder(g.ROTADEF).size() > kFolderWidth) return;
   const SampleFolder s = make_sample_folder(g.ROTADEF, g.NUSU, clock_);
   if (s.state == SampleState::Failed) {
     screen.MENS(0, s.error);
