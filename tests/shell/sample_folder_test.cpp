@@ -259,7 +259,7 @@ TEST(SampleFolder, RowsThatCannotBeKeyedStopTheSampleByName) {
     platform::Clock clock;
     clock.fix_date(Date::ymd(2014, 4, 15));
     std::string error;
-    EXPECT_FALSE(shell::write_sample_declarations(t, clock, from_utf8(c.rows), error)) << c.rows;
+    EXPECT_FALSE(shell::write_sample_declarations(t, clock, c.rows, error)) << c.rows;
     EXPECT_NE(to_utf8(error).find(c.reason), std::string::npos) << c.rows << " -> " << to_utf8(error);
     t.FECHA_TUDO();
   }
