@@ -11,7 +11,10 @@
 #include <sstream>
 
 #include "../exchange/xml_check.hpp"
+#include "base/codepage.hpp"
 #include "program_run.hpp"
+#include "shell/reference_data.hpp"
+#include "startup_fixture.hpp"
 #include "storage/tables.hpp"
 
 namespace fs = std::filesystem;
@@ -122,6 +125,90 @@ TEST(Exporta, NoOfficialFolderIsAnError) {
   EXPECT_TRUE(fs::is_empty(o.official));
   EXPECT_EQ(o.run("--exporta --pasta").status, 2);
   EXPECT_EQ(o.run("--repara-indice 11144477735").status, 2);
+}
+
+// The attribute `name` of the first element whose text holds `marker`.
+std::string attribute(const std::string& xml, const std::string& marker, const std::string& name) {
+  const std::size_t at = xml.find(marker);
+  if (at == std::string::npos) return "<no element>";
+  const std::size_t start = xml.rfind('<', at);
+  const std::size_t end = xml.find('>', at);
+  const std::string element = xml.substr(start, end - start);
+  const std::size_t a = element.find(" " + name + "=\"");
+  if (a == std::string::npos) return "<no attribute>";
+  const std::size_t v = a + name.size() + 3;
+  return element.substr(v, element.find('"', v) - v);
+}
+
+// A folder made with the delivered reference tables: a taxpayer living in
+// SÃO PAULO who sold a flat there for 500.000,00 in one payment and shares
+// of a company of CAMPINAS in instalments not yet all received.
+TEST(Exporta, MunicipalityCodesAndTheLiteralTextsFromTheDeliveredTables) {
+  Office o;
+  ASSERT_FALSE(tx::shell::install_reference_tables(o.dir.string() + "/", tx::shell::testing::reference_folder())
+                   .empty());
+  {
+    RecordingHost host;
+    Tables t{host};
+    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = o.dir.string() + "/";
+    t.places.NUSU = "01";
+    ASSERT_TRUE(t.ABERTURA(9));
+    WorkArea& reg = t.area(9);
+    ASSERT_TRUE(reg.go_top());
+    reg.replace_text("MUNICIPIO", "SÃO PAULO"_cp.str());
+    reg.replace_text("UF", "SP");
+    reg.replace_text("CODMUNI", "7107");
+    ASSERT_TRUE(t.ABERTURA(7));
+    t.SELECT(7);
+    ASSERT_TRUE(t.ADD_REC(1));
+    WorkArea& g = t.area(7);
+    g.replace_text("CPF", "11144477735");
+    g.replace_number("BEM_NRO", Decimal(1));
+    g.replace_number("TIPO_BEM", Decimal(1));
+    g.replace_text("ESPC_BEM", "APARTAMENTO NA PAULISTA");
+    g.replace_text("MUNICIMO", "SÃO PAULO"_cp.str());
+    g.replace_text("UFIMO", "SP");
+    g.replace_number("VAL_ALI", Decimal(500000));
+    g.replace_number("CUS_ATUAL", Decimal(300000));
+    g.replace_text("VEN_PRAZO", "N");
+    g.replace_text("PEQ_VALOR", "N");
+    g.replace_text("VENDAANT", "N");
+    g.replace_date("DATA_ALI", Date::ymd(2013, 6, 10));
+    ASSERT_TRUE(t.ADD_REC(1));
+    g.replace_text("CPF", "11144477735");
+    g.replace_number("BEM_NRO", Decimal(2));
+    g.replace_number("TIPO_BEM", Decimal(3));
+    g.replace_number("TIPOPART", Decimal(2));
+    g.replace_text("ESPC_BEM", "QUOTAS DA EMPRESA");
+    g.replace_text("CID_SOCIE", "CAMPINAS");
+    g.replace_text("EST_SOCIE", "SP");
+    g.replace_number("VAL_ALI", Decimal(100000));
+    g.replace_number("VAL_RECOL", Decimal(40000));
+    g.replace_number("CUS_ATUAL", Decimal(80000));
+    g.replace_text("VEN_PRAZO", "S");
+    g.replace_text("PEQ_VALOR", "N");
+    g.replace_text("VENDAANT", "N");
+    g.replace_date("DATA_ALI", Date::ymd(2013, 6, 10));
+    t.FECHA_TUDO();
+  }
+  ProgramRun r = o.run("--exporta --destino '" + o.official.string() + "' 11144477735");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string xml = o.slurp(o.official / "11144477735" / "11144477735.xml");
+  std::string why;
+  EXPECT_TRUE(tx::exchange::testing::xmllint_accepts(xml, &why)) << why;
+  // The address and the sale, each looked up in the delivered table.
+  EXPECT_EQ(attribute(xml, "<contribuinte ", "municipio"), "7107");
+  EXPECT_EQ(attribute(xml, "descricao=\"APARTAMENTO NA PAULISTA\"", "enderecoMunicipio"), "7107");
+  EXPECT_EQ(attribute(xml, "descricao=\"QUOTAS DA EMPRESA\"", "municipio"), "6291");
+  // A sale of 500.000,00: the exemption questions are a single space each.
+  for (const char* name : {"indConjuntoBensSuperiorAoLimiteIsencao", "indMP252", "indOutraAlienacao",
+                           "indPropriedadeOutroImov"})
+    EXPECT_EQ(attribute(xml, "descricao=\"APARTAMENTO NA PAULISTA\"", name), " ") << name;
+  // Instalments still to come: the last one's date is the blank date text.
+  EXPECT_EQ(attribute(xml, "descricao=\"QUOTAS DA EMPRESA\"", "indRecebimentoUltimaParcela"), "N");
+  EXPECT_EQ(attribute(xml, "descricao=\"QUOTAS DA EMPRESA\"", "dataRecebimentoUltimaParcela"), " / / ");
+  EXPECT_EQ(attribute(xml, "descricao=\"APARTAMENTO NA PAULISTA\"", "dataRecebimentoUltimaParcela"),
+            "28/12/2013");
 }
 
 }  // namespace
