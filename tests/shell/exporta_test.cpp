@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "../exchange/xml_check.hpp"
 #include "base/codepage.hpp"
+#include "exchange/official_index.hpp"
 #include "program_run.hpp"
 #include "shell/reference_data.hpp"
 #include "startup_fixture.hpp"
@@ -30,7 +32,8 @@ struct Office {
                  ("tx_exporta_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
   fs::path official = dir / "RECEITA";
 
-  Office() {
+  // With `one_open` the third taxpayer is open on terminal 03.
+  explicit Office(bool one_open = true) {
     fs::create_directories(official);
     RecordingHost host;
     Tables t{host};
@@ -38,7 +41,7 @@ struct Office {
     t.places.NUSU = "01";
     for (int n : {1, 2, 9}) EXPECT_TRUE(t.ABERTURA(n));
     for (auto [cpf, nusuat] : {std::pair{"11144477735", ""}, std::pair{"52998224725", ""},
-                               std::pair{"12345678909", "03"}}) {
+                               std::pair{"12345678909", one_open ? "03" : ""}}) {
       t.SELECT(9);
       EXPECT_TRUE(t.ADD_REC(1));
       t.area(9).replace_text("CPF", cpf);
@@ -58,9 +61,9 @@ struct Office {
   }
   ~Office() { fs::remove_all(dir); }
 
-  ProgramRun run(const std::string& args) const {
+  ProgramRun run(const std::string& args, const std::string& env = "") const {
     return tx::shell::testing::run_program(
-        "TX2014_HOJE=15/04/2014 TX2014_AGORA=10:30:00 DVE2014='" + dir.string() + "' ", args + " 2>&1");
+        env + " TX2014_HOJE=15/04/2014 TX2014_AGORA=10:30:00 DVE2014='" + dir.string() + "' ", args + " 2>&1");
   }
   std::string slurp(const fs::path& p) const {
     std::ifstream f(p, std::ios::binary);
@@ -125,6 +128,72 @@ TEST(Exporta, NoOfficialFolderIsAnError) {
   EXPECT_TRUE(fs::is_empty(o.official));
   EXPECT_EQ(o.run("--exporta --pasta").status, 2);
   EXPECT_EQ(o.run("--repara-indice 11144477735").status, 2);
+}
+
+// The CPFs the official index lists, and those whose declaration file is in
+// place; what else the official folder holds besides them.
+struct OfficialFolder {
+  std::set<std::string> listed, present;
+  std::vector<std::string> litter;  // temporary files, lock files, copies
+};
+
+OfficialFolder look(const Office& o) {
+  OfficialFolder f;
+  if (fs::exists(o.official / "iddeclaracoes.xml")) {
+    std::optional<tx::exchange::ParsedIndex> idx = tx::exchange::read_index(o.slurp(o.official / "iddeclaracoes.xml"));
+    EXPECT_TRUE(idx) << "index unreadable";
+    if (idx)
+      for (const auto& e : idx->entries) f.listed.insert(tx::exchange::entry_cpf_digits(e));
+  }
+  for (const auto& e : fs::recursive_directory_iterator(o.official)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_directory() || name == "iddeclaracoes.xml" || name.ends_with(".tx2014")) continue;
+    if (name == e.path().parent_path().filename().string() + ".xml") f.present.insert(name.substr(0, 11));
+    else f.litter.push_back(name);
+  }
+  return f;
+}
+
+// An export stopped by kill -9 at any point of its second taxpayer leaves an
+// index that lists exactly the declaration files in place - except between
+// the two renames that put the file and then the index in place, where the
+// next run lists it. The next run leaves nothing of the stopped one: no
+// temporary file, no lock file, no copy of our own file.
+TEST(Exporta, StoppedAtAnyPointLeavesAnIndexOfTheFilesThere) {
+  const struct Stop {
+    const char* point;
+    std::set<std::string> present;
+    bool listed_at_once;
+  } stops[] = {{"arquivo:2", {"11144477735"}, true},
+               {"indice:2", {"11144477735"}, true},
+               {"renomeado:2", {"11144477735", "52998224725"}, false},
+               {"listado:2", {"11144477735", "52998224725"}, true}};
+  for (const Stop& s : stops) {
+    Office o(false);
+    const std::string dest = " --destino '" + o.official.string() + "'";
+    ProgramRun r = o.run("--exporta" + dest, std::string("TX2014_PARADA=") + s.point);
+    EXPECT_NE(r.status, 0) << s.point << r.out;
+    EXPECT_EQ(r.out.find("529.982.247-25  exportado"), std::string::npos) << s.point << r.out;
+    OfficialFolder f = look(o);
+    EXPECT_EQ(f.present, s.present) << s.point;
+    if (s.listed_at_once) EXPECT_EQ(f.listed, f.present) << s.point;
+    else EXPECT_EQ(f.listed, std::set<std::string>{"11144477735"}) << s.point;
+
+    // The next run: one taxpayer of its own.
+    r = o.run("--exporta" + dest + " 12345678909");
+    EXPECT_EQ(r.status, 0) << s.point << r.out;
+    f = look(o);
+    EXPECT_EQ(f.listed, f.present) << s.point;
+    EXPECT_TRUE(f.present.count("12345678909")) << s.point;
+    EXPECT_TRUE(f.litter.empty()) << s.point << ": " << (f.litter.empty() ? "" : f.litter[0]);
+    // Then all of them again: no copy (.bak) of the files we wrote.
+    r = o.run("--exporta" + dest);
+    EXPECT_EQ(r.status, 0) << s.point << r.out;
+    f = look(o);
+    EXPECT_EQ(f.listed, (std::set<std::string>{"11144477735", "52998224725", "12345678909"})) << s.point;
+    EXPECT_EQ(f.listed, f.present) << s.point;
+    EXPECT_TRUE(f.litter.empty()) << s.point << ": " << (f.litter.empty() ? "" : f.litter[0]);
+  }
 }
 
 // The attribute `name` of the first element whose text holds `marker`.
