@@ -281,8 +281,9 @@ IndexResult IndexUpdate::begin(storage::StorageHost& host) {
     if (left && !left->entries.empty()) {
       const IndexEntry& last = left->entries.back();
       const std::string cpf = entry_cpf_digits(last);
-      if (cpf.size() == 11 && platform::exists(declaration_path(folder_, cpf)) &&
-          !waiting_file(folder_, cpf, *platform::temp_owner(name)))
+      const std::optional<pid_t> owner = platform::temp_owner(name);
+      if (owner && cpf.size() == 11 && platform::exists(declaration_path(folder_, cpf)) &&
+          !waiting_file(folder_, cpf, *owner))
         settled_.push_back(last);
     }
     left_.push_back(dir + name);
