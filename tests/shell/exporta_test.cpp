@@ -81,6 +81,10 @@ TEST(Exporta, ExportsTheFolderSkipsTheOpenOneAndListsTheFiles) {
   EXPECT_NE(r.out.find("529.982.247-25  exportado: "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("123.456.789-09  não exportado: declaração aberta no terminal 03"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("2 contribuinte(s) exportado(s), 1 não exportado(s), 0 com erro"), std::string::npos) << r.out;
+  // Paths shown as Linux shows them.
+  EXPECT_NE(r.out.find("exportado: " + (o.official / "11144477735" / "11144477735.xml").string()), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find('\\'), std::string::npos) << r.out;
   for (const char* cpf : {"11144477735", "52998224725"}) {
     const std::string xml = o.slurp(o.official / cpf / (std::string(cpf) + ".xml"));
     std::string why;
