@@ -105,7 +105,7 @@ TEST(OwnedTemp, OnlyTheLeftoversOfWritersThatAreGone) {
   EXPECT_FALSE(fs::exists(old_build));
   EXPECT_TRUE(fs::exists(f.dir / ("IMP0914.DBF." + d + ".Q1w2E3")));  // another file's
   EXPECT_EQ(remove_leftovers(f.path()), 2);
-  for (const std::string& kept : {"IMP0914.DBF", "IMP0914.CDX", "iddeclaracoes.xml", "IMP0914.CDX.~tx" + a + "-0",
+  for (const std::string& kept : std::vector<std::string>{"IMP0914.DBF", "IMP0914.CDX", "iddeclaracoes.xml", "IMP0914.CDX.~tx" + a + "-0",
                                   "IMP0914.CDX.~tx" + std::to_string(::getpid()) + "-7", "IMP0214.CDX.~tx" + d + "-0",
                                   "IMP0214.CDX.Zz9yXx"})
     EXPECT_TRUE(fs::exists(f.dir / kept)) << kept;
