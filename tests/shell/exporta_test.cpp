@@ -233,35 +233,24 @@ TEST(Exporta, MunicipalityCodesAndTheLiteralTextsFromTheDeliveredTables) {
     reg.replace_text("CODMUNI", "7107");
     ASSERT_TRUE(t.ABERTURA(7));
     t.SELECT(7);
-    ASSERT_TRUE(t.ADD_REC(1));
-    WorkArea& g = t.area(7);
-    g.replace_text("CPF", "11144477735");
-    g.replace_number("BEM_NRO", Decimal(1));
-    g.replace_number("TIPO_BEM", Decimal(1));
-    g.replace_text("ESPC_BEM", "APARTAMENTO NA PAULISTA");
-    g.replace_text("MUNICIMO", "SÃO PAULO"_cp.str());
-    g.replace_text("UFIMO", "SP");
-    g.replace_number("VAL_ALI", Decimal(500000));
-    g.replace_number("CUS_ATUAL", Decimal(300000));
-    g.replace_text("VEN_PRAZO", "N");
-    g.replace_text("PEQ_VALOR", "N");
-    g.replace_text("VENDAANT", "N");
-    g.replace_date("DATA_ALI", Date::ymd(2013, 6, 10));
-    ASSERT_TRUE(t.ADD_REC(1));
-    g.replace_text("CPF", "11144477735");
-    g.replace_number("BEM_NRO", Decimal(2));
-    g.replace_number("TIPO_BEM", Decimal(3));
-    g.replace_number("TIPOPART", Decimal(2));
-    g.replace_text("ESPC_BEM", "QUOTAS DA EMPRESA");
-    g.replace_text("CID_SOCIE", "CAMPINAS");
-    g.replace_text("EST_SOCIE", "SP");
-    g.replace_number("VAL_ALI", Decimal(100000));
-    g.replace_number("VAL_RECOL", Decimal(40000));
-    g.replace_number("CUS_ATUAL", Decimal(80000));
-    g.replace_text("VEN_PRAZO", "S");
-    g.replace_text("PEQ_VALOR", "N");
-    g.replace_text("VENDAANT", "N");
-    g.replace_date("DATA_ALI", Date::ymd(2013, 6, 10));
+    // A sale of this year by the taxpayer, on 10/06/2013, not of small value.
+    auto sale = [&](std::initializer_list<std::pair<const char*, std::string>> texts,
+                    std::initializer_list<std::pair<const char*, long>> numbers) {
+      ASSERT_TRUE(t.ADD_REC(1));
+      WorkArea& g = t.area(7);
+      g.replace_text("CPF", "11144477735");
+      g.replace_text("PEQ_VALOR", "N");
+      g.replace_text("VENDAANT", "N");
+      g.replace_date("DATA_ALI", Date::ymd(2013, 6, 10));
+      for (const auto& [field, text] : texts) g.replace_text(field, text);
+      for (const auto& [field, value] : numbers) g.replace_number(field, Decimal(value));
+    };
+    sale({{"ESPC_BEM", "APARTAMENTO NA PAULISTA"}, {"MUNICIMO", "SÃO PAULO"_cp.str()}, {"UFIMO", "SP"},
+          {"VEN_PRAZO", "N"}},
+         {{"BEM_NRO", 1}, {"TIPO_BEM", 1}, {"VAL_ALI", 500000}, {"CUS_ATUAL", 300000}});
+    sale({{"ESPC_BEM", "QUOTAS DA EMPRESA"}, {"CID_SOCIE", "CAMPINAS"}, {"EST_SOCIE", "SP"}, {"VEN_PRAZO", "S"}},
+         {{"BEM_NRO", 2}, {"TIPO_BEM", 3}, {"TIPOPART", 2}, {"VAL_ALI", 100000}, {"VAL_RECOL", 40000},
+          {"CUS_ATUAL", 80000}});
     t.FECHA_TUDO();
   }
   ProgramRun r = o.run("--exporta --destino '" + o.official.string() + "' 11144477735");
