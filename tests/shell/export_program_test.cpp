@@ -71,7 +71,7 @@ TEST_F(ExportProgram, CommandSixtyOneExportsTheTaxpayerChosen) {
 TEST_F(ExportProgram, ChooserShowsTheDataFolderWithoutABackslash) {
   prepare(0, true);
   Result r = run(answer("{Alt-I}") + "{Tick*2}");
-  EXPECT_NE(r.where.find(folder + " "), std::string::npos) << r.where;
+  EXPECT_NE(r.where.find(": " + folder + "\n"), std::string::npos) << r.where;
   EXPECT_EQ(r.where.find('\\'), std::string::npos) << r.where;
 }
 

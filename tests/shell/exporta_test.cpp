@@ -170,25 +170,26 @@ TEST(Exporta, StoppedAtAnyPointLeavesAnIndexOfTheFilesThere) {
     bool listed_at_once;
   } stops[] = {{"arquivo:2", {"11144477735"}, true},
                {"indice:2", {"11144477735"}, true},
-               {"renomeado:2", {"11144477735", "52998224725"}, false},
-               {"listado:2", {"11144477735", "52998224725"}, true}};
+               {"renomeado:2", {"11144477735", "12345678909"}, false},
+               {"listado:2", {"11144477735", "12345678909"}, true}};
   for (const Stop& s : stops) {
     Office o(false);
     const std::string dest = " --destino '" + o.official.string() + "'";
     ProgramRun r = o.run("--exporta" + dest, std::string("TX2014_PARADA=") + s.point);
     EXPECT_NE(r.status, 0) << s.point << r.out;
-    EXPECT_EQ(r.out.find("529.982.247-25  exportado"), std::string::npos) << s.point << r.out;
+    EXPECT_NE(r.out.find("111.444.777-35  exportado"), std::string::npos) << s.point << r.out;
+    EXPECT_EQ(r.out.find("123.456.789-09  exportado"), std::string::npos) << s.point << r.out;
     OfficialFolder f = look(o);
     EXPECT_EQ(f.present, s.present) << s.point;
     if (s.listed_at_once) EXPECT_EQ(f.listed, f.present) << s.point;
     else EXPECT_EQ(f.listed, std::set<std::string>{"11144477735"}) << s.point;
 
     // The next run: one taxpayer of its own.
-    r = o.run("--exporta" + dest + " 12345678909");
+    r = o.run("--exporta" + dest + " 52998224725");
     EXPECT_EQ(r.status, 0) << s.point << r.out;
     f = look(o);
     EXPECT_EQ(f.listed, f.present) << s.point;
-    EXPECT_TRUE(f.present.count("12345678909")) << s.point;
+    EXPECT_TRUE(f.present.count("52998224725")) << s.point;
     EXPECT_TRUE(f.litter.empty()) << s.point << ": " << (f.litter.empty() ? "" : f.litter[0]);
     // Then all of them again: no copy (.bak) of the files we wrote.
     r = o.run("--exporta" + dest);
@@ -228,9 +229,11 @@ TEST(Exporta, MunicipalityCodesAndTheLiteralTextsFromTheDeliveredTables) {
     ASSERT_TRUE(t.ABERTURA(9));
     WorkArea& reg = t.area(9);
     ASSERT_TRUE(reg.go_top());
+    ASSERT_TRUE(reg.lock_record());
     reg.replace_text("MUNICIPIO", "SÃO PAULO"_cp.str());
     reg.replace_text("UF", "SP");
     reg.replace_text("CODMUNI", "7107");
+    ASSERT_TRUE(reg.commit());
     ASSERT_TRUE(t.ABERTURA(7));
     t.SELECT(7);
     // A sale of this year by the taxpayer, on 10/06/2013, not of small value.

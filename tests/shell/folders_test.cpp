@@ -17,6 +17,7 @@
 #include "base/xbase.hpp"
 #include "platform/console_headless.hpp"
 #include "screen/screen_storage_host.hpp"
+#include "platform/paths.hpp"
 #include "shell/config_record.hpp"
 
 namespace tx::shell {
