@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "base/codepage.hpp"
-#include "platform/owned_temp.hpp"
 #include "platform/paths.hpp"
 
 namespace tx::exchange {
@@ -110,7 +109,6 @@ FileResult DeclarationWrite::prepare(const std::string& folder, const std::strin
                      " Não sendo igual, corrija esse endereço no menu Env. Receita        "_cp.str(),
                      platform::shown_path(dir)});
   }
-  platform::remove_leftovers(platform::create_path(dir));
   file_ = declaration_path(folder, cpf);
   const std::string stamp_file = folder + cpf + "\\" + cpf + ".tx2014";
   std::vector<std::string> ours;
@@ -135,7 +133,8 @@ FileResult DeclarationWrite::prepare(const std::string& folder, const std::strin
   if (!temp_->ok() || !temp_->write(xml) || !temp_->flush()) {
     const int code = dos_error(errno);
     temp_.reset();
-    return failed({"Problemas na gravação da Declaração."_cp.str(), VEJAERRO(code == 0 ? 5 : code, platform::shown_path(file_))});
+    return failed({"Problemas na gravação da Declaração."_cp.str(),
+                   VEJAERRO(code == 0 ? 5 : code, platform::shown_path(file_))});
   }
   return {};
 }
@@ -143,7 +142,8 @@ FileResult DeclarationWrite::prepare(const std::string& folder, const std::strin
 FileResult DeclarationWrite::put_in_place() {
   if (!temp_ || !temp_->commit()) {
     const int code = dos_error(errno);
-    return failed({"Problemas na gravação da Declaração."_cp.str(), VEJAERRO(code == 0 ? 5 : code, platform::shown_path(file_))});
+    return failed({"Problemas na gravação da Declaração."_cp.str(),
+                   VEJAERRO(code == 0 ? 5 : code, platform::shown_path(file_))});
   }
   temp_.reset();
   return {};

@@ -19,7 +19,6 @@
 //       1. the CPF's folder is made when missing (one level: the official
 //          program's folder must exist) - else the three-line message
 //          "Problemas ao criar a pasta indicada abaixo. ..." and the folder;
-//          what stopped writers left in it is removed (owned_temp.hpp);
 //       2. a <CPF>.xml that this system did not write (changed by the
 //          official program since, or never ours) is kept first as
 //          <CPF>.xml.bak - the operator's work in the official program is

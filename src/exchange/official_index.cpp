@@ -338,7 +338,12 @@ IndexResult IndexUpdate::replace(const std::vector<IndexEntry>& entries, const s
     return {false, {"Problemas na gravação da Declaração."_cp.str(), from_utf8(t.error())}};
   if (in_place) {
     IndexResult r = in_place();
-    if (!r.ok) return r;
+    if (!r.ok) {
+      // The declaration stays as it was; what a stopped export left is
+      // still listed.
+      if (!settled_.empty()) replace({}, moment);
+      return r;
+    }
   }
   if (!t.commit()) {
     return {false,
