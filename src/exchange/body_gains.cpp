@@ -35,7 +35,7 @@ constexpr Field kImovel[] = {
     {"custoCorretagem", Enc::Money, "VAL_CORR"},
     {"dataFimPermanencia", Enc::Date, "@fim"},
     {"dataInicioPermanencia", Enc::Date, "@inicio"},
-    {"dataRecebimentoUltimaParcela", Enc::Raw, "@ultimaData"},
+    {"dataRecebimentoUltimaParcela", Enc::Kept, "@ultimaData"},
     {"descricao", Enc::Text, "ESPC_BEM"},
     {"enderecoBairro", Enc::Text, "BAIRIMO"},
     {"enderecoCEP", Enc::Raw, "CEPIMO"},
@@ -49,10 +49,10 @@ constexpr Field kImovel[] = {
     {"impostoDevido", Enc::Money, "@due"},
     {"impostoPago", Enc::Money, "@paid"},
     {"indAlienacaoPrazo", Enc::Raw, "VEN_PRAZO"},
-    {"indConjuntoBensSuperiorAoLimiteIsencao", Enc::Raw, "@acimaLimite"},
-    {"indMP252", Enc::Raw, "@mp252"},
-    {"indOutraAlienacao", Enc::Raw, "@outra"},
-    {"indPropriedadeOutroImov", Enc::Raw, "@outra"},
+    {"indConjuntoBensSuperiorAoLimiteIsencao", Enc::Kept, "@acimaLimite"},
+    {"indMP252", Enc::Kept, "@mp252"},
+    {"indOutraAlienacao", Enc::Kept, "@outra"},
+    {"indPropriedadeOutroImov", Enc::Kept, "@outra"},
     {"indRecebimentoUltimaParcela", Enc::Raw, "@ultima"},
     {"indReforma", Enc::Raw, "@reforma"},
     {"naturezaOperacao", Enc::Literal, "1"},
@@ -86,14 +86,14 @@ constexpr Field kMovel[] = {
     {"custoCorretagem", Enc::Money, "VAL_CORR"},
     {"dataFimPermanencia", Enc::Date, "@fim"},
     {"dataInicioPermanencia", Enc::Date, "@inicio"},
-    {"dataRecebimentoUltimaParcela", Enc::Raw, "@ultimaData"},
+    {"dataRecebimentoUltimaParcela", Enc::Kept, "@ultimaData"},
     {"descricao", Enc::Text, "ESPC_BEM"},
     {"flagSemRegistroPublico", Enc::Raw, "SUJREG"},
     {"impostoDevido", Enc::Money, "@due"},
     {"impostoPago", Enc::Money, "@paid"},
     {"indAlienacaoAnoAnterior", Enc::Raw, "VENDAANT"},
     {"indAlienacaoPrazo", Enc::Raw, "VEN_PRAZO"},
-    {"indConjuntoBensSuperiorAoLimiteIsencao", Enc::Raw, "@acimaLimite"},
+    {"indConjuntoBensSuperiorAoLimiteIsencao", Enc::Kept, "@acimaLimite"},
     {"indRecebimentoUltimaParcela", Enc::Raw, "@ultima"},
     {"naturezaOperacao", Enc::Literal, "1"},
     {"nomeNaturezaOperacao", Enc::Text, "NATUOPER"},
@@ -116,7 +116,7 @@ constexpr Field kSocietaria[] = {
     {"dataAlienacao", Enc::Date, "DATA_ALI"},
     {"dataFimPermanencia", Enc::Date, "@fim"},
     {"dataInicioPermanencia", Enc::Date, "@inicio"},
-    {"dataRecebimentoUltimaParcela", Enc::Raw, "@ultimaData"},
+    {"dataRecebimentoUltimaParcela", Enc::Kept, "@ultimaData"},
     {"descricao", Enc::Text, "ESPC_BEM", "", "", 60},
     {"especie", Enc::Text, "@especie"},
     {"ganhoCapital", Enc::Money, "@gain"},
@@ -126,7 +126,7 @@ constexpr Field kSocietaria[] = {
     {"impostoRendaFonte", Enc::Money, "@withheld"},
     {"indAlienacaoAnoAnterior", Enc::Raw, "VENDAANT"},
     {"indAlienacaoPrazo", Enc::Raw, "VEN_PRAZO"},
-    {"indConjuntoBensSuperiorAoLimiteIsencao", Enc::Raw, "@acimaLimite"},
+    {"indConjuntoBensSuperiorAoLimiteIsencao", Enc::Kept, "@acimaLimite"},
     {"indRecebimentoUltimaParcela", Enc::Raw, "@ultima"},
     {"municipio", Enc::Text, "@municipio"},
     {"nomeEspecie", Enc::Raw, "@nomeEspecie"},
@@ -146,7 +146,7 @@ constexpr Field kReforma[] = {
     {"ano", Enc::Raw, "@ano"},
     {"coeficienteCusto", Enc::Ratio, "PER_CUST"},
     {"mes", Enc::Raw, "@mes"},
-    {"numeroItem", Enc::Count, "@detalhe"},
+    {"numeroItem", Enc::Count, "@numero"},
     {"percentualReducao7713", Enc::Whole, "PER_RED"},
     {"percentualReducaoFR1", Enc::Ratio, "@fr1"},
     {"percentualReducaoFR2", Enc::Ratio, "@fr2"},
@@ -193,7 +193,7 @@ constexpr Field kCPGCMonth[] = {
     {"impostoPago", Enc::Money, "@pagoMes"},
     {"impostoRendaFonte", Enc::Money, "@fonteMes"},
     {"mesRecebimento", Enc::Count, "@mes"},
-    {"numeroItem", Enc::Count, "@mes"},
+    {"numeroItem", Enc::Count, "@numero"},
     {"valorRecebido", Enc::Money, "@recebidoMes"},
 };
 
@@ -210,7 +210,7 @@ constexpr Field kConsolidacao[] = {
 
 constexpr Field kQuota[] = {
     {"codigoEspecie", Enc::Count, "@especie"},
-    {"numeroItem", Enc::Count, "@detalhe"},
+    {"numeroItem", Enc::Count, "@numero"},
     {"quantidadeAlienada", Enc::Whole, "MOV_ACAO"},
     {"valorCusto", Enc::Money, "@custo"},
     {"valorPonderado", Enc::Ratio, "CM_PONDER"},
@@ -415,14 +415,15 @@ void real_estate(Doc& doc, const Row& r, long numero) {
   s.set("@percFR1", r.number("FATOR1") / r2 * Decimal(100));
   s.set("@percFR2", r.number("FATOR2") / r3 * Decimal(100));
   s.set("@municipio", doc.d.municipality_code(r.text("MUNICIMO"), r.text("UFIMO")));
-  // The limits of the exemption; the official program reads an empty value
-  // where these are blank.
-  s.set("@acimaLimite", ali < Decimal::val("35000.01") ? std::string(peq == "S" ? "N" : "S") : std::string());
+  // The limits of the exemption: outside them each question is answered
+  // with a single space, as the official program writes it.
+  const std::string unanswered = " ";
+  s.set("@acimaLimite", ali < Decimal::val("35000.01") ? std::string(peq == "S" ? "N" : "S") : unanswered);
   const Decimal perart = r.number("PERART31");
-  s.set("@mp252", perart.is_zero() ? std::string() : perart == Decimal(100) ? std::string("I") : std::string("P"));
+  s.set("@mp252", perart.is_zero() ? unanswered : perart == Decimal(100) ? std::string("I") : std::string("P"));
   s.set("@outra", ali > Decimal::val("35000.01") && ali < Decimal::val("440000.01")
                       ? yes(r.number("VAL_TRIBU") > Decimal())
-                      : std::string());
+                      : unanswered);
   s.set("@reforma", sale.this_year ? yes(r.trimmed("PARCOMPRA") == "S") : std::string());
   if (r.trimmed("USU_440") == "S") s.set("@percAplicado", ratio(perart));
   else s.set("@percAplicado", std::string(exempt ? "100" : ""));
@@ -431,13 +432,11 @@ void real_estate(Doc& doc, const Row& r, long numero) {
 
   doc.x.open("colCustoAquisicao").attr("tipoItens", "serpro.ppgd.irpf.ganhosdecapital.ItemDadosReforma").close();
   if (sale.this_year && r.trimmed("PARCOMPRA") == "S") {
-    long n = 0;
     for (const Row* d : sale.details) {
       Scope ds(s, d);
       const Date when = d->date("DATA_CUST");
       ds.set("@ano", when.empty() ? std::string() : std::to_string(when.year()));
       ds.set("@mes", when.empty() ? std::string() : STRZERO(Decimal(when.month()), 2));
-      ds.set("@detalhe", Decimal(++n));
       ds.set("@fr1", d->number("PER_RED1") * Decimal(100));
       ds.set("@fr2", d->number("PER_RED2") * Decimal(100));
       element_ends(doc.x, "item", ds, kReforma);
@@ -492,7 +491,7 @@ void shareholding(Doc& doc, const Row& r, long numero) {
       long species = d->number("TIPO_ACAO").to_long();
       if (species == 0 || species > 4) species = 3;
       ds.set("@especie", Decimal(species));
-      ds.set("@detalhe", Decimal(++n));
+      ++n;
       ds.set("@custo", d->number("MOV_ACAO") * d->number("CM_PONDER"));
       element_ends(doc.x, "item", ds, kQuota);
     }

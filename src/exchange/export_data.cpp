@@ -66,15 +66,18 @@ const std::vector<Row>& ExportData::of(int area) const {
 }
 
 std::string ExportData::country_name(std::string_view code) const {
-  if (!refs) return {};
-  auto it = refs->countries.find(ALLTRIM(code));
-  return it == refs->countries.end() ? std::string() : it->second;
+  if (!refs || !refs->lookups || ALLTRIM(code).empty()) return {};
+  std::optional<entry::RefRow> c = refs->lookups->country(code);
+  return c ? ALLTRIM(c->name) : std::string();
 }
 
+// The state's municipality of that name, as the identification form finds
+// it: by name, by the shorter form a register keeps of a long name, or by
+// the name without its accents.
 std::string ExportData::municipality_code(std::string_view name, std::string_view uf) const {
-  if (!refs) return {};
-  auto it = refs->municipalities.find(UPPER(ALLTRIM(name)) + UPPER(ALLTRIM(uf)));
-  return it == refs->municipalities.end() ? std::string() : it->second;
+  if (!refs || !refs->lookups || ALLTRIM(name).empty()) return {};
+  std::optional<entry::MunicipalityRow> m = refs->lookups->municipality(UPPER(ALLTRIM(uf)), UPPER(ALLTRIM(name)));
+  return m ? ALLTRIM(m->code) : std::string();
 }
 
 }  // namespace tx::exchange

@@ -14,13 +14,14 @@
 //                  24 assets, 25 debts, 26 payments, 27 capital gains and
 //                  variable income, 28 their details, 32 monthly income,
 //                  34 savings, 40 heirs' shares); the two rural sides; the
-//                  reference tables: countries (code -> name) and
-//                  municipalities (upper-case name + state -> code); the moment
-//                  of the export (today, "hh:mm:ss")
+//                  reference tables, looked up as the declaration's screens
+//                  look them up (ExportReferences); the moment of the export
+//                  (today, "hh:mm:ss")
 //   ExportData::of(n)   the rows of area n (none when absent)
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,6 +29,7 @@
 
 #include "base/date.hpp"
 #include "base/decimal.hpp"
+#include "entry/checks/validators.hpp"
 #include "entry/store/declaration_record.hpp"
 
 namespace tx::storage {
@@ -60,10 +62,12 @@ struct RuralSide {
   std::vector<Row> properties, assets, debts;
 };
 
-// The reference tables the file looks names up in, built once for a run.
+// The reference tables the file looks names up in: the lookups the
+// declaration's screens use (over the program folder's tables: the
+// countries read once, each municipality sought through the table's index),
+// built once for a run.
 struct ExportReferences {
-  std::map<std::string, std::string> countries;       // "105" -> "Brasil"
-  std::map<std::string, std::string> municipalities;  // "SAO PAULO" + "SP" -> "7107"
+  std::shared_ptr<const entry::References> lookups;  // none: no name is found
 };
 
 struct ExportData {

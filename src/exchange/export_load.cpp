@@ -48,12 +48,7 @@ void rural_side(storage::Tables& t, RuralSide& side, const Row* main) {
 }  // namespace
 
 ExportReferences export_references(storage::Tables& tables) {
-  ExportReferences r;
-  entry::TableReferences refs(tables);
-  for (const auto& c : refs.countries) r.countries[ALLTRIM(c.code)] = ALLTRIM(c.name);
-  for (const auto& m : refs.municipalities)
-    r.municipalities.emplace(UPPER(ALLTRIM(m.name)) + UPPER(ALLTRIM(m.uf)), ALLTRIM(m.code));
-  return r;
+  return ExportReferences{std::make_shared<entry::TableReferences>(tables)};
 }
 
 entry::StoreResult snapshot(entry::DeclarationStore& store, entry::OpenDeclaration& d, const LoadOptions& o,

@@ -14,8 +14,9 @@
 //       (nothing saved). The working copies are left loaded.
 //   release(store, decl)  leaves a load made for the export: the working
 //       copies emptied of it and closed, nothing written to the folder
-//   export_references(tables)  countries and municipalities of the
-//       reference tables, built once for a run
+//   export_references(tables)  the lookups of the declaration's screens over
+//       the program folder's reference tables, built once for a run (they
+//       use `tables` whenever a municipality is sought)
 #pragma once
 
 #include <string>

@@ -5,14 +5,13 @@
 #include "exchange/declaration_file.hpp"
 #include "exchange/official_index.hpp"
 #include "exchange/values.hpp"
+#include "platform/paths.hpp"
+#include "platform/process.hpp"
 
 namespace tx::exchange {
 
 FileResult deliver(const std::string& folder, const std::string& cpf, const std::string& xml,
-                   const std::string& moment, storage::StorageHost& host, std::vector<IndexEntry>* index_queue) {
-  // The file first; the index lists it only once it is whole in its place.
-  FileResult f = DISQUETE(folder, cpf, xml);
-  if (!f.ok) return f;
+                   const std::string& moment, storage::StorageHost& host) {
   // The index entry is the file's own identification record.
   std::string entry;
   const std::size_t at = xml.rfind("<copiaIdentificador");
@@ -20,11 +19,23 @@ FileResult deliver(const std::string& folder, const std::string& cpf, const std:
     const std::size_t end = xml.find("/>", at);
     entry = "<item" + xml.substr(at + 19, end + 2 - (at + 19));
   }
-  if (index_queue) {
-    index_queue->push_back({cpf_mask(cpf), entry});
-    return {};
-  }
-  IndexResult i = update_index(folder, cpf, entry, moment, host);
+  // Under the index's lock: the file written beside its old one, the new
+  // index beside the index, then both put in place one right after the
+  // other, so the index lists the declarations that are there.
+  IndexUpdate index(folder);
+  IndexResult i = index.begin(host);
+  if (!i.ok) return {false, i.message};
+  DeclarationWrite file;
+  FileResult f = file.prepare(folder, cpf, xml);
+  if (!f.ok) return f;
+  platform::stop_point("arquivo");
+  i = index.replace({{cpf_mask(cpf), entry}}, moment, [&] {
+    platform::stop_point("indice");
+    FileResult put = file.put_in_place();
+    platform::stop_point("renomeado");
+    return IndexResult{put.ok, put.message};
+  });
+  if (i.ok) platform::stop_point("listado");
   return {i.ok, i.message};
 }
 
@@ -54,7 +65,7 @@ ExportOutcome PREPARA(ExportUi& ui, const ExportSettings& s, entry::DeclarationS
   }
 
   // GERAR.
-  ui.host().status("Pasta " + s.LOCIRPF);
+  ui.host().status("Pasta " + platform::shown_path(s.LOCIRPF));
   DeclarationFile file = declaration_file(data);
   for (const auto& w : file.warnings) ui.tell(w, Tone::Warning);
   FileResult work = write_working_file(s.LOCTRAB + "Decla" + s.NUSU + ".xml", file.xml);
@@ -65,7 +76,7 @@ ExportOutcome PREPARA(ExportUi& ui, const ExportSettings& s, entry::DeclarationS
   }
 
   // DISQUETE and the index.
-  FileResult done = deliver(s.LOCIRPF, cpf, file.xml, moment_text(data.today, data.time), ui.host(), s.index_queue);
+  FileResult done = deliver(s.LOCIRPF, cpf, file.xml, moment_text(data.today, data.time), ui.host());
   ui.host().status("");
   if (!done.ok) {
     done.message.push_back("A declaração NÃO foi transferida para o programa da receita!"_cp.str());

@@ -13,10 +13,10 @@
 //   5. GERAR: the file (declaration_file.hpp; its warnings shown), written
 //      first as LOCTRAB + "Decla" + NUSU + ".xml"; a failure: "Os dados não
 //      foram transferidos para o programa da receita!";
-//   6. DISQUETE (official_files.hpp), then - only then - the index
-//      (official_index.hpp); a failure of either: its own lines and "A
-//      declaração NÃO foi transferida para o programa da receita!", with
-//      the index as it was;
+//   6. DISQUETE (official_files.hpp) and the index (official_index.hpp),
+//      the file put in place just before the index that lists it; a failure
+//      of either: its own lines and "A declaração NÃO foi transferida para
+//      o programa da receita!", with the file and the index as they were;
 //   7. "A declaração foi transferida para o programa da receita!" and, with
 //      ENV_STAT 1, the taxpayer's status becomes OPC_TRAN (through the
 //      store, under the register row's lock).
@@ -45,10 +45,6 @@ struct ExportSettings {
   int OPC_TRAN = 7;
   int OPCAO_1 = 0;  // the command running
   CpfDigitsCheck cpf_ok;
-  // A command over many taxpayers gathers the index entries here and
-  // writes them in one update at its end (after every file is in place);
-  // none: each export updates the index itself.
-  std::vector<IndexEntry>* index_queue = nullptr;
 };
 
 enum class Tone { Info, Warning, Error };
@@ -66,10 +62,11 @@ enum class ExportOutcome { Exported, Stopped, Failed };
 
 ExportOutcome PREPARA(ExportUi& ui, const ExportSettings& s, entry::DeclarationStore& store, const ExportData& data);
 
-// The official folder's declaration of a CPF: GERAR's file into DISQUETE,
-// then the index; the lines of the first failure.
+// The official folder's declaration of a CPF: GERAR's file put in place by
+// DISQUETE together with its entry in the index, under the index's lock
+// (official_index.hpp); the lines of the first failure, with the file and
+// the index as they were.
 FileResult deliver(const std::string& folder, const std::string& cpf, const std::string& xml,
-                   const std::string& moment, storage::StorageHost& host,
-                   std::vector<IndexEntry>* index_queue = nullptr);
+                   const std::string& moment, storage::StorageHost& host);
 
 }  // namespace tx::exchange

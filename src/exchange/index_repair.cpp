@@ -15,6 +15,7 @@
 #include "exchange/declaration_file.hpp"
 #include "exchange/official_index.hpp"
 #include "exchange/values.hpp"
+#include "platform/owned_temp.hpp"
 #include "platform/paths.hpp"
 #include "storage/workarea.hpp"
 
@@ -108,6 +109,17 @@ std::vector<std::string> repair_report(const RepairCounts& c) {
 RepairResult RECUP_INDICE(const std::string& folder, const std::vector<std::string>& data_folders,
                           const std::string& moment, storage::StorageHost& host) {
   RepairResult out;
+  // Under the index's lock from the first look to the new index: no export
+  // puts a declaration in place meanwhile.
+  IndexLock lock(folder);
+  if (!lock.acquire(host)) {
+    out.messages.push_back({"ATENÇÃO! Registro não disponível. Dado não será gravado."_cp.str()});
+    return out;
+  }
+  // What stopped exports and repairs left in the folder and the
+  // declarations' folders.
+  if (auto dir = platform::resolve(folder))
+    for (const std::string& left : platform::all_leftovers(*dir)) ::unlink((*dir + "/" + left).c_str());
   std::vector<std::string> names;
   for (const std::string& name : platform::list(folder, "*", platform::ListKind::Folders))
     if (eleven_digits(name)) names.push_back(name);
@@ -134,7 +146,7 @@ RepairResult RECUP_INDICE(const std::string& folder, const std::vector<std::stri
     std::optional<std::string> bytes = read_file(file);
     std::optional<std::string> entry = bytes ? stored_entry(*bytes) : std::nullopt;
     if (!entry) {
-      out.messages.push_back({"Erro de leitura "_cp + file});
+      out.messages.push_back({"Erro de leitura "_cp + platform::shown_path(file)});
       continue;
     }
     std::optional<entry::DeclarationRecord> rec = registered(data_folders, cpf);
@@ -167,11 +179,6 @@ RepairResult RECUP_INDICE(const std::string& folder, const std::vector<std::stri
   }
   host.status("");
   text += "</classe>";
-  IndexLock lock(folder);
-  if (!lock.acquire(host)) {
-    out.messages.push_back({"ATENÇÃO! Registro não disponível. Dado não será gravado."_cp.str()});
-    return out;
-  }
   std::string error;
   if (!platform::atomic_replace(folder + std::string(kIndexName), text, &error)) {
     out.messages.push_back({"Problemas na gravação da Declaração."_cp.str(), from_utf8(error)});

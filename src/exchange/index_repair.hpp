@@ -2,6 +2,10 @@
 // declaration folders of its data folder, for an official program that lost
 // its list of declarations.
 //
+//   0. the index's lock is taken for the whole repair (not had: "ATENÇÃO!
+//      Registro não disponível. Dado não será gravado."), and what stopped
+//      exports left (temporary files of processes that are gone,
+//      owned_temp.hpp) in the folder and its declarations' folders goes;
 //   1. the folders named by 11 digits, in name order (anything else in the
 //      data folder is left alone); none: "Não existem arquivos para serem
 //      recuperados! A Pasta esta correta?";
@@ -28,7 +32,7 @@
 //   3. the index: the `classe` start tag (kNamespace,
 //      "serpro.ppgd.irpf.ColecaoIdDeclaracao", tipoItens
 //      "serpro.ppgd.irpf.IdentificadorDeclaracao"), the entries,
-//      "</classe>" - written under the index lock, beside and renamed over;
+//      "</classe>" - written beside and renamed over;
 //   4. the report box "Recuperação de CPF´s do IRPF".
 #pragma once
 

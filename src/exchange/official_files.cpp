@@ -1,5 +1,6 @@
 #include "exchange/official_files.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -94,10 +95,10 @@ std::string content_stamp(std::string_view bytes) {
 FileResult write_working_file(const std::string& path, const std::string& xml) {
   const int err = write_plain(path, xml);
   if (err == 0) return {};
-  return failed({VEJAERRO(dos_error(err), path)});
+  return failed({VEJAERRO(dos_error(err), platform::shown_path(path))});
 }
 
-FileResult DISQUETE(const std::string& folder, const std::string& cpf, const std::string& xml) {
+FileResult DeclarationWrite::prepare(const std::string& folder, const std::string& cpf, const std::string& xml) {
   const std::string dir = folder + cpf;
   if (!platform::is_dir(dir)) {
     // One level: the official program's folder itself must be there.
@@ -105,25 +106,46 @@ FileResult DISQUETE(const std::string& folder, const std::string& cpf, const std
     if (!platform::is_dir(parent) || !platform::make_dirs(dir))
       return failed({"Problemas ao criar a pasta indicada abaixo. Confira se o "_cp.str(),
                      "programa da Receita foi instalado nesse micro e na pasta indicada abaixo"_cp.str(),
-                     " Não sendo igual, corrija esse endereço no menu Env. Receita        "_cp.str(), dir});
+                     " Não sendo igual, corrija esse endereço no menu Env. Receita        "_cp.str(),
+                     platform::shown_path(dir)});
   }
-  const std::string file = declaration_path(folder, cpf);
+  file_ = declaration_path(folder, cpf);
   const std::string stamp_file = folder + cpf + "\\" + cpf + ".tx2014";
-  if (std::optional<std::string> old = read_file(file)) {
-    std::optional<std::string> stamp = read_file(stamp_file);
-    if (!stamp || *stamp != content_stamp(*old)) {
+  std::vector<std::string> ours;
+  if (std::optional<std::string> stamps = read_file(stamp_file)) {
+    std::istringstream lines(*stamps);
+    for (std::string l; std::getline(lines, l);) ours.push_back(l);
+  }
+  std::string stamps = content_stamp(xml);
+  if (std::optional<std::string> old = read_file(file_)) {
+    const std::string old_stamp = content_stamp(*old);
+    if (std::find(ours.begin(), ours.end(), old_stamp) != ours.end()) {
+      stamps += "\n" + old_stamp;
+    } else {
       std::string error;
-      if (!platform::copy_file(file, file + ".bak", &error))
+      if (!platform::copy_file(file_, file_ + ".bak", &error))
         return failed({"Problemas na gravação da Declaração."_cp.str(), from_utf8(error)});
     }
   }
-  platform::TempFile t(file);
-  if (!t.ok() || !t.write(xml) || !t.commit()) {
-    const int code = dos_error(errno);
-    return failed({"Problemas na gravação da Declaração."_cp.str(), VEJAERRO(code == 0 ? 5 : code, file)});
-  }
   // Only a help for the next export: without it the file is kept as .bak.
-  write_plain(stamp_file, content_stamp(xml));
+  platform::atomic_replace(stamp_file, stamps + "\n");
+  temp_ = std::make_unique<platform::TempFile>(file_);
+  if (!temp_->ok() || !temp_->write(xml) || !temp_->flush()) {
+    const int code = dos_error(errno);
+    temp_.reset();
+    return failed({"Problemas na gravação da Declaração."_cp.str(),
+                   VEJAERRO(code == 0 ? 5 : code, platform::shown_path(file_))});
+  }
+  return {};
+}
+
+FileResult DeclarationWrite::put_in_place() {
+  if (!temp_ || !temp_->commit()) {
+    const int code = dos_error(errno);
+    return failed({"Problemas na gravação da Declaração."_cp.str(),
+                   VEJAERRO(code == 0 ? 5 : code, platform::shown_path(file_))});
+  }
+  temp_.reset();
   return {};
 }
 

@@ -12,25 +12,35 @@
 //   valid_cpf_folder(cpf, check)  a CPF becomes a folder name only when it
 //                          is 11 digits and `check` accepts its check digits
 //   write_working_file(path, xml)  LOCTRAB + "Decla" + NUSU + ".xml"
-//   DISQUETE(folder, cpf, xml)     <folder><CPF>\<CPF>.xml:
-//     1. the CPF's folder is made when missing (one level: the official
-//        program's folder must exist) - else the three-line message
-//        "Problemas ao criar a pasta indicada abaixo. ..." and the folder;
-//     2. a <CPF>.xml that is not the one this system wrote last (changed by
-//        the official program, or never ours) is kept first as
-//        <CPF>.xml.bak; what was written last is remembered in <CPF>.tx2014
-//        (size and checksum of the bytes);
-//     3. the new file is written beside the old one, flushed and renamed
-//        over it, so the folder never holds half a file.
+//   DeclarationWrite       DISQUETE, <folder><CPF>\<CPF>.xml, in two steps
+//                          so that the index is written between them
+//                          (official_index.hpp):
+//     prepare(folder, cpf, xml)
+//       1. the CPF's folder is made when missing (one level: the official
+//          program's folder must exist) - else the three-line message
+//          "Problemas ao criar a pasta indicada abaixo. ..." and the folder;
+//       2. a <CPF>.xml that this system did not write (changed by the
+//          official program since, or never ours) is kept first as
+//          <CPF>.xml.bak - the operator's work in the official program is
+//          never lost; what this system wrote is remembered in <CPF>.tx2014
+//          (size and checksum of the new bytes, and of the old ones until
+//          the new are in place, so an export stopped in between keeps no
+//          .bak of our own file);
+//       3. the new file is written beside the old one and flushed;
+//     put_in_place()  renamed over the old one, so the folder never holds
+//       half a file.
 //   Failures come back as the operator's lines; nothing is half done.
 //   read_file(path)        a whole file, none when it cannot be read
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/paths.hpp"
 
 namespace tx::exchange {
 
@@ -47,7 +57,16 @@ int dos_error(int linux_errno);
 bool valid_cpf_folder(std::string_view cpf, const CpfDigitsCheck& check);
 
 FileResult write_working_file(const std::string& path, const std::string& xml);
-FileResult DISQUETE(const std::string& folder, const std::string& cpf, const std::string& xml);
+
+class DeclarationWrite {
+ public:
+  FileResult prepare(const std::string& folder, const std::string& cpf, const std::string& xml);
+  FileResult put_in_place();
+
+ private:
+  std::unique_ptr<platform::TempFile> temp_;
+  std::string file_;
+};
 
 // The declaration file of a CPF in the official folder (program path).
 std::string declaration_path(const std::string& folder, const std::string& cpf);

@@ -1,6 +1,7 @@
 #include "exchange/official_index.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,8 +15,10 @@
 
 #include "base/codepage.hpp"
 #include "exchange/declaration_file.hpp"
+#include "exchange/official_files.hpp"
 #include "exchange/values.hpp"
 #include "platform/file_lock.hpp"
+#include "platform/owned_temp.hpp"
 #include "platform/paths.hpp"
 
 namespace tx::exchange {
@@ -208,18 +211,33 @@ std::string entry_cpf_digits(const IndexEntry& e) { return digits_of(e.cpf); }
 IndexLock::IndexLock(const std::string& folder) : path_(platform::create_path(folder + std::string(kIndexName) + ".lock")) {}
 
 IndexLock::~IndexLock() {
-  if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+  if (fd_ < 0) return;
+  // The lock file goes while still held: one waiting on it finds it gone and
+  // makes a new one.
+  if (held_) ::unlink(path_.c_str());
+  ::close(fd_);  // the lock goes with the descriptor
 }
 
 bool IndexLock::acquire(storage::StorageHost& host, int seconds) {
-  if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) return false;
   bool told = false;
   for (int tries = 0;; ++tries) {
+    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) break;
     platform::LockResult r = platform::try_lock_range(fd_, platform::lock_offsets::kSentinel, 1, true);
     if (r == platform::LockResult::Acquired) {
-      if (told) host.status("");
-      return true;
+      // Only the lock of the file that still bears the name counts: the one
+      // held before may have removed it as we opened it.
+      struct stat mine, named;
+      if (::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+          mine.st_ino == named.st_ino) {
+        held_ = true;
+        if (told) host.status("");
+        return true;
+      }
+      ::close(fd_);
+      fd_ = -1;
+      --tries;
+      continue;
     }
     if (r == platform::LockResult::Error || tries >= seconds * 2) break;
     if (!told) {
@@ -233,17 +251,56 @@ bool IndexLock::acquire(storage::StorageHost& host, int seconds) {
   return false;
 }
 
-IndexResult update_index(const std::string& folder, const std::string& cpf, const std::string& entry,
-                         const std::string& moment, storage::StorageHost& host) {
-  return update_index(folder, std::vector<IndexEntry>{{cpf, entry}}, moment, host);
+// ---- the update ----------------------------------------------------------------
+
+namespace {
+
+// The Linux folder of a program folder's index, with its final "/".
+std::string index_folder(const std::string& folder) {
+  const std::string index = platform::create_path(folder + std::string(kIndexName));
+  return index.substr(0, index.rfind('/') + 1);
 }
 
-IndexResult update_index(const std::string& folder, const std::vector<IndexEntry>& entries,
-                         const std::string& moment, storage::StorageHost& host) {
+// Whether a new declaration file of process `pid` still waits beside the
+// CPF's file (its rename never came).
+bool waiting_file(const std::string& folder, const std::string& cpf, pid_t pid) {
+  const std::string dir = folder + cpf;
+  if (!platform::is_dir(dir)) return false;
+  return !platform::list(dir, cpf + ".xml.~tx" + std::to_string(pid) + "-*", platform::ListKind::Files).empty();
+}
+
+}  // namespace
+
+IndexResult IndexUpdate::begin(storage::StorageHost& host) {
+  if (!lock_.acquire(host)) return {false, {"ATENÇÃO! Registro não disponível. Dado não será gravado."_cp.str()}};
+  const std::string dir = index_folder(folder_);
+  for (const std::string& name : platform::leftovers(dir, kIndexName)) {
+    int err = 0;
+    std::optional<std::string> bytes = read_whole(dir + name, err);
+    std::optional<ParsedIndex> left = bytes ? read_index(*bytes) : std::nullopt;
+    if (left && !left->entries.empty()) {
+      const IndexEntry& last = left->entries.back();
+      const std::string cpf = entry_cpf_digits(last);
+      const std::optional<pid_t> owner = platform::temp_owner(name);
+      if (owner && cpf.size() == 11 && platform::exists(declaration_path(folder_, cpf)) &&
+          !waiting_file(folder_, cpf, *owner))
+        settled_.push_back(last);
+    }
+    left_.push_back(dir + name);
+  }
+  // Once a run, what stopped exports left in the declarations' folders (the
+  // leftovers of the index itself go once the new index is in place).
+  static std::set<std::string> swept;
+  if (swept.insert(dir).second)
+    for (const std::string& left : platform::all_leftovers(dir))
+      if (left.find('/') != std::string::npos) ::unlink((dir + left).c_str());
+  return {};
+}
+
+IndexResult IndexUpdate::replace(const std::vector<IndexEntry>& entries, const std::string& moment,
+                                 const std::function<IndexResult()>& in_place) {
   const std::vector<std::string> unreadable = {"Erro de leitura! Execute uma vez o programa da receita."_cp.str()};
-  IndexLock lock(folder);
-  if (!lock.acquire(host)) return {false, {"ATENÇÃO! Registro não disponível. Dado não será gravado."_cp.str()}};
-  const std::string path = folder + std::string(kIndexName);
+  const std::string path = folder_ + std::string(kIndexName);
   const std::string linux_path = platform::create_path(path);
   ParsedIndex index;
   int err = 0;
@@ -267,14 +324,45 @@ IndexResult update_index(const std::string& folder, const std::vector<IndexEntry
     index = std::move(*read);
     if (index.self_closed) index.head = index.prolog + new_index_head(moment, false);
   }
-  std::set<std::string> replaced;
-  for (const IndexEntry& e : entries) replaced.insert(entry_cpf_digits(e));
-  std::erase_if(index.entries, [&](const IndexEntry& e) { return replaced.count(entry_cpf_digits(e)) > 0; });
-  for (const IndexEntry& e : entries) index.entries.push_back(e);
+  // What a stopped export left to list, then these; one entry a CPF, the last.
+  std::vector<IndexEntry> added = settled_;
+  added.insert(added.end(), entries.begin(), entries.end());
+  std::set<std::string> seen;
+  for (auto it = added.rbegin(); it != added.rend(); ++it)
+    if (!seen.insert(entry_cpf_digits(*it)).second) it->text.clear();
+  std::erase_if(added, [](const IndexEntry& e) { return e.text.empty(); });
+  std::erase_if(index.entries, [&](const IndexEntry& e) { return seen.count(entry_cpf_digits(e)) > 0; });
+  for (const IndexEntry& e : added) index.entries.push_back(e);
   platform::TempFile t(path);
-  if (!t.ok() || !t.write(index_text(index)) || !t.commit())
+  if (!t.ok() || !t.write(index_text(index)) || !t.flush())
     return {false, {"Problemas na gravação da Declaração."_cp.str(), from_utf8(t.error())}};
+  if (in_place) {
+    IndexResult r = in_place();
+    if (!r.ok) {
+      // The declaration stays as it was; what a stopped export left is
+      // still listed.
+      if (!settled_.empty()) replace({}, moment);
+      return r;
+    }
+  }
+  if (!t.commit()) {
+    return {false,
+            {"Problemas na gravação da Declaração."_cp.str(), from_utf8(t.error()),
+             "Use \"Recupera Declaração do IRPF\" para refazer o índice."_cp.str()}};
+  }
+  settled_.clear();
+  for (const std::string& p : left_) ::unlink(p.c_str());
+  left_.clear();
+  platform::remove_leftovers(index_folder(folder_));
   return {};
+}
+
+IndexResult update_index(const std::string& folder, const std::string& cpf, const std::string& entry,
+                         const std::string& moment, storage::StorageHost& host) {
+  IndexUpdate u(folder);
+  IndexResult r = u.begin(host);
+  if (!r.ok) return r;
+  return u.replace({{cpf, entry}}, moment);
 }
 
 }  // namespace tx::exchange

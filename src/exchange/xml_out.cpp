@@ -134,6 +134,7 @@ std::string encode(const Scope& s, const Field& f) {
     case Enc::Date:
     case Enc::DateKept: return date_text(s.date(f.src));
     case Enc::Literal: return std::string(f.src);
+    case Enc::Kept: return s.text(f.src);
     case Enc::Flag10: return s.flag(f.src) ? "1" : "0";
   }
   return {};
@@ -142,7 +143,8 @@ std::string encode(const Scope& s, const Field& f) {
 void write_fields(XmlOut& x, const Scope& s, std::span<const Field> fields) {
   for (const Field& f : fields) {
     if (!f.when.empty() && f.when[0] == '?' && !holds(s, f.when)) continue;
-    if (f.enc == Enc::DateKept && holds(s, f.when)) x.attr_kept(f.name, encode(s, f));
+    const bool as_given = f.enc == Enc::DateKept || f.enc == Enc::Literal || f.enc == Enc::Kept;
+    if (as_given && holds(s, f.when)) x.attr_kept(f.name, encode(s, f));
     else x.attr(f.name, encode(s, f));
   }
 }

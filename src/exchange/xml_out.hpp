@@ -1,7 +1,9 @@
 // The declaration file's writer: elements and attributes appended to one
 // text in the exact form of the official program's files - no line break,
 // one blank before each attribute, values between double quotes and
-// trimmed of blanks, "/>" closing an empty element, ">" a start tag.
+// trimmed of blanks - except the format's own fixed texts (Enc::Literal,
+// Enc::Kept, Enc::DateKept), which are written as the format gives them,
+// a single space included - "/>" closing an empty element, ">" a start tag.
 //
 // Values reach here already folded (values.hpp), so nothing is escaped: a
 // text value is printable ASCII without quotes, "&" or "<".
@@ -72,7 +74,9 @@ enum class Enc {
   Money, Count, Decimal1, Whole, Ratio, Text, Raw, Month2, Cpf,
   Date,      // trimmed, as every value
   DateKept,  // "  /  /    " kept whole for an empty date
-  Literal,
+  Literal,   // the text itself, written as given (blanks kept)
+  Kept,      // a text the writer set from the format's own texts (a single
+             // space, " / / "), written as given; never a table's value
   Flag10,    // "1" when the flag holds, else "0"
 };
 

@@ -20,6 +20,8 @@
 //   kSentinel      = 2^62            open mode (shared / exclusive)
 //   kHeader        = 2^62 + 1        append (record count) lock
 //   kMemoAlloc     = 2^62 + 2        allocation of new blocks in a memo file
+//   kOwner         = 2^62 + 3        held by the writer of a temporary file
+//                                    (owned_temp.hpp) while it writes
 //   kRecordBase+n  = 2^62 + 256 + n  record n, n in 1 .. 2^32 - 1
 //   the file lock covers [kRecordBase, kRecordBase + 2^32)
 //
@@ -40,6 +42,7 @@ namespace lock_offsets {
 inline constexpr off_t kSentinel = off_t{1} << 62;
 inline constexpr off_t kHeader = kSentinel + 1;
 inline constexpr off_t kMemoAlloc = kSentinel + 2;
+inline constexpr off_t kOwner = kSentinel + 3;
 inline constexpr off_t kRecordBase = kSentinel + 256;
 inline constexpr off_t kRecordSpan = off_t{1} << 32;
 }  // namespace lock_offsets

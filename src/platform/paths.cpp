@@ -16,6 +16,7 @@
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "platform/errors.hpp"
+#include "platform/owned_temp.hpp"
 
 namespace tx::platform {
 
@@ -151,6 +152,14 @@ std::string drive_root(char letter) {
   const char* home = std::getenv("HOME");
   std::string base = home && *home ? home : "/";
   return join(base, std::string(".tx2014/") + static_cast<char>(up - 'A' + 'a'));
+}
+
+std::string shown_path(std::string_view path) {
+  std::string out(path);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  while (out.size() > 1 && out.back() == '/' && !(out.size() == 3 && out[1] == ':')) out.pop_back();
+  return out;
 }
 
 std::string map_path(std::string_view path) {
@@ -374,22 +383,12 @@ TempFile::TempFile(std::string_view target) : target_(locate(target)) {
   // A replaced file keeps its permissions; a new one gets the usual ones.
   struct stat st;
   const bool replacing = ::stat(target_.c_str(), &st) == 0;
-  const std::string stem = target_ + ".~tx" + std::to_string(::getpid()) + "-";
-  for (int n = 0; n < 1000; ++n) {
-    std::string name = stem + std::to_string(n);
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
-    if (fd >= 0) {
-      fd_ = fd;
-      temp_ = name;
-      if (replacing) ::fchmod(fd_, st.st_mode & 07777);
-      return;
-    }
-    if (errno != EEXIST) {
-      error_ = sys_error(name, errno);
-      return;
-    }
+  fd_ = open_owned_temp(target_, temp_, replacing ? 0600 : 0666);
+  if (fd_ < 0) {
+    error_ = sys_error(target_ + ".~tx*", errno);
+    return;
   }
-  error_ = stem + "*: " + std::strerror(EEXIST);
+  if (replacing) ::fchmod(fd_, st.st_mode & 07777);
 }
 
 TempFile::~TempFile() {
@@ -408,12 +407,19 @@ bool TempFile::write(std::string_view bytes) {
   return true;
 }
 
-bool TempFile::commit() {
+bool TempFile::flush() {
+  if (flushed_) return true;
   if (fd_ < 0 || committed_) return false;
   if (::fsync(fd_) != 0) return fail(temp_);
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return fail(temp_);
+  flushed_ = true;
+  return true;
+}
+
+bool TempFile::commit() {
+  if (committed_ || !flush()) return false;
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(target_);
   committed_ = true;
   sync_folder_of(target_);

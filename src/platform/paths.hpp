@@ -15,6 +15,9 @@
 // Interface (all take program paths; none throws; failures give false /
 // none and, where asked, an error text)
 //   map_path(p)        the Linux path, drive mapped, no disk lookup
+//   shown_path(p)      a program path as the operator sees it on Linux: "/"
+//                      for every "\", no final separator ("C:\TX\" ->
+//                      "C:/TX", "/srv/tx\" -> "/srv/tx"; "/" stays)
 //   drive_root('C')    the folder a drive letter stands for
 //   locate(p)          the Linux path to use: existing components as found
 //                      on disk, the rest as typed
@@ -32,8 +35,10 @@
 //                      renamed over it (modification time kept)
 //   remove_file(p), rename_file(from, to, replace = false)
 //   atomic_replace(p, bytes)  write beside, flush, rename over
-//   TempFile           the same in steps: write(), then commit(); a TempFile
-//                      that is not committed removes its file
+//   TempFile           the same in steps: write(), flush(), then commit(); a
+//                      TempFile that is not committed removes its file. Its
+//                      name carries this process's id (owned_temp.hpp), so
+//                      what a stopped process left is found and removed
 #pragma once
 
 #include <cstdint>
@@ -46,6 +51,7 @@ namespace tx::platform {
 
 std::string drive_root(char letter);
 std::string map_path(std::string_view path);
+std::string shown_path(std::string_view path);
 std::string locate(std::string_view path);
 std::optional<std::string> resolve(std::string_view path);
 inline std::string create_path(std::string_view path) { return locate(path); }
@@ -87,7 +93,9 @@ class TempFile {
   int fd() const { return fd_; }
 
   bool write(std::string_view bytes);
-  // Flushes to disk, renames over the target, flushes the folder.
+  // Flushes the new text to disk and closes it (nothing more is written).
+  bool flush();
+  // Flushes (when not yet done), renames over the target, flushes the folder.
   bool commit();
 
  private:
@@ -95,6 +103,7 @@ class TempFile {
   std::string target_, temp_, error_;
   int fd_ = -1;
   bool committed_ = false;
+  bool flushed_ = false;
 };
 
 }  // namespace tx::platform

@@ -1,6 +1,7 @@
 #include "platform/process.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -171,6 +172,20 @@ std::string GETENV(std::string_view name) {
   std::string n(name);
   const char* v = std::getenv(n.c_str());
   return v ? from_utf8(v) : std::string();
+}
+
+void stop_point(std::string_view name) {
+  static const char* const wanted = std::getenv("TX2014_PARADA");
+  if (!wanted || !*wanted) return;
+  std::string_view w(wanted);
+  int pass = 1;
+  if (auto colon = w.find(':'); colon != std::string_view::npos) {
+    pass = std::atoi(std::string(w.substr(colon + 1)).c_str());
+    w = w.substr(0, colon);
+  }
+  if (w != name) return;
+  static int passes = 0;
+  if (++passes == pass) ::kill(::getpid(), SIGKILL);
 }
 
 }  // namespace tx::platform

@@ -17,6 +17,10 @@
 //                        or a program path (mapped to the Linux file) opened
 //                        through xdg-open; false when there is no xdg-open
 //   GETENV(name)         the variable's value as CP850 text, "" when unset
+//   stop_point(name)     where the tests stop a writer as kill -9 or a power
+//                        cut would: when TX2014_PARADA is "name" (or
+//                        "name:n", the n-th pass) the process kills itself
+//                        there with SIGKILL; otherwise nothing
 //
 // Arguments are Linux (UTF-8) strings: convert program texts first.
 #pragma once
@@ -33,5 +37,6 @@ bool start_detached(const std::vector<std::string>& argv, std::string* error = n
 std::optional<std::string> find_program(std::string_view name);
 bool open_default(std::string_view target, std::string* error = nullptr);
 std::string GETENV(std::string_view name);
+void stop_point(std::string_view name);
 
 }  // namespace tx::platform

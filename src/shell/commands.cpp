@@ -11,6 +11,7 @@
 #include "entry/store/declaration_store.hpp"
 #include "entry/tax_bridge/tax_bridge.hpp"
 #include "platform/clock.hpp"
+#include "platform/owned_temp.hpp"
 #include "platform/paths.hpp"
 #include "shell/command_run.hpp"
 #include "shell/config_record.hpp"
@@ -33,6 +34,12 @@ int verifica_tabelas(const std::string& folder) {
     for (const auto& p : c.problems) std::printf("  %s\n", to_utf8(p).c_str());
     (c.sound ? sound : c.busy ? busy : damaged)++;
   }
+  // Temporary files of writers that were stopped (an index build, a table
+  // rewritten): the next write of that file removes them.
+  if (auto dir = platform::resolve(folder))
+    for (const std::string& name : platform::leftovers(*dir))
+      std::printf("%s: arquivo temporário de um processo interrompido (removido na próxima gravação)\n",
+                  name.c_str());
   std::printf("%d arquivo(s) íntegro(s), %d danificado(s)", sound, damaged);
   if (busy > 0) std::printf(", %d em uso por outro terminal (não verificados)", busy);
   std::printf("\n");

@@ -4,6 +4,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
+#include "shell/folders.hpp"
 
 namespace tx::shell {
 
@@ -96,7 +97,7 @@ bool CONFIGURA(Tables& tables, const Globals& g, Date today) {
   Globals d;  // the defaults of a new terminal
   d.ROTAANTER = "C:\\TX2013";
   d.ROTADOANO = g.ROTADEF;
-  d.ROTARECEI = "C:\\ARQUIVOS DE PROGRAMAS RFB\\IRPF2014\\APLICACAO\\DADOS";
+  d.ROTARECEI = default_official_folder(g.ROTADEF);
   d.ROTAREANT = "C:\\ARQUIVOS DE PROGRAMAS RFB\\IRPF2013\\TRANSMITIDAS";
   d.ROTAJAVA = d.ROTARECEI;
   d.DIRTRAB = g.ROTADEF;

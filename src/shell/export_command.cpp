@@ -81,7 +81,8 @@ std::string destination(CommandRun& cmd, const std::string& given) {
     return {};
   }
   if (!platform::is_dir(dest)) {
-    std::fprintf(stderr, "tx2014: pasta do programa da Receita não encontrada: %s\n", to_utf8(dest).c_str());
+    std::fprintf(stderr, "tx2014: pasta do programa da Receita não encontrada: %s\n",
+                 to_utf8(platform::shown_path(dest)).c_str());
     return {};
   }
   return with_backslash(dest);
@@ -156,15 +157,18 @@ int exporta(const std::vector<std::string>& args) {
   o.selic = cmd.selic;
   o.dollar = cmd.dollar;
   o.refs = &refs;
-  // Every file first; then one update of the index lists them all.
-  std::vector<exchange::IndexEntry> queue;
-  s.index_queue = &queue;
+  // Each declaration enters the index as its file is put in place, so a
+  // command stopped half-way leaves an index of the files that are there.
   struct Line {
     std::string text, notes;
     bool exported = false;
   };
-  std::vector<Line> lines;
-  int skipped = 0, failed = 0;
+  // Each taxpayer's line as soon as its file and its entry are in place.
+  auto say = [](const Line& l) {
+    std::puts((l.text + l.notes).c_str());
+    std::fflush(stdout);
+  };
+  int done = 0, skipped = 0, failed = 0;
   for (const std::string& typed : wanted) {
     const std::string cpf = exchange::digits_of(typed);
     Line l{punctuated_cpf(cpf) + "  ", "", false};
@@ -176,7 +180,7 @@ int exporta(const std::vector<std::string>& args) {
     } else if (!info.NUSUAT.empty()) {
       l.text += "não exportado: declaração aberta no terminal " + info.NUSUAT;
       ++skipped;
-      lines.push_back(l);
+      say(l);
       continue;
     } else {
       exchange::ExportData data;
@@ -186,32 +190,15 @@ int exporta(const std::vector<std::string>& args) {
         l.text += "erro: " + one_line(r.message);
       } else if (exchange::PREPARA(ui, s, store, data) == exchange::ExportOutcome::Exported) {
         l.exported = true;
-        l.text += "exportado: " + to_utf8(exchange::declaration_path(s.LOCIRPF, cpf));
+        l.text += "exportado: " + to_utf8(platform::shown_path(exchange::declaration_path(s.LOCIRPF, cpf)));
       } else {
         l.text += "erro:";
         for (const auto& e : ui.errors) l.text += " " + e;
       }
       for (const auto& n : ui.notes) l.notes += "  (" + n + ")";
     }
-    if (!l.exported) ++failed;
-    lines.push_back(l);
-  }
-  std::string index_error;
-  if (!queue.empty()) {
-    exchange::IndexResult r = exchange::update_index(
-        s.LOCIRPF, queue, exchange::moment_text(cmd.clock.DATE(), cmd.clock.TIME()), cmd.host);
-    for (const auto& m : r.message) index_error += (index_error.empty() ? "" : " ") + one_line(ALLTRIM(m));
-    if (!r.ok && index_error.empty()) index_error = "índice não gravado";
-  }
-  int done = 0;
-  for (Line& l : lines) {
-    if (l.exported && !index_error.empty()) {
-      l.text = l.text.substr(0, l.text.find("exportado")) + "erro: arquivo gravado, mas não listado: " + index_error;
-      ++failed;
-    } else if (l.exported) {
-      ++done;
-    }
-    std::puts((l.text + l.notes).c_str());
+    ++(l.exported ? done : failed);
+    say(l);
   }
   std::printf("%d contribuinte(s) exportado(s), %d não exportado(s), %d com erro\n", done, skipped, failed);
   return skipped + failed == 0 ? 0 : 1;

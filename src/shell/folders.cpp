@@ -36,6 +36,11 @@ constexpr std::string_view kDataLabel = " TX2014";
 
 // ---- path texts --------------------------------------------------------------
 
+std::string default_official_folder(std::string_view program_folder) {
+  if (program_folder.empty()) return "RECEITA";
+  return std::string(program_folder) + "/RECEITA";
+}
+
 std::string BAR_DIR(std::string_view p) {
   std::string s(p);
   if (s.empty() || s.back() != '\\') s += '\\';
@@ -254,7 +259,7 @@ bool FolderRoutines::ask_folder(int which, std::string& entry) {
   auto& con = screen_.console();
   const int top = platform::kScreenTop;
   con.put_text(top + 1, 2, PADR("Drive e a Pasta "_cp + " Atual   ", 76), attr);
-  con.put_text(top + 2, 2, PADR(BAR_FORA(now), 76), attr);
+  con.put_text(top + 2, 2, PADR(platform::shown_path(now), 76), attr);
   con.put_text(top + 3, 2, PADR("Drive e a Pasta "_cp + " Nova    ", 76), attr);
   if (official)
     screen_.MENS(0, "Pasta vazia não transfere p/a Receita. ALT P preenche com o Padrão"_cp.str());
@@ -269,8 +274,8 @@ bool FolderRoutines::ask_folder(int which, std::string& entry) {
   f.width = 80;
   screen::FieldEditor fe(con, {f});
   if (official) {
-    fe.bind_key(key::Alt('P'), [](screen::FieldEditor& ed) {
-      ed.set_active_value(std::string(kDefaultOfficialFolder));
+    fe.bind_key(key::Alt('P'), [this](screen::FieldEditor& ed) {
+      ed.set_active_value(default_official_folder(g_.ROTADEF));
       return screen::KeyAction::Stay;
     });
   }

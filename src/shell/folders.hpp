@@ -62,7 +62,9 @@
 namespace tx::shell {
 
 inline constexpr int kRegisterArea = 9;
-inline constexpr std::string_view kDefaultOfficialFolder = "C:\\ARQUIVOS DE PROGRAMAS RFB\\IRPF2014\\APLICACAO\\DADOS";
+// The official program's data folder of a new terminal (and Alt-P): one
+// under the program folder, never a drive-letter path.
+std::string default_official_folder(std::string_view program_folder);
 
 std::string BAR_DIR(std::string_view p);
 std::string BAR_FORA(std::string_view p);

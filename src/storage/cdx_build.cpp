@@ -16,6 +16,7 @@
 #include "storage/cdx_index.hpp"
 #include "storage/dbf_io.hpp"
 #include "platform/errors.hpp"
+#include "platform/owned_temp.hpp"
 
 namespace tx::storage {
 
@@ -215,8 +216,8 @@ void CdxBuilder::finish(std::uint32_t stamp_records, std::uint64_t stamp_updates
   if (done_) return;
   done_ = true;
   const auto kl = static_cast<std::size_t>(shape_.key_len);
-  std::string tmp = path_ + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  std::string tmp;
+  int fd = platform::open_owned_temp(path_, tmp, 0600);
   if (fd < 0) throw CdxError("Índice "_cp + path_ + " não pôde ser criado: "_cp + platform::error_text(errno));
   try {
     ::fchmod(fd, 0664);

@@ -1,5 +1,6 @@
 #include "storage/dbf_io.hpp"
 #include "platform/errors.hpp"
+#include "platform/owned_temp.hpp"
 
 #include <cerrno>
 #include <dirent.h>
@@ -69,12 +70,8 @@ mode_t current_umask() {
 }  // namespace
 
 int open_sibling_temp(const std::string& path, std::string& temp_path) {
-  std::string pattern = path + "." + std::to_string(::getpid()) + ".XXXXXX";
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd >= 0) {
-    ::fchmod(fd, 0666 & ~current_umask());
-    temp_path = pattern;
-  }
+  int fd = platform::open_owned_temp(path, temp_path, 0600);
+  if (fd >= 0) ::fchmod(fd, 0666 & ~current_umask());
   return fd;
 }
 

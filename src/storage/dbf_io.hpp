@@ -3,9 +3,11 @@
 //   pread_full / pwrite_full   the whole range or false (EINTR and short
 //                              transfers retried; errno kept on failure)
 //   open_sibling_temp(path)    creates a new empty file in the same folder,
-//                              named after path, the process id and a unique
-//                              suffix, for a file that will be renamed over
-//                              `path`; returns its descriptor (or -1)
+//                              named after path and the process id
+//                              (platform/owned_temp.hpp: what stopped writers
+//                              of `path` left goes first), for a file that
+//                              will be renamed over `path`; returns its
+//                              descriptor (or -1)
 //   write_file_atomically      bytes to a sibling temp file, fsync, rename
 //                              over path, fsync of the folder: readers see
 //                              the old file or the whole new one; without

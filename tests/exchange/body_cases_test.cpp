@@ -2,6 +2,8 @@
 // declaration and the part of its file that shows the rule.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "base/codepage.hpp"
 #include "exchange/declaration_file.hpp"
 #include "worked_data.hpp"
@@ -50,16 +52,20 @@ TEST(BodyCases, RealEstateExchangeSmallAndLargeSales) {
       // Small value: below the limit and flagged.
       {{{"VAL_ALI", "30000"}, {"CUS_ATUAL", "10000"}, {"PEQ_VALOR", "S"}, {"VAL_TRIBU", "20000"}},
        {"indConjuntoBensSuperiorAoLimiteIsencao=\"N\"", "percentualAplicado=\"100\"", "resultado5=\"0,00\"",
-        "indOutraAlienacao=\"\"", "valorReducaoValorAlienacao=\"20.000,00\""}},
-      // Above both limits: every indicator empty.
+        "indOutraAlienacao=\" \"", "valorReducaoValorAlienacao=\"20.000,00\""}},
+      // Above both limits: every question answered with a single space.
       {{{"VAL_ALI", "500000"}, {"CUS_ATUAL", "100000"}, {"VAL_TRIBU", "400000"}},
-       {"indConjuntoBensSuperiorAoLimiteIsencao=\"\"", "indOutraAlienacao=\"\"", "indPropriedadeOutroImov=\"\""}},
+       {"indConjuntoBensSuperiorAoLimiteIsencao=\" \"", "indMP252=\" \"", "indOutraAlienacao=\" \"",
+        "indPropriedadeOutroImov=\" \""}},
       // Part applied under MP 252: "P" and the ratio.
       {{{"VAL_ALI", "100000"}, {"CUS_ATUAL", "50000"}, {"PERART31", "50"}, {"USU_440", "S"}, {"VAL_TRIBU", "1"}},
        {"indMP252=\"P\"", "percentualAplicado=\"50,000000\"", "resultado5=\"25.000,00\""}},
       // In instalments, days 10 in March and 5 in July, all received.
       {{{"VEN_PRAZO", "S"}, {"VAL_ALI", "1000"}, {"VAL_RECOL", "1000"}, {"DIA_REC03", "10"}, {"DIA_REC07", "5"}},
        {"dataRecebimentoUltimaParcela=\"5/07/2013\"", "indRecebimentoUltimaParcela=\"S\""}},
+      // In instalments, some still to come: the blank date as the format gives it.
+      {{{"VEN_PRAZO", "S"}, {"VAL_ALI", "1000"}, {"VAL_RECOL", "400"}, {"DIA_REC03", "10"}},
+       {"dataRecebimentoUltimaParcela=\" / / \"", "indRecebimentoUltimaParcela=\"N\""}},
   };
   for (const Case& c : cases) {
     ExportData d = base();
@@ -70,6 +76,50 @@ TEST(BodyCases, RealEstateExchangeSmallAndLargeSales) {
   ExportData d = base();
   d.rows[kGains] = {sale(cases[0].fields)};
   EXPECT_NE(part(declaration_file(d), "dadosApuracao").find("custoPermuta=\"33.330,00\""), std::string::npos);
+}
+
+// The monthly items of a sale in instalments, its cost lines and its share
+// lots carry the number of their property, as its dadosApuracao does: the
+// second property of a kind is "2" in every one of them.
+TEST(BodyCases, ItemNumbersOfMonthsCostLinesAndLotsAreTheProperty) {
+  struct Kind {
+    const char* tipo;
+    const char* marker;    // the property's element
+    const char* children;  // its collections that hold numbered items
+  } kinds[] = {{"1", "aliquota=\"15,00\"", "colCustoAquisicao colCPGC"},
+               {"3", "CNPJSociedade=", "colGCapQuota colCPGC"}};
+  for (const Kind& k : kinds) {
+    ExportData d = base();
+    Row first = sale({{"TIPO_BEM", k.tipo}, {"TIPOPART", "1"}, {"VAL_ALI", "1000"}});
+    Row second = sale({{"BEM_NRO", "2"}, {"TIPO_BEM", k.tipo}, {"TIPOPART", "1"}, {"VEN_PRAZO", "S"},
+                       {"PARCOMPRA", "S"}, {"VAL_ALI", "90000"}, {"VAL_RECOL", "30000"},
+                       {"DATA_ALI", "10/06/2013"}, {"REC_MES06", "30000"}, {"PER_TRI", "50"}});
+    d.rows[kGains] = {first, second};
+    for (int n = 1; n <= 2; ++n)
+      d.rows[kGainDetails].push_back(row(8, {{"BEM_NRO", "2"}, {"RVAR_NRO", std::to_string(n)},
+                                             {"DATA_CUST", "01/03/2001"}, {"VALOR_CUST", "1000"},
+                                             {"TIPO_OPER", "3"}, {"MOV_ACAO", "10"}}));
+    const DeclarationFile f = declaration_file(d);
+    std::string why;
+    ASSERT_TRUE(xmllint_accepts(f.xml, &why)) << why;
+    // The second property's element, up to its end.
+    std::size_t at = f.xml.find(k.marker);
+    at = f.xml.find(k.marker, at + 1);
+    ASSERT_NE(at, std::string::npos) << k.tipo;
+    const std::string second_item = f.xml.substr(at, f.xml.find("<consolidacao", at) - at);
+    std::istringstream names(k.children);
+    for (std::string child; names >> child;) {
+      const std::size_t from = second_item.find("<" + child + " ");
+      const std::size_t to = second_item.find("</" + child + ">");
+      ASSERT_NE(to, std::string::npos) << child;
+      const std::string items = second_item.substr(from, to - from);
+      int seen = 0;
+      for (std::size_t i = items.find("numeroItem=\""); i != std::string::npos;
+           i = items.find("numeroItem=\"", i + 1), ++seen)
+        EXPECT_EQ(items.substr(i, 14), "numeroItem=\"2\"") << child << " of kind " << k.tipo;
+      EXPECT_GE(seen, 2) << child << " of kind " << k.tipo;
+    }
+  }
 }
 
 // The buyers' list as the operator may have typed it: a name before any

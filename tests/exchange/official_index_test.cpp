@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
 #include "base/codepage.hpp"
@@ -111,10 +113,10 @@ TEST(OfficialIndex, IndexHeldElsewhereIsWaitedForThenGivenUp) {
   EXPECT_FALSE(fs::exists(f.index()));
 }
 
-// The file first, then the index: a failure of the file leaves the index as
-// it was; a failure of the index leaves the new file whole in its place and
-// the index as it was.
-TEST(OfficialIndex, FailureBetweenFileAndIndexLeavesTheIndexUnchanged) {
+// The file and the index together: a failure of either leaves both as they
+// were - the index never lists a file that is not there, and a file is not
+// put in place without its entry.
+TEST(OfficialIndex, FailureOfFileOrIndexLeavesBothAsTheyWere) {
   Folder f;
   ASSERT_TRUE(f.update("52998224725", "RUI").ok);
   const std::string before = slurp(f.index());
@@ -127,12 +129,80 @@ TEST(OfficialIndex, FailureBetweenFileAndIndexLeavesTheIndexUnchanged) {
   EXPECT_EQ(slurp(f.index()), before);
 
   // The index is held by another exporter the whole time.
-  IndexLock other(f.dir);
-  ASSERT_TRUE(other.acquire(f.host));
-  r = deliver(f.dir, "11144477735", "<x/>", kMoment, f.host);
+  {
+    IndexLock other(f.dir);
+    ASSERT_TRUE(other.acquire(f.host));
+    r = deliver(f.dir, "11144477735", "<x/>", kMoment, f.host);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(slurp(f.index()), before);
+    EXPECT_FALSE(fs::exists(f.office.root / "RECEITA" / "11144477735" / "11144477735.xml"));
+  }
+
+  // The index is damaged: the declaration's old file stays.
+  ASSERT_TRUE(deliver(f.dir, "11144477735", "<old/>", kMoment, f.host).ok);
+  spit(f.index(), "<classe><item");
+  r = deliver(f.dir, "11144477735", "<new/>", kMoment, f.host);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(slurp(f.index()), before);
-  EXPECT_EQ(slurp(f.office.root / "RECEITA" / "11144477735" / "11144477735.xml"), "<x/>");
+  EXPECT_EQ(slurp(f.office.root / "RECEITA" / "11144477735" / "11144477735.xml"), "<old/>");
+  for (const auto& e : fs::recursive_directory_iterator(f.office.root / "RECEITA"))
+    EXPECT_EQ(e.path().filename().string().find(".~tx"), std::string::npos) << e.path();
+}
+
+// The lock file goes with the lock: nothing is left beside the index after
+// an update, and an exporter that waited on the lock file of another takes
+// the lock of the one that bears the name.
+TEST(OfficialIndex, NoLockFileLeftBehind) {
+  Folder f;
+  ASSERT_TRUE(f.update("11144477735", "ANA").ok);
+  ASSERT_TRUE(deliver(f.dir, "52998224725", "<x/>", kMoment, f.host).ok);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(f.office.root / "RECEITA")) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"52998224725", "iddeclaracoes.xml"}));
+
+  auto first = std::make_unique<IndexLock>(f.dir);
+  ASSERT_TRUE(first->acquire(f.host));
+  IndexLock second(f.dir);
+  EXPECT_FALSE(second.acquire(f.host, 0));  // opened the lock file and found it held
+  first.reset();                             // released: its file is gone
+  EXPECT_FALSE(fs::exists(f.office.root / "RECEITA" / "iddeclaracoes.xml.lock"));
+  ASSERT_TRUE(second.acquire(f.host, 0));
+  IndexLock third(f.dir);
+  EXPECT_FALSE(third.acquire(f.host, 0)) << "the lock of the file that bears the name is held";
+}
+
+// An export stopped between putting its file in place and putting the new
+// index in place: the next update lists that declaration (the new index it
+// left whole says which); one stopped before its file was in place is not
+// listed; neither leaves anything behind.
+TEST(OfficialIndex, StoppedBetweenFileAndIndexIsListedByTheNextUpdate) {
+  Folder f;
+  ASSERT_TRUE(f.update("52998224725", "RUI").ok);
+  const fs::path folder = f.office.root / "RECEITA";
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string mark = ".~tx" + std::to_string(dead) + "-0";
+  auto left_index = [&](const std::string& cpf, const std::string& name) {
+    spit(folder / ("iddeclaracoes.xml" + mark),
+         kHead + entry("52998224725", "RUI") + entry(cpf, name) + "</classe>");
+  };
+  // In place: listed.
+  fs::create_directories(folder / "11144477735");
+  spit(folder / "11144477735" / "11144477735.xml", "<ana/>");
+  left_index("11144477735", "ANA");
+  // Its file still waiting beside the place: not listed.
+  ASSERT_TRUE(f.update("39053344705", "EVA").ok);
+  fs::create_directories(folder / "12345678909");
+  spit(folder / "12345678909" / ("12345678909.xml" + mark), "<jo/>");
+  left_index("12345678909", "JO");
+  ASSERT_TRUE(f.update("71428793860", "LU").ok);
+  std::optional<ParsedIndex> idx = read_index(slurp(f.index()));
+  ASSERT_TRUE(idx);
+  std::vector<std::string> cpfs;
+  for (const auto& e : idx->entries) cpfs.push_back(entry_cpf_digits(e));
+  EXPECT_EQ(cpfs, (std::vector<std::string>{"52998224725", "11144477735", "39053344705", "71428793860"}));
+  EXPECT_FALSE(fs::exists(folder / ("iddeclaracoes.xml" + mark)));
 }
 
 // Two processes exporting different taxpayers into one folder at once: no

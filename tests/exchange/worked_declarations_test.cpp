@@ -19,10 +19,10 @@ using namespace testing;
 
 const ExportReferences& refs() {
   static const ExportReferences r = [] {
-    ExportReferences x;
-    x.countries = {{"105", "Brasil"}, {"249", "Estados Unidos"}};
-    x.municipalities = {{"SAO SEBASTIAO" "SP", "7139"}, {"CAMPINAS" "SP", "6291"}};
-    return x;
+    auto m = std::make_shared<entry::MemoryReferences>();
+    m->countries = {{"105", "Brasil"}, {"249", "Estados Unidos"}};
+    m->municipalities = {{"7139", "SAO SEBASTIAO", "SP"}, {"6291", "CAMPINAS", "SP"}};
+    return ExportReferences{m};
   }();
   return r;
 }

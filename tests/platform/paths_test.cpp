@@ -95,6 +95,20 @@ TEST_F(PathsTest, DriveLettersAndSeparatorsMap) {
   }
 }
 
+// What the operator is shown on Linux: "/" only, no final separator.
+TEST(ShownPath, SlashesOnlyAndNoFinalSeparator) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/srv/tx/exp\\11144477735\\11144477735.xml", "/srv/tx/exp/11144477735/11144477735.xml"},
+      {"/srv/tx/DADOS\\", "/srv/tx/DADOS"},
+      {"C:\\TX2014\\", "C:/TX2014"},
+      {"C:\\", "C:/"},
+      {"/", "/"},
+      {"", ""},
+      {"DADOS/ANA/", "DADOS/ANA"},
+  };
+  for (const auto& [stored, shown] : cases) EXPECT_EQ(shown_path(stored), shown) << stored;
+}
+
 TEST_F(PathsTest, DriveWithoutVariableLivesUnderHome) {
   EnvGuard d("TX2014_DRIVE_D"), home("HOME");
   d.unset();

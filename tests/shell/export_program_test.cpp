@@ -66,6 +66,15 @@ TEST_F(ExportProgram, CommandSixtyOneExportsTheTaxpayerChosen) {
   EXPECT_TRUE(fs::exists(file()));
 }
 
+// No path is shown with a backslash on Linux: the chooser's data folder has
+// no final "\\".
+TEST_F(ExportProgram, ChooserShowsTheDataFolderWithoutABackslash) {
+  prepare(0, true);
+  Result r = run(answer("{Alt-I}") + "{Tick*2}");
+  EXPECT_NE(r.where.find(": " + folder + "\n"), std::string::npos) << r.where;
+  EXPECT_EQ(r.where.find('\\'), std::string::npos) << r.where;
+}
+
 TEST_F(ExportProgram, NoOfficialFolderIsToldAndNothingWritten) {
   prepare(1, false);
   Result r = run("{Tick*2}{Alt-E}{Tick}{Enter}{Tick*2}");

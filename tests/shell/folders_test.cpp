@@ -17,6 +17,7 @@
 #include "base/xbase.hpp"
 #include "platform/console_headless.hpp"
 #include "screen/screen_storage_host.hpp"
+#include "platform/paths.hpp"
 #include "shell/config_record.hpp"
 
 namespace tx::shell {
@@ -358,16 +359,18 @@ TEST_F(FolderSettings, OfficialFolderTakesATrailingBackslash) {
   ASSERT_TRUE(o.f->SELAREA(2));
   EXPECT_EQ(o.g.ROTAJAVA, "Q:\\Receita\\");
   EXPECT_EQ(o.g.LOCIRPF, "Q:\\Receita\\");
+  // A drive letter typed is still understood; what is shown of it uses "/".
+  EXPECT_EQ(platform::shown_path(o.g.LOCIRPF), "Q:/Receita");
 }
 
+// The standard folder is one under the program folder, never a DOS path.
 TEST_F(FolderSettings, AltPFillsTheStandardPath) {
-  ::setenv("TX2014_DRIVE_C", drive.c_str(), 1);
   Office o("{Alt-P}{Enter}{Tick*3}S");
-  bool ok = o.f->SELAREA(2);
-  ::unsetenv("TX2014_DRIVE_C");
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(o.g.ROTAJAVA, std::string(kDefaultOfficialFolder) + "\\");
-  EXPECT_TRUE(fs::is_directory(drive / "ARQUIVOS DE PROGRAMAS RFB" / "IRPF2014" / "APLICACAO" / "DADOS"));
+  o.g.ROTADEF = o.path("PROG");
+  ASSERT_TRUE(o.f->SELAREA(2));
+  EXPECT_EQ(o.g.ROTAJAVA, o.path("PROG") + "/RECEITA\\");
+  EXPECT_TRUE(fs::is_directory(o.root / "PROG" / "RECEITA"));
+  EXPECT_EQ(platform::shown_path(o.g.LOCIRPF), o.path("PROG") + "/RECEITA");
 }
 
 }  // namespace

@@ -91,9 +91,9 @@ TEST_F(StartupTest, NewTerminalGetsTheDefaultConfiguration) {
   struct Case { const char* field; std::string want; };
   const Case cases[] = {{"ROTAANTER", "C:\\TX2013"},
                         {"ROTADOANO", folder},
-                        {"ROTARECEI", "C:\\ARQUIVOS DE PROGRAMAS RFB\\IRPF2014\\APLICACAO\\DADOS"},
+                        {"ROTARECEI", folder + "/RECEITA"},
                         {"ROTAREANT", "C:\\ARQUIVOS DE PROGRAMAS RFB\\IRPF2013\\TRANSMITIDAS"},
-                        {"ROTAJAVA", "C:\\ARQUIVOS DE PROGRAMAS RFB\\IRPF2014\\APLICACAO\\DADOS"},
+                        {"ROTAJAVA", folder + "/RECEITA"},
                         {"dirtrab", folder},
                         {"DIRPROV", folder},
                         {"DIRINST", "C:\\TX2013"},

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <map>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "program_run.hpp"
 #include "storage/tables.hpp"
@@ -113,3 +116,52 @@ TEST(VerificaTabelas, ATableHeldByARunningTerminalIsToldAsInUse) {
   EXPECT_NE(r.out.find(", 0 danificado(s), 2 em uso por outro terminal (não verificados)"), std::string::npos)
       << r.out;
 }
+
+namespace {
+
+// Index builds stopped by kill -9 leave their file beside the index: the
+// check names those of processes that are gone, and the next build of that
+// index removes them - never the file of a build that still runs.
+TEST(VerificaTabelas, LeftoversOfStoppedIndexBuildsAreNamedThenRemoved) {
+  Folder f;
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  pid_t alive = ::fork();
+  if (alive == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string stopped = "IMP0414.CDX.~tx" + std::to_string(dead) + "-0";
+  const std::string running = "IMP0414.CDX.~tx" + std::to_string(alive) + "-0";
+  const std::string older = "IMP0414.CDX.Ab3xYz";  // an older version's build, without its writer's id
+  for (const auto& name : {stopped, running, older}) std::ofstream(f.dir / name) << "half an index";
+  fs::last_write_time(f.dir / older, fs::file_time_type::clock::now() - std::chrono::hours(3));
+
+  CheckRun r = run_check(f.dir);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(stopped + ": arquivo temporário de um processo interrompido"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(older + ": arquivo temporário"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(running), std::string::npos) << r.out;
+
+  // The index built again.
+  fs::remove(f.dir / "IMP0414.CDX");
+  {
+    RecordingHost host;
+    Tables t(host);
+    t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = f.dir.string() + "/";
+    t.places.NUSU = "03";
+    ASSERT_TRUE(t.ABERTURA(4));
+    t.FECHA_TUDO();
+  }
+  EXPECT_TRUE(fs::exists(f.dir / "IMP0414.CDX"));
+  EXPECT_FALSE(fs::exists(f.dir / stopped));
+  EXPECT_FALSE(fs::exists(f.dir / older));
+  EXPECT_TRUE(fs::exists(f.dir / running));
+  ::kill(alive, SIGKILL);
+  ::waitpid(alive, nullptr, 0);
+  r = run_check(f.dir);
+  EXPECT_NE(r.out.find(running), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
 #include "platform/keys.hpp"
+#include "platform/paths.hpp"
 #include "platform/temp_folder.hpp"
 #include "screen/field_editor.hpp"
 #include "screen/picklist.hpp"
@@ -46,7 +47,7 @@ class ChooserWindow {
     put(kTop + 2, kLeft + 2, "Nome", true);
     put(kTop + 2, kFieldCol, PADR(name, 50), false);
     put(kTop + 3, kLeft + 2, "  Pasta atual  :", true);
-    put(kTop + 3, kLeft + 19, PADR(s_.ctx.folder ? s_.ctx.folder() : std::string(), 52), false);
+    put(kTop + 3, kLeft + 19, PADR(s_.ctx.folder ? platform::shown_path(s_.ctx.folder()) : std::string(), 52), false);
     const bool entry = s_.ctx.OPCAO_1 == 11;
     s_.ctx.screen.AVISO(PADR(entry ? "F1=Nome F2=CPF F3=Stat F4=Rec. F5=Corr. F6=Det. F7=Pasta F8=AAR F11=Pend"
                                    : "ESC Sai - Ordenado por (F1=Nome F2=CPF F3=Status) F7=Pasta F8=So AAR",
