@@ -76,8 +76,7 @@ void export_folder(benchmark::State& state) {
     s.LOCIRPF = official(f);
     state.ResumeTiming();
     QuietUi ui;
-    std::vector<exchange::IndexEntry> queue;  // as tx2014 --exporta: one index update at the end
-    s.index_queue = &queue;
+    // as tx2014 --exporta: each declaration enters the index as its file is put in place
     double tl = 0, tp = 0;
     for (int i = 0; i < kTaxpayers; ++i) {
       auto t0 = std::chrono::steady_clock::now();
@@ -89,11 +88,8 @@ void export_folder(benchmark::State& state) {
       tl += std::chrono::duration<double>(t1 - t0).count();
       tp += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     }
-    auto t4 = std::chrono::steady_clock::now();
-    if (!exchange::update_index(s.LOCIRPF, queue, kMoment, ui.h).ok) state.SkipWithError("index failed");
-    const double ti = std::chrono::duration<double>(std::chrono::steady_clock::now() - t4).count();
-    whole_export = tl + tp + ti;
-    std::printf("  loads through the store %.2f s, files written (PREPARA) %.2f s, one index update %.2f s\n", tl, tp, ti);
+    whole_export = tl + tp;
+    std::printf("  loads through the store %.2f s, files and index entries written (PREPARA) %.2f s\n", tl, tp);
   }
 }
 
