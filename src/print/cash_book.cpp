@@ -14,7 +14,7 @@ using namespace rural_layout;
 
 namespace {
 
-constexpr int kIncome = 22, kRuralMain = 35, kProperties = 36, kRuralBook = 39;
+constexpr int kIncome = 22, kProperties = 36, kRuralBook = 39;
 
 std::string three(int n) {
   char b[8];
@@ -72,10 +72,7 @@ std::vector<CashBook::Entry> CashBook::entries() const {
 
 bool CashBook::LIVRO_CAIXA() {
   if (kind_ == kRuralCashBook) {
-    bool totals_only = false;
-    for (const Row& m : rows(tables_, kRuralMain))
-      if (m.trimmed("SO_TOTAL") == "T") totals_only = true;
-    if (totals_only) return false;
+    if (rec_.logical("SO_TOTAL")) return false;
   } else if (rec_.number("CAL_AUTO").to_long() != 3) {
     return false;
   }

@@ -32,16 +32,29 @@ RuralPages::RuralPages(PrintSink& sink, const entry::DeclarationRecord& rec, sto
   debts_ = rows(tables, kDebts);
 }
 
-const Row* RuralPages::main(const std::string& place) const {
+std::optional<RuralPages::Main> RuralPages::main(const std::string& place) const {
+  if (rec_.yes("TEMRURAL") && loaded_place() == place) {
+    const entry::DeclarationRecord& rec = rec_;
+    return Main{[&rec](const std::string& n) { return rec.number(n); },
+                [&rec](const std::string& n) { return rec.text(n); }};
+  }
   for (const Row& r : main_)
-    if (r.trimmed("ATV_BRASIL") == place) return &r;
-  return nullptr;
+    if (r.trimmed("ATV_BRASIL") == place && place != loaded_place())
+      return Main{[&r](const std::string& n) { return r.number(n); }, [&r](const std::string& n) { return r.text(n); }};
+  return std::nullopt;
+}
+
+std::string RuralPages::loaded_place() const { return rec_.trimmed("ATV_BRASIL") == "N" ? "N" : "S"; }
+
+bool RuralPages::of_place(const Row& r, const std::string& place) const {
+  const std::string p = r.trimmed("ATV_BRASIL");
+  return p.empty() ? place == loaded_place() : p == place;
 }
 
 std::vector<const Row*> RuralPages::of(const Rows& rows, const std::string& place) const {
   std::vector<const Row*> out;
   for (const Row& r : rows)
-    if (r.trimmed("ATV_BRASIL") == place) out.push_back(&r);
+    if (of_place(r, place)) out.push_back(&r);
   return out;
 }
 
@@ -109,7 +122,7 @@ void RuralPages::result_line(std::string_view label, Decimal v) {
 }
 
 void RuralPages::IMPRECDEC(const std::string& place) {
-  const Row* m = main(place);
+  const auto m = main(place);
   if (!m) return;
   w_.put(1, "RECEITAS E DESPESAS");
   w_.next();
@@ -132,7 +145,7 @@ void RuralPages::IMPRECDEC(const std::string& place) {
 }
 
 bool RuralPages::FAZ_RURAL1(const std::string& place) {
-  const Row* m = main(place);
+  const auto m = main(place);
   if (!m) return false;
   const bool brazil = place == "S";
   new_sheet(place);
@@ -209,10 +222,10 @@ bool RuralPages::FAZ_RURAL1(const std::string& place) {
   w_.put(1, "APURACAO DO RESULTADO TRIBUTAVEL");
   w_.next();
   if (brazil)
-    for (const ResultLine& l : kResultBrazil) result_line(l.label, m->number(l.field));
+    for (const ResultLine& l : kResultBrazil) result_line(l.label, m->number(std::string(l.field)));
   else
-    for (const ResultLine& l : kResultAbroad) result_line(l.label, m->number(l.field));
-  for (const ResultLine& l : kResultBoth) result_line(l.label, m->number(l.field));
+    for (const ResultLine& l : kResultAbroad) result_line(l.label, m->number(std::string(l.field)));
+  for (const ResultLine& l : kResultBoth) result_line(l.label, m->number(std::string(l.field)));
   w_.div1();
   w_.next();
   if (sink_.passes(8)) new_sheet(place);
@@ -222,14 +235,14 @@ bool RuralPages::FAZ_RURAL1(const std::string& place) {
   w_.div1();
   w_.put(1, "APURACAO DO RESULTADO NAO-TRIBUTAVEL");
   w_.next();
-  for (const ResultLine& l : kNotTaxable) result_line(l.label, m->number(l.field));
+  for (const ResultLine& l : kNotTaxable) result_line(l.label, m->number(std::string(l.field)));
   w_.div1();
   sink_.end_sheet();
   return true;
 }
 
 bool RuralPages::FAZ_RURAL2(const std::string& place) {
-  const Row* m = main(place);
+  const auto m = main(place);
   if (!m) return false;
   new_sheet(place);
   w_.put(1, "MOVIMENTACAO DO REBANHO (quantidade de animais)");

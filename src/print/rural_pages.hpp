@@ -5,8 +5,12 @@
 // Page 14 (FAZ_RURAL1): the properties, the revenues and expenses (month by
 // month in Brazil, by country abroad), the computation of the result and
 // what passes to the next year. Page 15 (FAZ_RURAL2): the herd, the rural
-// assets and the rural debts. The values are the working copies of tables
-// 15 to 18 (areas 35 to 38) as the rural screens and the tax left them.
+// assets and the rural debts. The main values of the place the declaration
+// was loaded with (its ATV_BRASIL) are the record's, as the tax left them;
+// the properties, assets and debts are the working copies of tables 16 to
+// 18 (areas 36 to 38; a row without a place belongs to the loaded one); a
+// main record of the other place is taken from the working copy of table
+// 15 (area 35) when the load brought one.
 //
 // Sheets: the rural header CABECPAG(kind) (0: at the top of a sheet; other
 // kinds end the sheet first and add the continuation heading of the
@@ -25,6 +29,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "entry/store/declaration_record.hpp"
@@ -37,7 +42,7 @@ class RuralPages {
  public:
   RuralPages(PrintSink& sink, const entry::DeclarationRecord& rec, storage::Tables& tables);
 
-  bool has(const std::string& place) const { return main(place) != nullptr; }
+  bool has(const std::string& place) const { return main(place).has_value(); }
   bool FAZ_RURAL1(const std::string& place);
   bool FAZ_RURAL2(const std::string& place);
   void CABECPAG(int kind, const std::string& place);
@@ -46,7 +51,14 @@ class RuralPages {
   std::function<std::string(const std::string& code)> country_name;
 
  private:
-  const Row* main(const std::string& place) const;
+  // The main values of a place, read by name.
+  struct Main {
+    std::function<Decimal(const std::string&)> number;
+    std::function<std::string(const std::string&)> text;
+  };
+  std::optional<Main> main(const std::string& place) const;
+  bool of_place(const Row& r, const std::string& place) const;
+  std::string loaded_place() const;
   std::vector<const Row*> of(const Rows& rows, const std::string& place) const;
   void new_sheet(const std::string& place);
   void result_line(std::string_view label, Decimal v);

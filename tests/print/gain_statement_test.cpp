@@ -133,15 +133,29 @@ TEST(GainStatement, ThreeWorkedSalesAsTheGoldenSheets) {
   Printed p = print_job(o, 6, 1);
   ASSERT_EQ(p.sheets.size(), 3u);
   // The figures worked out above, each on its line.
-  for (const char* figure :
-       {"Ganho Capital Resultado 1                         194,000.00", "Fator de Reducao lei 7.713",
-        "Ganho de Capital Resultado 2                      186,240.00", "15,807.81         8.487870",
-        "Ganho de Capital Resultado 3                      170,432.19", "22,852.38        13.408488",
-        "Ganho de Capital Resultado 4                      147,579.81", "49.193270",
-        "Diferido p/ 2014        100,000.00          7,378.99", "Valores  em 2013        200,000.00         14,757.98",
-        "10,200.00", "Imposto devido apos compensacao                     2,203.75",
-        "Valores Totais          200,000.00          7,500.00", "Diferido anterior       120,000.00          4,500.00"})
-    EXPECT_EQ(p.count(figure), 1) << figure;
+  const std::vector<std::pair<std::string, std::string>> figures = {
+      {"Ganho Capital Resultado 1", "194.000,00"},
+      {"Fator de Reducao lei 7.713", "7.760,00"},
+      {"Ganho de Capital Resultado 2", "186.240,00"},
+      {"Fator de Reducao 1   (FR1)", "15.807,81         8.487870"},
+      {"Ganho de Capital Resultado 3", "170.432,19"},
+      {"Fator de Reducao 2   (FR2)", "22.852,38        13.408488"},
+      {"Ganho de Capital Resultado 4", "147.579,81"},
+      {"Diferido p/ 2014", "100.000,00          7.378,99"},
+      {"Valores  em 2013", "200.000,00         14.757,98"},
+      {"Valores Totais", "300.000,00         22.136,97"},
+      {"Imposto devido apos compensacao", "2.203,75"},
+      {"Valores Totais", "200.000,00          7.500,00"},
+      {"Diferido anterior", "120.000,00          4.500,00"},
+      {"Ganho de capital - Resultado 1", "14.700,00"},
+  };
+  for (const auto& [label, value] : figures) EXPECT_EQ(p.lines_with(label, value), 1) << label << " " << value;
+  // Each receipt: the month, the amount, the taxable share, the taxable
+  // gain, the tax due and the tax paid.
+  EXPECT_EQ(p.lines_with("  3     100.000,00", "49,193270     49.193,27      7.378,99"), 1);
+  EXPECT_EQ(p.lines_with("  9     100.000,00", "49,193270     49.193,27      7.378,99"), 1);
+  EXPECT_EQ(p.lines_with("  2      30.000,00", "25,000000      7.500,00      1.125,00      1.125,00"), 1);
+  EXPECT_EQ(p.lines_with("  8      30.000,00", "25,000000      7.500,00      1.125,00      1.125,00"), 1);
   expect_golden(p, "gain_statements.txt");
 }
 
@@ -169,7 +183,7 @@ TEST(GainStatement, ExemptRealEstateAsksTheQuestionsOfItsExemption) {
     EXPECT_EQ(p.count("Voce possui outro imovel"), small ? 0 : 1) << value;
     EXPECT_EQ(p.count("Foi adquirido outro imovel"), 0) << value;
     EXPECT_EQ(p.count("(Zero devido aos dados digitados)"), 1) << value;
-    EXPECT_EQ(p.count("Rendimento isento e nao-tributavel                  15,000.0"), 1) << value;
+    EXPECT_EQ(p.lines_with("Rendimento isento e nao-tributavel", "15.000,0"), 1) << value;
   }
 }
 

@@ -34,6 +34,18 @@ struct Printed {
       for (std::size_t p = s.find(text); p != std::string::npos; p = s.find(text, p + 1)) ++n;
     return n;
   }
+  // How many lines hold both texts, `b` after `a`.
+  int lines_with(const std::string& a, const std::string& b) const {
+    int n = 0;
+    for (const auto& s : sheets) {
+      std::istringstream in(s);
+      for (std::string l; std::getline(in, l);) {
+        const auto at = l.find(a);
+        if (at != std::string::npos && l.find(b, at + a.size()) != std::string::npos) ++n;
+      }
+    }
+    return n;
+  }
   // The sheet (0-based) and line of the first line holding `text`; -1 none.
   std::pair<int, int> where(const std::string& text) const {
     for (std::size_t i = 0; i < sheets.size(); ++i) {
