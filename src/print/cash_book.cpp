@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "print/rural_layout.hpp"
 #include "print/rural_pages.hpp"
@@ -287,7 +288,8 @@ void CashBook::NOME_IDEN() {
   w_.next();
   w_.put(1, "TEL:");
   w_.put(5, "(" + ALLTRIM(rec_.text("DDDTEL")) + ")");
-  w_.put_text(11, rec_.text("TELEFO"), "@R #9999-9999");
+  // An eight-digit number stands right in the nine places of the picture.
+  w_.put_text(11, PADL(ALLTRIM(rec_.text("TELEFO")), 9), "@R #9999-9999");
   if (!ALLTRIM(rec_.text("NROFAX")).empty()) {
     w_.put(21, "FAX:");
     w_.put(25, "(" + ALLTRIM(rec_.text("DDDFAX")) + ")");

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "entry/tax_bridge/gain_sale_rows.hpp"
 #include "print/gain_statement_layout.hpp"
+#include "tax/gain_parameters.hpp"
 
 namespace tx::print {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/helpers.hpp"
+#include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "print/print_job.hpp"
 #include "print/rural_layout.hpp"

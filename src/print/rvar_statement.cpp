@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/helpers.hpp"
+#include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "print/rvar_statement_layout.hpp"
 
@@ -46,7 +47,8 @@ RvarStatement::Person RvarStatement::person(const std::string& cpf, std::string 
     for (int m = 1; m <= 12; ++m) {
       char field[12];
       std::snprintf(field, sizeof field, "REC_MES%02d", m);
-      p.values[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(row)][static_cast<std::size_t>(c)] =
+      // A row is one record; should a row come twice, its months add up.
+      p.values[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(row)][static_cast<std::size_t>(c)] +=
           r.number(field);
     }
   }

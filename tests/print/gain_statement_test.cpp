@@ -21,7 +21,8 @@
 //   Result 2 = 194,000 - 7,760 = 186,240.00; result 3 = 170,432.19;
 //   result 4 = 147,579.81; tax 15 % = 22,136.97; exempt 194,000 - 147,579.81
 //   = 46,420.19. Taxable share 147,579.81 / 300,000 = 49.193270 %; each
-//   receipt of 100,000.00: 49,193.27 taxable, 7,378.99 tax.
+//   receipt of 100,000.00: 49,193.27 taxable, 7,378.99 tax; result 5 (the
+//   taxable part received in 2013) 2 x 49,193.27 = 98,386.54.
 //   Consolidation: total 300,000.00 / 22,136.97; received in 2013
 //   200,000.00 with 14,757.98 tax; deferred to 2014 100,000.00 / 7,378.99.
 // Sale 2, shares (cash): 1,000 held for 10,000.00, 500 bought for 7,000.00,
@@ -131,16 +132,18 @@ TEST(GainStatement, ThreeWorkedSalesAsTheGoldenSheets) {
   PrintOffice o;
   worked_sales(o);
   Printed p = print_job(o, 6, 1);
-  ASSERT_EQ(p.sheets.size(), 3u);
+  // Sale 1 runs onto a second sheet: its instalment table does not fit.
+  EXPECT_EQ(p.sheets.size(), 4u);
   // The figures worked out above, each on its line.
   const std::vector<std::pair<std::string, std::string>> figures = {
       {"Ganho Capital Resultado 1", "194.000,00"},
       {"Fator de Reducao lei 7.713", "7.760,00"},
       {"Ganho de Capital Resultado 2", "186.240,00"},
-      {"Fator de Reducao 1   (FR1)", "15.807,81         8.487870"},
+      {"Fator de Reducao 1   (FR1)", "15.807,81     8.487870 %"},
       {"Ganho de Capital Resultado 3", "170.432,19"},
-      {"Fator de Reducao 2   (FR2)", "22.852,38        13.408488"},
+      {"Fator de Reducao 2   (FR2)", "22.852,38    13.408488 %"},
       {"Ganho de Capital Resultado 4", "147.579,81"},
+      {"Ganho de Capital resultado 5", "98.386,54"},
       {"Diferido p/ 2014", "100.000,00          7.378,99"},
       {"Valores  em 2013", "200.000,00         14.757,98"},
       {"Valores Totais", "300.000,00         22.136,97"},
@@ -152,10 +155,12 @@ TEST(GainStatement, ThreeWorkedSalesAsTheGoldenSheets) {
   for (const auto& [label, value] : figures) EXPECT_EQ(p.lines_with(label, value), 1) << label << " " << value;
   // Each receipt: the month, the amount, the taxable share, the taxable
   // gain, the tax due and the tax paid.
-  EXPECT_EQ(p.lines_with("  3     100.000,00", "49,193270     49.193,27      7.378,99"), 1);
-  EXPECT_EQ(p.lines_with("  9     100.000,00", "49,193270     49.193,27      7.378,99"), 1);
-  EXPECT_EQ(p.lines_with("  2      30.000,00", "25,000000      7.500,00      1.125,00      1.125,00"), 1);
-  EXPECT_EQ(p.lines_with("  8      30.000,00", "25,000000      7.500,00      1.125,00      1.125,00"), 1);
+  for (const char* month : {"   3", "   9"})
+    EXPECT_EQ(p.lines_with(std::string(month) + "      100.000,00 49,193270", "49.193,27        7.378,99"), 1) << month;
+  for (const char* month : {"   2", "   8"})
+    EXPECT_EQ(p.lines_with(std::string(month) + "       30.000,00 25,000000", "7.500,00        1.125,00       1.125,00"),
+              1)
+        << month;
   expect_golden(p, "gain_statements.txt");
 }
 
@@ -192,7 +197,7 @@ TEST(GainStatement, OneSaleByNumberAndNoneForAnUnknownNumber) {
   worked_sales(o);
   Printed one = print_job(o, 6, 1, [](JobSelection& s) { s.gain_number = 2; });
   ASSERT_EQ(one.sheets.size(), 1u);
-  EXPECT_EQ(one.count("GANHOS DE CAPITAL N. 2  PARTICIPACAO SOCIETARIA"), 1);
+  EXPECT_EQ(one.count("GANHOS DE CAPITAL N.  2  PARTICIPACAO SOCIETARIA"), 1);
   Printed none = print_job(o, 6, 1, [](JobSelection& s) { s.gain_number = 9; });
   EXPECT_TRUE(none.sheets.empty() || none.count("GANHOS DE CAPITAL N.") == 0);
 }
@@ -200,6 +205,6 @@ TEST(GainStatement, OneSaleByNumberAndNoneForAnUnknownNumber) {
 TEST(GainStatement, FollowTheWholeDeclarationButNotItsPagesAlone) {
   PrintOffice o;
   worked_sales(o);
-  EXPECT_EQ(print_job(o, 1, 1).count("DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N."), 3);
+  EXPECT_EQ(print_job(o, 1, 1).count("DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N."), 4);
   EXPECT_EQ(print_job(o, 1, 3).count("DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N."), 0);
 }

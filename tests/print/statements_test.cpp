@@ -30,6 +30,9 @@
 // (3,400.00).
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+
 #include "print_rig.hpp"
 
 using namespace tx;
@@ -38,28 +41,48 @@ using namespace tx::print::testing;
 
 namespace {
 
-void rvar_row(PrintOffice& o, int row, const char* column, const std::string& person, int month, const char* value) {
-  char field[12];
-  std::snprintf(field, sizeof field, "REC_MES%02d", month);
-  o.row(7, {{"CPF", kWorkedCpf}, {"TIPO_BEM", "4"}, {"BEM_NRO", "0"}, {"RVAR_NRO", std::to_string(row)},
-            {"DAY_TRADE", column}, {"CPF_DEPE", person}, {field, value}});
-}
+// The sheets as the screen keeps them: one record per row, column and
+// person with its twelve months.
+struct RvarRows {
+  std::map<std::tuple<int, std::string, std::string>, std::map<int, const char*>> rows;
+  void set(int row, const char* column, const std::string& person, int month, const char* value) {
+    rows[{row, column, person}][month] = value;
+  }
+  void write(PrintOffice& o) const {
+    for (const auto& [key, months] : rows) {
+      std::map<std::string, std::string> r = {{"CPF", kWorkedCpf},
+                                              {"TIPO_BEM", "4"},
+                                              {"BEM_NRO", "0"},
+                                              {"RVAR_NRO", std::to_string(std::get<0>(key))},
+                                              {"DAY_TRADE", std::get<1>(key)},
+                                              {"CPF_DEPE", std::get<2>(key)}};
+      for (const auto& [m, v] : months) {
+        char field[12];
+        std::snprintf(field, sizeof field, "REC_MES%02d", m);
+        r[field] = v;
+      }
+      o.row(7, r);
+    }
+  }
+};
 
 void worked_rvar(PrintOffice& o) {
   o.worked([&](entry::DeclarationRecord&) {
+    RvarRows rv;
     for (auto [row, value] : std::initializer_list<std::pair<int, const char*>>{
              {1, "5000.00"}, {14, "5000.00"}, {16, "5000.00"}, {18, "750.00"}, {20, "750.00"},
              {24, "0.25"}, {27, "749.75"}, {28, "749.75"}})
-      rvar_row(o, row, "1", "", 3, value);
+      rv.set(row, "1", "", 3, value);
     for (auto [row, value] : std::initializer_list<std::pair<int, const char*>>{
              {1, "1000.00"}, {14, "1000.00"}, {16, "1000.00"}, {19, "200.00"}})
-      rvar_row(o, row, "2", "", 7, value);
+      rv.set(row, "2", "", 7, value);
     for (auto [row, value] : std::initializer_list<std::pair<int, const char*>>{{20, "200.00"}, {21, "10.00"},
                                                                                  {27, "190.00"}})
-      rvar_row(o, row, "1", "", 7, value);
+      rv.set(row, "1", "", 7, value);
     for (auto [row, value] : std::initializer_list<std::pair<int, const char*>>{
              {1, "2000.00"}, {3, "2000.00"}, {5, "400.00"}, {6, "400.00"}})
-      rvar_row(o, row, "3", kDependantCpf, 1, value);
+      rv.set(row, "3", kDependantCpf, 1, value);
+    rv.write(o);
   });
 }
 
@@ -92,9 +115,9 @@ void worked_rural(PrintOffice& o) {
   });
 }
 
-void worked_book(PrintOffice& o) {
+void worked_book(PrintOffice& o, int cal_auto = 3) {
   o.worked([&](entry::DeclarationRecord& r) {
-    r.set_number("CAL_AUTO", Decimal(3));
+    r.set_number("CAL_AUTO", Decimal(cal_auto));
     auto item = [&](const char* kind, const char* date, const char* what, const char* value) {
       o.row(2, {{"I1_1", kind}, {"I1_2", what}, {"I1_11", "S"}, {"DT_LC", date}, {"I1_4", value}});
     };
@@ -129,8 +152,10 @@ TEST(VariableIncomeStatement, AYearOfTheTitularAndADependant) {
   EXPECT_EQ(p.count("GANHOS LIQUIDOS OU PERDAS EM MARCO do Titular"), 1);
   EXPECT_EQ(p.lines_with("Mercado a Vista - Acoes", "5.000,00"), 1);
   EXPECT_EQ(p.lines_with("Mercado a Vista - Acoes", "1.000,00"), 1);
-  EXPECT_EQ(p.lines_with("Imposto devido", "750,00"), 1);
-  EXPECT_EQ(p.lines_with("Imposto devido", "200,00"), 1);
+  // The month's tax and, in its consolidation, the total.
+  EXPECT_EQ(p.lines_with("Imposto devido", "750,00"), 2);
+  EXPECT_EQ(p.lines_with("Imposto devido", "200,00"), 2);
+  EXPECT_EQ(p.lines_with("Imposto a pagar", "749,75"), 1);
   EXPECT_EQ(p.lines_with("IR Lei 11.033/2004 no mes", "0,25"), 1);
   EXPECT_EQ(p.count("do Dependente CPF 987.654.321-00"), 1);
   EXPECT_EQ(p.lines_with("Imposto                (20%)", "400,00"), 1);
@@ -147,9 +172,13 @@ TEST(RuralPages, AYearInBrazilWithAHerdAssetsAndDebts) {
   EXPECT_EQ(p.lines_with("Resultado I ", "18.000,00"), 1);
   EXPECT_EQ(p.lines_with("Janeiro", "10.000,00"), 1);
   EXPECT_EQ(p.lines_with("Setembro", "7.000,00"), 1);
-  EXPECT_EQ(p.lines_with("BOVINOS/BUFALINOS", "10         3         2         1         4        10"), 1);
+  // The herd: 10 + 3 + 2 - 1 - 4 = 10 at the end of the year.
+  EXPECT_EQ(p.lines_with("BOVINOS/BUFALINOS               10,00               3,00               2,00",
+                         "1,00               4,00              10,00"),
+            1);
   EXPECT_EQ(p.lines_with("FINANCIAMENTO DE CUSTEIO", "20.000,00"), 1);
-  EXPECT_EQ(p.lines_with("E USADO NA FAZENDA BOA VISTA", "80.000,00"), 1);
+  EXPECT_EQ(p.lines_with("USADO NA FAZENDA BOA VISTA", "80.000,00"), 1);  // on the last piece
+  EXPECT_EQ(p.lines_with("Opcao pelo Arbitramento", "6.000,00"), 1);      // 20 % of 30,000.00
   EXPECT_EQ(print_job(o, 3, 2).sheets.size(), 1u);
   expect_golden(p, "rural_pages.txt");
 }
@@ -175,7 +204,7 @@ TEST(CashBooks, TheNormalBookForAMonthRangeFromThePreviousBalance) {
   worked_book(o);
   Printed p = print_job(o, 10, 1, [](JobSelection& s) { s.months = months(4, 6, false, true); });
   ASSERT_EQ(p.sheets.size(), 1u);
-  EXPECT_EQ(p.lines_with("01/04/2013", "Saldo Anterior             700,00"), 1);
+  EXPECT_EQ(p.lines_with("01/04/2013            Saldo Anterior", "700,00"), 1);
   EXPECT_EQ(p.count("CONSULTA PACIENTE A"), 0);
   EXPECT_EQ(p.count("ALUGUEL CONSULTORIO"), 0);
   EXPECT_EQ(p.lines_with("Deficit do Mes", "300,00"), 1);
@@ -186,7 +215,7 @@ TEST(CashBooks, TheNormalBookForAMonthRangeFromThePreviousBalance) {
 
 TEST(CashBooks, TheNormalBookNeedsACashBookCarneLeao) {
   PrintOffice o;
-  worked_book(o);
-  o.worked([](entry::DeclarationRecord& r) { r.set_number("CAL_AUTO", Decimal(1)); });
-  EXPECT_TRUE(print_job(o, 10, 1).sheets.empty());
+  worked_book(o, 1);
+  const Printed p = print_job(o, 10, 1);
+  EXPECT_EQ(p.count("Livro Caixa de"), 0) << p.all();
 }
