@@ -154,11 +154,11 @@ TEST(Postings, AcceptedAndRefusedOnTheDeliveredChart) {
   const Case cases[] = {
       {posting("1001", "EMPRESA ALFA LTDA", "1000", "11.222.333/0001-81"), ""},
       {posting("1.001", "EMPRESA ALFA LTDA", "1000", "11222333000181"), ""},
-      {posting("1011", "EMPRESA BETA SA", "500", "22.333.444/0001-05", 0, 0, "98765432100"), ""},
+      {posting("1011", "EMPRESA BETA SA", "500", "22.333.444/0001-81", 0, 0, "98765432100"), ""},
       {posting("2001", "CONSULTAS", "300", "", 1, 3), ""},
       {posting("2001", "CONSULTAS", "300", "", 5, 0), ""},
       {posting("6010", "DR. CARLOS", "150", "111.222.333-96"), ""},
-      {posting("6050", "", "100"), ""},
+      {posting("6050", "MARIA EMPREGADA", "100"), ""},
       {posting("9024", "", "10"), ""},
       {posting("1000", "", "10"), "Atenção! Essa conta é só título. Use uma conta detalhada"},
       {posting("1234", "", "10"), "A conta 1234 não existe no plano de contas"},
@@ -166,8 +166,8 @@ TEST(Postings, AcceptedAndRefusedOnTheDeliveredChart) {
       {posting("1001", "EMPRESA ALFA LTDA", "1000"), "Falta preencher o CNPF ou CPF"},
       {posting("1001", "EMPRESA ALFA LTDA", "1000", "11.222.333/0001-82"), "CPF ou CNPJ com dígito verificador errado"},
       {posting("6010", "DR. CARLOS", "150", "111.222.333-97"), "CPF ou CNPJ com dígito verificador errado"},
-      {posting("1011", "EMPRESA BETA SA", "500", "22.333.444/0001-05"), "Falta preencher o CPF do dependente"},
-      {posting("1011", "EMPRESA BETA SA", "500", "22.333.444/0001-05", 0, 0, "98765432101"),
+      {posting("1011", "EMPRESA BETA SA", "500", "22.333.444/0001-81"), "Falta preencher o CPF do dependente"},
+      {posting("1011", "EMPRESA BETA SA", "500", "22.333.444/0001-81", 0, 0, "98765432101"),
        "CPF do dependente com dígito verificador errado"},
       {posting("2001", "CONSULTAS", "300"), "O mês inicial deve ser de 1 a 12"},
       {posting("2001", "CONSULTAS", "300", "", 1, 13), "O mês final deve estar entre o inicial e 12"},
@@ -194,7 +194,7 @@ TEST(Postings, ATransferGivesWhatTheScreensGive) {
       posting("3008", "", "350.25"),
       posting("6010", "DR. CARLOS MEDICO", "1500", "11122233396"),
       posting("9024", "", "100"),
-      posting("1003", "", "10", "99.888.777/0001-66"),   // no such payer: kept
+      posting("1003", "", "10", "99.888.777/0001-00"),   // no such payer: kept
   };
   Office a;
   a.taxpayer();

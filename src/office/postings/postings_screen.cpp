@@ -110,7 +110,7 @@ class PostingsCommand {
       f[6] = field(5, 56, screen::bind(dependant), "@R 999.999.999-99", 11);
       f[6].when = [&] { return account && account->TEMCPF && account->TEMCGC; };
       if (!d->readmodal(f)) break;
-      auto a = scr_.AVISOSN({" Confirma ? "}, 3, {"Sim", "Não", "Fim"});
+      auto a = scr_.AVISOSN(std::vector<std::string>{" Confirma ? "}, 3, {"Sim", "Não"_cp.str(), "Fim"});
       const std::string answer = std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : "F";
       if (answer == "F" || answer.empty()) break;
       if (answer != "S") continue;
