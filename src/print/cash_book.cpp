@@ -120,7 +120,9 @@ void CashBook::balance_at(int receipt_col, int expense_col, Decimal v) {
 
 void CashBook::LIVRO_CX(const std::vector<Entry>& list) {
   page_ = whole_year() ? 2 : 1;
-  month_ = months_.first;
+  // The book opens at the month of its first entry: a month without
+  // entries before it gets no sheet of its own.
+  month_ = list.front().date.month();
   accumulated_ = Decimal();
   if (months_.previous_balance && months_.first > 1) {
     for (int m = 1; m < months_.first; ++m) {

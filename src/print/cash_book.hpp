@@ -5,7 +5,8 @@
 // "L" of a carnê-leão kept as a cash book, CAL_AUTO 3).
 //
 // The book lists the dated entries of the chosen months in date order
-// (entries without a date are left out) with each month's totals and the
+// (entries without a date are left out), from the month of the first one,
+// with each month's totals and the
 // monthly and accumulated balances, from the previous balance when asked
 // for (the carnê-leão sheet's income from individuals less its cash-book
 // expenses of the months before the first). With a new sheet per month each

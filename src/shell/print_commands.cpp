@@ -54,8 +54,10 @@ bool ask_yes(Program& p, const std::vector<std::string>& lines) {
 // A text asked in a small window; none for Esc.
 std::optional<std::string> ask_text(screen::Screen& scr, const std::string& question, const std::string& preset,
                                     int width) {
-  const int left = std::max(0, (80 - width - 4) / 2);
-  auto d = scr.LDLGSHOW(10, left, 13, left + width + 3, question, scr.colours.COR_ENCH_C);
+  // The window is wide enough for its question as well as for the field.
+  const int inner = std::min(74, std::max(width, static_cast<int>(question.size()) + 2));
+  const int left = std::max(0, (80 - inner - 4) / 2);
+  auto d = scr.LDLGSHOW(10, left, 13, left + inner + 3, question, scr.colours.COR_ENCH_C);
   screen::Variable v = PADR(preset, width);
   const bool ok = scr.edit_one_field(12, left + 2, v, width, 0, "@S" + std::to_string(std::min(width, 70)), {});
   if (d) d->close();
