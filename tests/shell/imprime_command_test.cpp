@@ -119,7 +119,7 @@ TEST(ImprimeCommand, TheCashBookTakesItsMonthsFromTheCommandLine) {
                                       txt.string() + "' 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string book = slurp(txt);
-  EXPECT_NE(book.find("Saldo Anterior             700,00"), std::string::npos) << book;
+  EXPECT_NE(book.find("Saldo Anterior                      700,00"), std::string::npos) << book;
   EXPECT_NE(book.find("CONSULTA ABRIL"), std::string::npos);
   EXPECT_NE(book.find("CONSULTA JUNHO"), std::string::npos);
   EXPECT_EQ(book.find("FEVEREIRO"), std::string::npos);

@@ -50,25 +50,27 @@ class PostingsCommand {
     return false;
   }
 
-  // The posting form: the account first, then what it asks for.
+  // The posting form: the account first, then what it asks for. Each
+  // round opens the form afresh over the values kept from the last one.
   void FAZLANC() {
-    auto d = scr_.LDLGSHOW(0, 0, 8, 75, "Criando Lancamentos", scr_.colours.COR_ENCH_C);
-    if (!d) return;
     std::string code(4, ' '), description(60, ' '), number(18, ' '), dependant(11, ' ');
     Decimal value, first, last;
     std::optional<Account> account;
-    platform::Console& con = scr_.console();
-    auto labels = [&] {
-      const unsigned char attr = static_cast<unsigned char>(scr_.colours.COR_TEL1);
-      auto at = [&](int row, int col, const std::string& t) { con.put_text(row + platform::kScreenTop, col, t, attr); };
-      at(1, 1, " Código  Conta"_cp.str());
-      at(2, 11, PADR(account ? account->NMDESCRICA.substr(0, 50) : std::string(), 50));
-      at(3, 1, " Desc./Nome");
-      at(4, 1, "Valor             CPF/CNPJ             do mês    até o mês CPF Dependente"_cp.str());
-    };
     for (;;) {
+      auto d = scr_.LDLGSHOW(0, 0, 8, 75, "Criando Lancamentos", scr_.colours.COR_ENCH_C);
+      if (!d) return;
+      platform::Console& con = scr_.console();
+      auto labels = [&] {
+        const unsigned char attr = static_cast<unsigned char>(scr_.colours.COR_TEL1);
+        auto at = [&](int row, int col, const std::string& t) {
+          con.put_text(row + platform::kScreenTop, col, t, attr);
+        };
+        at(1, 1, " Código  Conta"_cp.str());
+        at(2, 11, PADR(account ? account->NMDESCRICA.substr(0, 50) : std::string(), 50));
+        at(3, 1, " Desc./Nome");
+        at(4, 1, "Valor             CPF/CNPJ             do mês    até o mês CPF Dependente"_cp.str());
+      };
       labels();
-      std::vector<screen::GetField> f(7);
       auto field = [](int row, int col, screen::GetBinding b, const char* pic, int width) {
         screen::GetField g;
         g.row = row;
@@ -78,6 +80,7 @@ class PostingsCommand {
         g.width = width;
         return g;
       };
+      std::vector<screen::GetField> f(7);
       f[0] = field(2, 4, screen::bind(code), "@R 9.999", 4);
       f[0].valid = [&] {
         PostingCheck c = check_account(chart_, code);
@@ -109,11 +112,12 @@ class PostingsCommand {
       f[5].valid = months_valid;
       f[6] = field(5, 56, screen::bind(dependant), "@R 999.999.999-99", 11);
       f[6].when = [&] { return account && account->TEMCPF && account->TEMCGC; };
-      if (!d->readmodal(f)) break;
-      auto a = scr_.AVISOSN(std::vector<std::string>{" Confirma ? "}, 3, {"Sim", "Não"_cp.str(), "Fim"});
-      const std::string answer = std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : "F";
-      if (answer == "F" || answer.empty()) break;
-      if (answer != "S") continue;
+      const bool read = d->readmodal(f);
+      d->close();
+      if (!read) return;
+      const int answer = scr_.MSGALERT({" Confirma ? "}, {"Sim", "Não"_cp.str(), "Fim"}, "W+/B", "Lancamentos", true);
+      if (answer != 1 && answer != 2) return;  // "Fim" or closed
+      if (answer == 2) continue;
       Posting p;
       p.CPF = cpf_;
       p.CDCONTA = account_code(code);
@@ -131,12 +135,12 @@ class PostingsCommand {
       if (!c.account->TEMDESCR) p.DESCONTA = c.account->NMDESCRICA.substr(0, 60);
       postings_.push_back(p);
       if (!keep()) postings_.pop_back();
-      description.assign(60, ' ');
+      // The account stays for the next posting; the rest is cleared.
+      description = PADR(account && !account->TEMDESCR ? account->NMDESCRICA.substr(0, 60) : std::string(), 60);
       number.assign(18, ' ');
       dependant.assign(11, ' ');
       value = first = last = Decimal();
     }
-    d->close();
   }
 
   void transfer() {
