@@ -112,10 +112,12 @@ class PostingsCommand {
       f[5].valid = months_valid;
       f[6] = field(5, 56, screen::bind(dependant), "@R 999.999.999-99", 11);
       f[6].when = [&] { return account && account->TEMCPF && account->TEMCGC; };
-      const bool read = d->readmodal(f);
-      d->close();
-      if (!read) return;
+      if (!d->readmodal(f)) {
+        d->close();
+        return;
+      }
       const int answer = scr_.MSGALERT({" Confirma ? "}, {"Sim", "Não"_cp.str(), "Fim"}, "W+/B", "Lancamentos", true);
+      d->close();
       if (answer != 1 && answer != 2) return;  // "Fim" or closed
       if (answer == 2) continue;
       Posting p;
