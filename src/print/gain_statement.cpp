@@ -140,6 +140,15 @@ void GainStatement::amount_line(std::string_view label, Decimal v) {
   w_.next();
 }
 
+// A reduction factor: its amount and its share of the result it reduces.
+void GainStatement::factor_line(std::string_view label, Decimal amount, Decimal of) {
+  w_.put(1, label);
+  w_.put(kAmountCol, amount, kMoney);
+  w_.put(66, share_of(amount, of), kPercent);
+  w_.put(76, "%");
+  w_.next();
+}
+
 void GainStatement::answer(std::string_view question, bool yes) {
   w_.put(1, question);
   w_.put(kAnswerCol, yes ? "Sim" : "Nao");
@@ -330,18 +339,10 @@ void GainStatement::real_estate(const Sale& s, Decimal& tax, Decimal& exempt) {
   w_.next();
   const Decimal r2 = free ? Decimal() : r1 - reduction;
   amount_line("Ganho de Capital Resultado 2", r2);
-  w_.put(1, "Fator de Reducao 1   (FR1)");
-  w_.put(kAmountCol, g.FATOR1, kMoney);
-  w_.put(66, share_of(g.FATOR1, r2), kPercent);
-  w_.put(76, "%");
-  w_.next();
+  factor_line("Fator de Reducao 1   (FR1)", g.FATOR1, r2);
   const Decimal r3 = free ? Decimal() : r2 - g.FATOR1;
   amount_line("Ganho de Capital Resultado 3", r3);
-  w_.put(1, "Fator de Reducao 2   (FR2)");
-  w_.put(kAmountCol, g.FATOR2, kMoney);
-  w_.put(66, share_of(g.FATOR2, r3), kPercent);
-  w_.put(76, "%");
-  w_.next();
+  factor_line("Fator de Reducao 2   (FR2)", g.FATOR2, r3);
   amount_line("Ganho de Capital Resultado 4", free ? Decimal() : r3 - g.FATOR2);
   w_.put(1, "Valor Aplicado na aquisicao imovel residencial");
   w_.put(kAmountCol, g.VAL_PARTE, kMoney);

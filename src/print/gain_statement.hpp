@@ -64,6 +64,7 @@ class GainStatement {
   void instalments(const Sale& s);
   void consolidation(const Sale& s);
   void amount_line(std::string_view label, Decimal v);
+  void factor_line(std::string_view label, Decimal amount, Decimal of);
   void answer(std::string_view question, bool yes);
 
   PrintSink& sink_;

@@ -3,6 +3,7 @@
 // of the book - read by rural_pages.cpp and cash_book.cpp.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace tx::print::rural_layout {
@@ -48,6 +49,35 @@ inline constexpr ResultLine kNotTaxable[] = {
     {"Receita de produtos entregues em 2013 de adiantamento", "I5_10"},
     {"RESULTADO NAO-TRIBUTAVEL", "I6_10"}};
 inline constexpr int kResultCol = 64;
+
+// The rural assets and debts of page 15: the title, the column heading,
+// the description in pieces and the amounts on the last piece's line.
+struct Caption {
+  int col;
+  std::string_view text;
+};
+struct Amount {
+  std::string_view field;
+  int col;
+};
+struct HoldingLayout {
+  bool assets;
+  std::string_view title;
+  int title_col;
+  Caption columns[3];
+  std::string_view text_field;
+  std::size_t piece;  // characters of a piece of the description
+  int piece_col;      // where each piece stands
+  int short_col;      // where a description of one piece stands
+  Amount amounts[2];
+};
+inline constexpr HoldingLayout kAssets = {
+    true, "BENS DA ATIVIDADE RURAL", 1, {{0, "CODIGO"}, {33, "DISCRIMINACAO"}, {128, "VALOR"}}, "I8R_1", 103, 7, 7,
+    {{"I8R_2", 119}, {"", 0}}};
+inline constexpr HoldingLayout kDebts = {
+    false, "DIVIDAS VINCULADAS A ATIVIDADE RURAL", 1,
+    {{22, "DISCRIMINACAO"}, {96, "Saldo em 31/12/2012 Saldo em 31/12/2013"}, {0, ""}},
+    "I9R_1", 92, 0, 1, {{"I9R_2", 101}, {"I9R_3", 121}}};
 
 // The cash book.
 inline constexpr std::string_view kBookColumns =

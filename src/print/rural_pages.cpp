@@ -15,7 +15,7 @@ using namespace rural_layout;
 
 namespace {
 
-constexpr int kMain = 35, kProperties = 36, kAssets = 37, kDebts = 38;
+constexpr int kMainArea = 35, kPropertiesArea = 36, kAssetsArea = 37, kDebtsArea = 38;
 
 std::string month_field(const char* prefix, int m, const char* suffix) {
   char f[16];
@@ -27,10 +27,10 @@ std::string month_field(const char* prefix, int m, const char* suffix) {
 
 RuralPages::RuralPages(PrintSink& sink, const entry::DeclarationRecord& rec, storage::Tables& tables)
     : sink_(sink), w_(sink), rec_(rec), tables_(tables) {
-  main_ = rows(tables, kMain);
-  properties_ = rows(tables, kProperties);
-  assets_ = rows(tables, kAssets);
-  debts_ = rows(tables, kDebts);
+  main_ = rows(tables, kMainArea);
+  properties_ = rows(tables, kPropertiesArea);
+  assets_ = rows(tables, kAssetsArea);
+  debts_ = rows(tables, kDebtsArea);
 }
 
 std::optional<RuralPages::Main> RuralPages::main(const std::string& place) const {
@@ -84,27 +84,8 @@ void RuralPages::CABECPAG(int kind, const std::string& place) {
       w_.div2();
       break;
     case 3:
-      w_.normal();
-      w_.put(1, "BENS DA ATIVIDADE RURAL");
-      w_.put(60, "(Valores em Reais)");
-      w_.next();
-      w_.condensed();
-      w_.div2();
-      w_.put(0, "CODIGO");
-      w_.put(33, "DISCRIMINACAO");
-      w_.put(128, "VALOR");
-      w_.next();
-      break;
     case 4:
-      w_.normal();
-      w_.put(0, "DIVIDAS VINCULADAS A ATIVIDADE RURAL");
-      w_.put(60, "(Valores em Reais)");
-      w_.next();
-      w_.condensed();
-      w_.div2();
-      w_.put(22, "DISCRIMINACAO");
-      w_.put(96, "Saldo em 31/12/2012 Saldo em 31/12/2013");
-      w_.next();
+      holding_heading(kind == 3 ? kAssets : kDebts);
       break;
     default:
       break;
@@ -265,100 +246,64 @@ bool RuralPages::FAZ_RURAL2(const std::string& place) {
   }
   w_.normal();
   w_.div1();
-  assets(place);
-  debts(place);
+  holdings(place, kAssets);
+  holdings(place, kDebts);
   sink_.end_sheet();
   return true;
 }
 
-// A long description in pieces, one per line; the value stands on the line
-// of the last piece.
-void RuralPages::assets(const std::string& place) {
-  if (sink_.QLIN > 55) new_sheet(place);
+// The title of the assets or the debts with its column heading.
+void RuralPages::holding_heading(const HoldingLayout& l) {
   w_.normal();
-  w_.put(1, "BENS DA ATIVIDADE RURAL");
-  const auto list = of(assets_, place);
+  w_.put(l.title_col, l.title);
+  w_.put(60, "(Valores em Reais)");
+  w_.next();
+  w_.condensed();
+  w_.div2();
+  for (const Caption& c : l.columns)
+    if (!c.text.empty()) w_.put(c.col, c.text);
+  w_.next();
+}
+
+// The assets or the debts of a place: each description without trailing
+// blanks in pieces, one a line (a short one at its own column), the values
+// on the line of the last piece; a sheet that fills up goes on under the
+// header and the column heading.
+void RuralPages::holdings(const std::string& place, const HoldingLayout& l) {
+  const auto list = of(l.assets ? assets_ : debts_, place);
+  // One new sheet, never a blank one, when the title or the first rows
+  // would not fit.
+  if (sink_.QLIN > 55 || (!l.assets && !list.empty() && sink_.passes(10))) new_sheet(place);
   if (list.empty()) {
+    w_.normal();
+    w_.put(l.title_col, l.title);
     w_.next();
     w_.div1();
     w_.line("Sem informacoes");
     w_.div1();
     return;
   }
-  w_.put(60, "(Valores em Reais)");
-  w_.next();
-  w_.condensed();
-  w_.div2();
-  w_.put(0, "CODIGO");
-  w_.put(33, "DISCRIMINACAO");
-  w_.put(128, "VALOR");
-  w_.next();
+  holding_heading(l);
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const Row& a = *list[i];
-    w_.put(1, a.number("CODIGO"), "@ez 99");
-    const std::string text = TRIM(a.text("I8R_1"));
-    for (std::size_t from = 0;; from += 103) {
-      w_.put(7, text.substr(std::min(from, text.size()), 103));
-      if (from + 103 >= text.size()) break;
+    const Row& r = *list[i];
+    if (l.assets) w_.put(1, r.number("CODIGO"), "@ez 99");
+    const std::string text = TRIM(r.text(l.text_field));
+    const bool one_piece = text.size() <= l.piece;
+    for (std::size_t from = 0;; from += l.piece) {
+      w_.put(one_piece ? l.short_col : l.piece_col, text.substr(std::min(from, text.size()), l.piece));
+      if (from + l.piece >= text.size()) break;
       w_.next();
       if (sink_.QLIN > 55) {
         w_.div2();
-        CABECPAG(3, place);
+        CABECPAG(l.assets ? 3 : 4, place);
       }
     }
-    w_.put(119, a.number("I8R_2"), kMoney);
+    for (const Amount& a : l.amounts)
+      if (!a.field.empty()) w_.put(a.col, r.number(std::string(a.field)), kMoney);
     w_.next();
     if (sink_.QLIN > 57 && i + 1 < list.size()) {
       w_.div2();
-      CABECPAG(3, place);
-    }
-  }
-  w_.div2();
-}
-
-void RuralPages::debts(const std::string& place) {
-  const auto list = of(debts_, place);
-  // One new sheet, never a blank one, when the title or the first debts
-  // would not fit.
-  if (sink_.QLIN > 55 || (!list.empty() && sink_.passes(10))) new_sheet(place);
-  w_.normal();
-  w_.put(1, "DIVIDAS VINCULADAS A ATIVIDADE RURAL");
-  if (list.empty()) {
-    w_.next();
-    w_.div1();
-    w_.line("Sem informacoes");
-    w_.div1();
-    return;
-  }
-  w_.put(60, "(Valores em Reais)");
-  w_.next();
-  w_.condensed();
-  w_.div2();
-  w_.put(22, "DISCRIMINACAO");
-  w_.put(96, "Saldo em 31/12/2012 Saldo em 31/12/2013");
-  w_.next();
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const Row& d = *list[i];
-    const std::string text = TRIM(d.text("I9R_1"));
-    if (text.size() <= 92) {
-      w_.put(1, text);
-    } else {
-      for (std::size_t from = 0;; from += 92) {
-        w_.put(0, text.substr(from, 92));
-        if (from + 92 >= text.size()) break;
-        w_.next();
-        if (sink_.QLIN > 55) {
-          w_.div2();
-          CABECPAG(4, place);
-        }
-      }
-    }
-    w_.put(101, d.number("I9R_2"), kMoney);
-    w_.put(121, d.number("I9R_3"), kMoney);
-    w_.next();
-    if (sink_.QLIN > 57 && i + 1 < list.size()) {
-      w_.div2();
-      CABECPAG(4, place);
+      CABECPAG(l.assets ? 3 : 4, place);
     }
   }
   w_.div2();

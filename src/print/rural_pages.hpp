@@ -35,6 +35,7 @@
 #include "entry/store/declaration_record.hpp"
 #include "print/page_writer.hpp"
 #include "print/report_rows.hpp"
+#include "print/rural_layout.hpp"
 
 namespace tx::print {
 
@@ -62,8 +63,8 @@ class RuralPages {
   std::vector<const Row*> of(const Rows& rows, const std::string& place) const;
   void new_sheet(const std::string& place);
   void result_line(std::string_view label, Decimal v);
-  void assets(const std::string& place);
-  void debts(const std::string& place);
+  void holding_heading(const rural_layout::HoldingLayout& l);
+  void holdings(const std::string& place, const rural_layout::HoldingLayout& l);
 
   PrintSink& sink_;
   PageWriter w_;

@@ -2,10 +2,7 @@
 // accounts, a transfer against the same amounts keyed on the screens, and
 // a transfer refused while the declaration is open on another terminal.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <random>
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
@@ -18,6 +15,7 @@
 #include "shell/identifiers.hpp"
 #include "shell/reference_data.hpp"
 #include "storage/host.hpp"
+#include "../print/worked_declaration.hpp"
 
 namespace tx::office::postings {
 namespace {
@@ -35,47 +33,12 @@ IdRules identifier_rules() {
   return ids;
 }
 
-// A program folder with the delivered reference tables, a data folder with
-// one taxpayer saved through the store, and a terminal's working folder.
-struct Office {
-  fs::path root;
-  storage::RecordingHost host;
-  storage::Tables tables{host};
-  platform::Clock clock;
-  entry::DeclarationStore store{tables, clock};
-
+// The print tests' office (program, data and working folders, the store)
+// with the delivered reference tables in its program folder.
+struct Office : print::testing::PrintOffice {
   Office() {
-    root = fs::temp_directory_path() /
-           ("tx_postings_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
-    for (const char* d : {"PROG", "DADOS", "TRAB", "TRAB7"}) fs::create_directories(root / d);
-    tables.places.ARQDEF = (root / "PROG").string() + "/";
-    tables.places.LOCARQ = (root / "DADOS").string() + "/";
-    tables.places.LOCTRAB = (root / "TRAB").string() + "/";
-    tables.places.NUSU = "01";
-    clock.fix_date(Date::ymd(2014, 4, 15));
-    clock.fix_time(10 * 3600);
-    store.settings().NOMEAG = "OPERADOR 01";
-    store.settings().wait_seconds = 5;
+    fs::create_directories(root / "TRAB7");
     shell::install_reference_tables(tables.places.ARQDEF, std::string(TX_SOURCE_DIR) + "/data/reference");
-  }
-  ~Office() {
-    tables.FECHA_TUDO();
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-
-  void row(int table, const std::map<std::string, std::string>& values) {
-    storage::WorkArea& wa = tables.area(table + 20);
-    ASSERT_TRUE(wa.append_blank());
-    for (const auto& [f, v] : values) {
-      const int i = wa.table().field_index(f);
-      ASSERT_GE(i, 0) << f;
-      const char type = wa.table().field(i).type;
-      if (type == 'N') ASSERT_TRUE(wa.replace_number(f, Decimal::val(v))) << f;
-      else if (type == 'D') ASSERT_TRUE(wa.replace_date(f, CTOD(v))) << f;
-      else ASSERT_TRUE(wa.replace_text(f, v)) << f;
-    }
-    ASSERT_TRUE(wa.commit());
   }
 
   // The taxpayer as the screens save it; `keyed` adds rows and values.

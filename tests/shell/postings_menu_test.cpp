@@ -40,7 +40,7 @@ class PostingsMenu : public StartupTest {
 }  // namespace
 
 TEST_F(PostingsMenu, APostingKeyedAndTransferredIntoTheDeclaration) {
-  const std::string keys = answer("{F10}{Down}{Enter}") + "12345678909{Tick*100}" +  // 12, the CPF
+  const std::string keys = answer("{F10}{Down}{Enter}") + "12345678909{Enter}{Tick*100}" +  // 12, the CPF
                            answer("{Enter}") +                 // "Lancar"
                            "3008{Tick*5}350,25{Enter}" +      // savings, 350.25
                            answer("{Enter}") +                 // " Confirma ? " Sim
