@@ -40,9 +40,9 @@ class PostingsMenu : public StartupTest {
 }  // namespace
 
 TEST_F(PostingsMenu, APostingKeyedAndTransferredIntoTheDeclaration) {
-  const std::string keys = answer("{F10}{Down}{Enter}") + "12345678909{Enter}{Tick*100}" +  // 12, the CPF
-                           answer("{Enter}") +                 // "Lancar"
-                           "3008{Tick*5}350,25{Enter}" +      // savings, 350.25
+  const std::string keys = answer("{F10}{Down}{Enter}") + "12345678909{Tick*100}" +  // 12, the CPF
+                           answer("{Enter}") + "{Tick*20}" +   // "Lancar"
+                           "3008{Tick*20}350,25{Tick*5}{Enter}{Tick*20}" +  // savings, 350.25
                            answer("{Enter}") +                 // " Confirma ? " Sim
                            answer("{Esc}") +                   // the form left
                            answer("{Right}{Enter}") +          // "Transferir"
@@ -52,8 +52,8 @@ TEST_F(PostingsMenu, APostingKeyedAndTransferredIntoTheDeclaration) {
                            answer("{Esc}") + answer("S");
   Result r = run(keys, Date::ymd(2014, 4, 15));
   EXPECT_FALSE(r.ran_out) << r.where;
-  ASSERT_FALSE(r.commands.empty());
-  EXPECT_EQ(r.commands[0].first, 12);
+  ASSERT_FALSE(r.commands.empty()) << r.screen;
+  EXPECT_EQ(r.commands[0].first, 12) << r.screen;
   EXPECT_EQ(field("IMP0114.DBF", "I3_08"), "700.50");  // 350.25 keyed + 350.25 posted
   EXPECT_EQ(field("IMP1314.DBF", "CDCONTA"), "3008");
   EXPECT_EQ(field("IMP1314.DBF", "LANCADO"), "T");
