@@ -1,5 +1,7 @@
 #include "print/statement_pages.hpp"
 
+#include "base/codepage.hpp"
+
 #include "print/cash_book.hpp"
 #include "print/gain_statement.hpp"
 #include "print/print_job.hpp"
@@ -31,15 +33,25 @@ void rural(ReportContext& c, bool first_page) {
 }  // namespace
 
 void add_statement_pages(PrintJob& job) {
-  job.reports.emplace(6, gains);
-  job.reports.emplace(7, [](ReportContext& c) { RvarStatement(c.sink, c.rec, c.tables).print(); });
-  job.reports.emplace(10, [](ReportContext& c) {
-    CashBook(c.sink, c.rec, c.tables, c.selection.QUEIMP == kRuralCashBook ? kRuralCashBook : kNormalCashBook,
-             c.selection.months)
-        .LIVRO_CAIXA();
+  // Each page says on the status line what it prints.
+  auto saying = [&job](const char* message, ReportPage page) {
+    return [&job, message, page](ReportContext& c) {
+      if (job.status) job.status(from_utf8(message));
+      page(c);
+    };
+  };
+  job.reports.emplace(6, saying("Imprimindo o demostrativo do ganho de Capital.", gains));
+  job.reports.emplace(7, saying("Imprimindo o demostrativo do ganho em R.Variável.", [](ReportContext& c) {
+                              RvarStatement(c.sink, c.rec, c.tables).print();
+                            }));
+  job.reports.emplace(10, [&job](ReportContext& c) {
+    const bool rural = c.selection.QUEIMP == kRuralCashBook;
+    if (job.status)
+      job.status(from_utf8(rural ? "Imprimindo o Livro caixa da Atividade Rural." : "Imprimindo o Livro Caixa Normal."));
+    CashBook(c.sink, c.rec, c.tables, rural ? kRuralCashBook : kNormalCashBook, c.selection.months).LIVRO_CAIXA();
   });
-  job.reports.emplace(14, [](ReportContext& c) { rural(c, true); });
-  job.reports.emplace(15, [](ReportContext& c) { rural(c, false); });
+  job.reports.emplace(14, saying("Imprimindo a Atividade Rural.", [](ReportContext& c) { rural(c, true); }));
+  job.reports.emplace(15, saying("Imprimindo a Atividade Rural.", [](ReportContext& c) { rural(c, false); }));
   job.appendices.push_back([](ReportContext& c) { GainStatement(c.sink, c.rec, c.tables).IMPGANHO(); });
   job.appendices.push_back([](ReportContext& c) { RvarStatement(c.sink, c.rec, c.tables).print(); });
   job.appendices.push_back([](ReportContext& c) {

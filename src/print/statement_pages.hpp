@@ -3,7 +3,8 @@
 // the cash books (rural for QUEIMP 4, normal for QUEIMP 10), 14 and 15 the
 // rural pages (Brazil, then abroad); and the appendices of a whole
 // declaration (every capital-gain statement, the variable-income statement,
-// the rural pages of a taxpayer with rural activity).
+// the rural pages of a taxpayer with rural activity). Each page says on
+// the job's status line what it prints.
 //
 // Interface
 //   add_statement_pages(job)   registers them on the job's `reports` and
