@@ -219,3 +219,22 @@ TEST(CashBooks, TheNormalBookNeedsACashBookCarneLeao) {
   const Printed p = print_job(o, 10, 1);
   EXPECT_EQ(p.count("Livro Caixa de"), 0) << p.all();
 }
+
+// A rural activity abroad only: page 14 lists the property by country with
+// its revenue, expenses and result I in the original currency (1,000.00 -
+// 400.00 = 600.00); both pages carry "ATIVIDADE RURAL - EXTERIOR" and no
+// page is printed for Brazil.
+TEST(RuralPages, AnActivityAbroadListsItsCountries) {
+  PrintOffice o;
+  o.worked([&](entry::DeclarationRecord& r) {
+    r.set_text("TEMRURAL", "S");
+    r.set_text("ATV_BRASIL", "N");
+    o.row(16, {{"CPF", kWorkedCpf}, {"ATV_BRASIL", "N"}, {"I2R_01", "FINCA LA ESPERANZA"}, {"I2R_04", "100"},
+               {"CODPAIS", "586"}, {"RECEXT", "1000.00"}, {"DESEXT", "400.00"}});
+  });
+  Printed p = print_job(o, 3, 1);
+  EXPECT_EQ(p.count("ATIVIDADE RURAL - EXTERIOR"), 2);
+  EXPECT_EQ(p.count("ATIVIDADE RURAL - BRASIL"), 0);
+  EXPECT_EQ(p.lines_with("  586", "1.000,00                400,00              600,00"), 1) << p.all();
+  EXPECT_EQ(p.count("Resultado I em US$"), 1);
+}
