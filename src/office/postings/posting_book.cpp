@@ -75,8 +75,11 @@ std::string write_postings(storage::Tables& tables, const std::string& cpf, cons
   Opened o(tables);
   if (!o.ok) return tables.last_error();
   WorkArea& wa = o.wa();
+  const int selected = tables.selected();
   tables.SELECT(kPostingsTable);
-  if (!tables.FIL_LOCK(10)) return "A tabela de lançamentos está em uso em outro terminal"_cp.str();
+  const bool locked = tables.FIL_LOCK(10);
+  tables.SELECT(selected);
+  if (!locked) return "A tabela de lançamentos está em uso em outro terminal"_cp.str();
   std::vector<std::uint32_t> mine;
   for (std::uint32_t r = 1, n = wa.reccount(); r <= n; ++r) {
     if (!wa.go(r) || wa.eof()) break;
