@@ -6,10 +6,17 @@
 //
 //   build/bench/bench_print_declarations
 //
+// Every taxpayer also has a capital-gain sale, a month of variable income
+// and a rural activity with its cash book, so the whole declaration carries
+// its appendices (the statements and the rural pages); beside it the same
+// folder is printed selection by selection - the capital-gains statement,
+// the variable-income statement, the rural pages, the rural cash book -
+// into one text file, and that file rendered to PDF.
+//
 // Prints Google Benchmark's table (repeated runs, aggregates only), then the
-// median seconds of each and the ratio ours / CUPS filter for the rendering.
-// Targets: the text print of 1,000 declarations within 5 s, the rendering
-// no slower than the filter.
+// median seconds of each, the cost per declaration, and the ratio ours /
+// CUPS filter for the rendering. Targets: the text print of 1,000
+// declarations within 5 s, the rendering no slower than the filter.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -31,11 +38,12 @@ namespace {
 constexpr int kTaxpayers = 1000;
 
 Folder& office() {
-  static Folder f(kTaxpayers);
+  static Folder f(kTaxpayers, true);
   return f;
 }
 
 std::string text_file() { return (office().root / "TRAB" / "NAO-DOS.TXT").string(); }
+std::string statements_file() { return (office().root / "TRAB" / "OUTRAS.TXT").string(); }
 
 // Processor seconds of this process (or of its finished children): on a
 // busy machine the fair measure beside the wall clock.
@@ -58,6 +66,42 @@ bool print_all() {
   for (int i = 0; i < kTaxpayers; ++i)
     if (!job.print(cpf_of(i)).ok) return false;
   return job.finish(error);
+}
+
+// The other prints of every taxpayer, one selection after the other, into
+// one text file.
+bool print_statements() {
+  Folder& f = office();
+  print::PrintSink sink;
+  std::string error;
+  auto out = print::FileOutput::create(statements_file(), error);
+  if (!out) return false;
+  sink.open(std::move(out));
+  sink.set_dividers(sink.printer.nao_dos ? '_' : '.');
+  for (int queimp : {6, 7, 3, 4}) {
+    print::JobSelection sel;
+    sel.QUEIMP = queimp;
+    print::PrintJob job(*f.t, f.clock, f.store->settings(), sink, sel);
+    for (int i = 0; i < kTaxpayers; ++i)
+      if (!job.print(cpf_of(i)).ok) return false;
+  }
+  return sink.close();
+}
+
+void statements_print(benchmark::State& state) {
+  for (auto _ : state) {
+    const double c = cpu_seconds(RUSAGE_SELF);
+    if (!print_statements()) state.SkipWithError("print failed");
+    cpu_used["statements"] = cpu_seconds(RUSAGE_SELF) - c;
+  }
+}
+
+void statements_pdf(benchmark::State& state) {
+  const std::string pdf = (office().root / "TRAB" / "OUTRAS.PDF").string();
+  for (auto _ : state) {
+    std::string error;
+    if (!print::render_pdf_file(statements_file(), pdf, "TX2014", error)) state.SkipWithError("render failed");
+  }
 }
 
 void text_print(benchmark::State& state) {
@@ -93,7 +137,7 @@ void cups_filter(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   office();  // generated before anything is timed
-  if (!print_all()) {
+  if (!print_all() || !print_statements()) {
     std::fprintf(stderr, "the first print failed\n");
     return 1;
   }
@@ -103,6 +147,10 @@ int main(int argc, char** argv) {
       ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kSecond)->UseRealTime();
   benchmark::RegisterBenchmark("print/pdf_cupsfilter", cups_filter)
       ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kSecond)->UseRealTime();
+  benchmark::RegisterBenchmark("print/text_1000_other_prints", statements_print)
+      ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kSecond)->UseRealTime();
+  benchmark::RegisterBenchmark("print/pdf_other_prints", statements_pdf)
+      ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kSecond)->UseRealTime();
   benchmark::Initialize(&argc, argv);
   tx::bench::MedianReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
@@ -111,6 +159,12 @@ int main(int argc, char** argv) {
   std::printf("\nmedian: text print of %d declarations %.2f s (target 5 s); PDF ours %.2f s, CUPS filter %.2f s\n",
               kTaxpayers, text, ours, cups);
   if (ours > 0 && cups > 0) std::printf("ratio ours / CUPS filter = %.2f (target 1.0 or less)\n", ours / cups);
+  const double others = rep.median_function["print/text_1000_other_prints"],
+               others_pdf = rep.median_function["print/pdf_other_prints"];
+  std::printf("per declaration: whole declaration with its appendices %.2f ms, PDF %.2f ms; the other prints "
+              "(gains, variable income, rural pages, rural cash book) %.2f ms, PDF %.2f ms\n",
+              1000 * text / kTaxpayers, 1000 * ours / kTaxpayers, 1000 * others / kTaxpayers,
+              1000 * others_pdf / kTaxpayers);
   std::printf("processor seconds of the last runs: text print %.2f s; PDF ours %.2f s, CUPS filter %.2f s",
               cpu_used["text"], cpu_used["ours"], cpu_used["cups"]);
   if (cpu_used["cups"] > 0) std::printf(" (ratio %.2f)", cpu_used["ours"] / cpu_used["cups"]);

@@ -7,6 +7,7 @@
 #include "entry/forms/form_balance.hpp"
 #include "entry/tax_bridge/tax_bridge.hpp"
 #include "platform/paths.hpp"
+#include "print/statement_pages.hpp"
 
 namespace tx::print {
 
@@ -41,6 +42,7 @@ PrintJob::PrintJob(storage::Tables& tables, platform::Clock& clock, entry::Store
   selection_.declaration.QUEPAG = selection_.QUEPAG;
   selection_.declaration.QUEMOD = selection_.QUEMOD;
   if (selection_.NRO_VIAS < 1) selection_.NRO_VIAS = 1;
+  add_statement_pages(*this);
 }
 
 void PrintJob::begin(std::unique_ptr<Output> output) {

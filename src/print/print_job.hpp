@@ -17,7 +17,9 @@
 //
 // Interface
 //   JobSelection            QUEIMP QUEMOD QUEPAG NRO_VIAS and the
-//                           declaration's options (CSOPAG, ranges, page 17)
+//                           declaration's options (CSOPAG, ranges, page 17),
+//                           the one capital-gain sale to print, the cash
+//                           books' months
 //   ReportContext           what a registered report page gets
 //   PrintJob(tables, clock, settings, sink, selection)
 //     begin(output)         opens the sink over the output (once per job)
@@ -40,6 +42,7 @@
 
 #include "entry/store/declaration_store.hpp"
 #include "print/declaration_print.hpp"
+#include "print/month_choice.hpp"
 #include "print/print_sink.hpp"
 #include "tax/carne_leao.hpp"
 
@@ -51,6 +54,8 @@ struct JobSelection {
   int QUEPAG = 1;
   int NRO_VIAS = 1;
   DeclarationPrintOptions declaration;
+  int gain_number = 0;  // the capital-gains statement of one sale (0 all)
+  MonthChoice months;   // the cash books' months (ESCOLHE_COMO)
 };
 
 struct ReportContext {

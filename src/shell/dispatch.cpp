@@ -11,6 +11,7 @@
 #include "shell/export_command.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/office_tools.hpp"
+#include "shell/postings_command.hpp"
 #include "shell/print_commands.hpp"
 #include "shell/print_selection.hpp"
 #include "shell/program.hpp"
@@ -67,6 +68,7 @@ void Program::install_commands() {
     set_command(c, [c](Program& p, int o) { p.print_selection(c, o); });
   // Printer set-up, the print selection and the reprint (45, 51, 52).
   install_print_commands(*this);
+  install_postings_command(*this);
   for (int c : {64, 65, 66})
     set_command(c, [c](Program& p, int o) { p.transfer_option(c, o); });
 }

@@ -32,7 +32,32 @@ namespace fs = std::filesystem;
 void usage_imprime() {
   std::fprintf(stderr,
                "uso: tx2014 --imprime [--pasta PASTA] [--selecao QUEIMP[,QUEPAG]] "
+               "[--meses M1-M2] [--saldo] [--sem-avanco] "
                "[--pdf ARQ | --impressora FILA | --texto ARQ] [CPF ...]\n");
+}
+
+// The selections the command prints: the declaration (pages 1 to 11), the
+// rural pages (all, page 1, page 2), the cash books and the statements.
+bool print_selection_known(int queimp, int quepag) {
+  switch (queimp) {
+    case 1: case 2: return quepag >= 1 && quepag <= 11;
+    case 3: return quepag >= 1 && quepag <= 3;
+    case 4: case 6: case 7: case 10: return quepag == 1;
+    default: return false;
+  }
+}
+
+// "M1-M2" or a single month "M".
+bool parse_months(const std::string& text, print::MonthChoice& into) {
+  const auto dash = text.find('-');
+  auto a = Decimal::parse(text.substr(0, dash));
+  auto b = dash == std::string::npos ? a : Decimal::parse(text.substr(dash + 1));
+  if (!a || !b) return false;
+  const long first = a->to_long(), last = b->to_long();
+  if (first < 1 || last > 12 || last < first || *a != Decimal(first) || *b != Decimal(last)) return false;
+  into.first = static_cast<int>(first);
+  into.last = static_cast<int>(last);
+  return true;
 }
 
 std::string shown_cpf(const std::string& cpf) {
@@ -44,6 +69,8 @@ std::string shown_cpf(const std::string& cpf) {
 int imprime(const std::vector<std::string>& args) {
   std::string folder, pdf, queue, text;
   int queimp = 1, quepag = 1, outputs = 0;
+  print::MonthChoice months;
+  months.page_per_month = true;
   std::vector<std::string> cpfs;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -63,10 +90,23 @@ int imprime(const std::vector<std::string>& args) {
       if (!q || !g) return usage_imprime(), 2;
       queimp = static_cast<int>(q->to_long());
       quepag = static_cast<int>(g->to_long());
-      if ((queimp != 1 && queimp != 2) || quepag < 1 || quepag > 11) {
-        std::fprintf(stderr, "tx2014: seleção não disponível: %s (QUEIMP 1 ou 2, QUEPAG 1 a 11)\n", s.c_str());
+      if (!print_selection_known(queimp, quepag)) {
+        std::fprintf(stderr,
+                     "tx2014: seleção não disponível: %s (QUEIMP 1 ou 2 com QUEPAG 1 a 11, 3 com QUEPAG 1 a 3, "
+                     "4, 6, 7 ou 10)\n",
+                     s.c_str());
         return 2;
       }
+    } else if (a == "--meses") {
+      std::string s;
+      if (!value(s) || !parse_months(s, months)) {
+        std::fprintf(stderr, "tx2014: meses inválidos: %s (M1-M2 de 1 a 12, ou um só mês)\n", s.c_str());
+        return 2;
+      }
+    } else if (a == "--saldo") {
+      months.previous_balance = true;
+    } else if (a == "--sem-avanco") {
+      months.page_per_month = false;
     } else if (a == "--pdf") {
       if (!value(pdf)) return usage_imprime(), 2;
       ++outputs;
@@ -120,6 +160,8 @@ int imprime(const std::vector<std::string>& args) {
   print::JobSelection sel;
   sel.QUEIMP = queimp;
   sel.QUEPAG = quepag;
+  if (months.first == months.last) months.page_per_month = false;
+  sel.months = months;
   print::PrintJob job(tables, clock, settings, sink, sel);
   job.NVALDOLAR = g.NVALDOLAR;
   if (platform::exists(tables.table_path(51) + ".DBF") && tables.ABERTURA(51)) {

@@ -54,8 +54,10 @@ bool ask_yes(Program& p, const std::vector<std::string>& lines) {
 // A text asked in a small window; none for Esc.
 std::optional<std::string> ask_text(screen::Screen& scr, const std::string& question, const std::string& preset,
                                     int width) {
-  const int left = std::max(0, (80 - width - 4) / 2);
-  auto d = scr.LDLGSHOW(10, left, 13, left + width + 3, question, scr.colours.COR_ENCH_C);
+  // The window is wide enough for its question as well as for the field.
+  const int inner = std::min(74, std::max(width, static_cast<int>(question.size()) + 2));
+  const int left = std::max(0, (80 - inner - 4) / 2);
+  auto d = scr.LDLGSHOW(10, left, 13, left + inner + 3, question, scr.colours.COR_ENCH_C);
   screen::Variable v = PADR(preset, width);
   const bool ok = scr.edit_one_field(12, left + 2, v, width, 0, "@S" + std::to_string(std::min(width, 70)), {});
   if (d) d->close();
@@ -336,7 +338,34 @@ bool ask_range(Program& p, const std::string& question, int& from, int& to) {
   return true;
 }
 
-bool FAZIMP(Program& p, print::JobSelection& sel) {
+// The prints a job makes (the DARFs have a print of their own).
+bool job_prints(int queimp) {
+  switch (queimp) {
+    case 1: case 2: case 3: case 4: case 6: case 7: case 10: return true;
+    default: return false;
+  }
+}
+
+bool FAZIMP(Program& p, print::JobSelection& sel, bool single) {
+  if (sel.QUEIMP == 6 && single) {
+    // One sale of the taxpayer, or every sale.
+    for (;;) {
+      auto typed = ask_text(p, "Nro. do ganho de capital a ser impresso (0 todos)"_cp.str(), "0", 2);
+      if (!typed) return false;
+      auto n = Decimal::parse(*typed);
+      if (n && !n->negative() && n->to_long() <= 99) {
+        sel.gain_number = static_cast<int>(n->to_long());
+        return true;
+      }
+      p.screen.AVISOSN("Informe o número do ganho de capital (0 para todos)"_cp.str());
+    }
+  }
+  if (sel.QUEIMP == 4 || sel.QUEIMP == 10) {
+    print::MonthHost host;
+    month_host(p.screen, host);
+    sel.months.page_per_month = true;
+    return print::ESCOLHE_COMO(host, sel.QUEIMP, sel.months);
+  }
   auto& d = sel.declaration;
   d.CSOPAG = "N";
   d.NDESINI = 0;
@@ -388,7 +417,7 @@ bool PAREIMP(Program& p) {
 // ---- SELECIONA ---------------------------------------------------------------
 
 void SELECIONA(Program& p) {
-  if (p.g.QUEIMP != 1 && p.g.QUEIMP != 2) {
+  if (!job_prints(p.g.QUEIMP)) {
     p.not_available();
     return;
   }
@@ -424,7 +453,7 @@ void SELECIONA(Program& p) {
   sel.QUEMOD = p.g.QUEMOD;
   sel.QUEPAG = p.g.QUEPAG;
   sel.NRO_VIAS = p.g.NRO_VIAS;
-  if (!FAZIMP(p, sel)) return;
+  if (!FAZIMP(p, sel, scope->single)) return;
   if ((route.kind == print::RouteKind::Parallel || route.kind == print::RouteKind::Serial) && !PRONTO(p, route))
     return;
   auto output = print::open_route(route, "TX2014", error);

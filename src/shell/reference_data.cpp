@@ -22,7 +22,7 @@ const std::vector<std::string> kReferenceTables = {
     "TABPAIS", "TABEMBA", "CONTAS",  "TABMUNI", "TABLOGR", "STATUS", "CODABENS", "ECACIDAD"};
 
 const std::vector<std::pair<std::string, std::string>> kOfficeKeys = {
-    {"STATUS", "COD"}, {"BANCOS", "NUMBAN"}, {"UFIRM", "ANOMES"}, {"HELPTXT", "NOME"}};
+    {"STATUS", "COD"}, {"BANCOS", "NUMBAN"}, {"UFIRM", "ANOMES"}, {"HELPTXT", "NOME"}, {"CONTAS", "CDCONTA"}};
 
 namespace {
 

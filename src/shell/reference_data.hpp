@@ -28,7 +28,7 @@
 //                 data file is created; one whose data file has a newer
 //                 edition than the table is refreshed. The tables the office
 //                 edits (kOfficeKeys: statuses, banks with their automatic-
-//                 debit marks, SELIC months, help texts) keep every row they
+//                 debit marks, SELIC months, help texts, the chart of accounts) keep every row they
 //                 hold, field by field, and gain the rows of the list whose
 //                 key they lack; the others are replaced by the list. A
 //                 refresh needs the table alone for a moment (a table open

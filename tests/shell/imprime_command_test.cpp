@@ -86,8 +86,10 @@ TEST(ImprimeCommand, FailuresAndBadUsage) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("não impresso: declaração aberta no terminal 07"), std::string::npos) << r.out;
   // Bad usage.
-  for (const char* bad : {"--imprime --selecao 3,1", "--imprime --pdf a.pdf --texto b.txt", "--imprime --nada",
-                          "--imprime --selecao 1,12", "--imprime-arquivo", "--imprime-arquivo x.txt talvez"}) {
+  for (const char* bad : {"--imprime --selecao 5,1", "--imprime --pdf a.pdf --texto b.txt", "--imprime --nada",
+                          "--imprime --selecao 1,12", "--imprime --selecao 3,4", "--imprime --selecao 10,2",
+                          "--imprime --selecao 10 --meses 13", "--imprime --selecao 10 --meses 6-4",
+                          "--imprime --selecao 10 --meses 4-x", "--imprime-arquivo", "--imprime-arquivo x.txt talvez"}) {
     r = run_program(env_of(o), std::string(bad) + " 2>&1");
     EXPECT_EQ(r.status, 2) << bad << "\n" << r.out;
   }
@@ -96,4 +98,34 @@ TEST(ImprimeCommand, FailuresAndBadUsage) {
   // A print file that is not there: told, exit 1.
   r = run_program(env_of(o), "--imprime-arquivo '" + (o.root / "nada.txt").string() + "' 2>&1");
   EXPECT_EQ(r.status, 1) << r.out;
+}
+
+// The normal cash book of April to June with the previous balance and the
+// months running on, chosen on the command line: February's 1,500.00 less
+// 800.00 is the balance brought forward; the months outside are left out.
+TEST(ImprimeCommand, TheCashBookTakesItsMonthsFromTheCommandLine) {
+  PrintOffice o;
+  o.worked([&](entry::DeclarationRecord& r) {
+    r.set_number("CAL_AUTO", Decimal(3));
+    o.row(2, {{"I1_1", "F"}, {"I1_2", "CONSULTA FEVEREIRO"}, {"I1_11", "S"}, {"DT_LC", "05/02/2013"}, {"I1_4", "1500"}});
+    o.row(2, {{"I1_1", "L"}, {"I1_2", "ALUGUEL FEVEREIRO"}, {"I1_11", "S"}, {"DT_LC", "10/02/2013"}, {"I1_4", "800"}});
+    o.row(2, {{"I1_1", "F"}, {"I1_2", "CONSULTA ABRIL"}, {"I1_11", "S"}, {"DT_LC", "12/04/2013"}, {"I1_4", "2000"}});
+    o.row(2, {{"I1_1", "F"}, {"I1_2", "CONSULTA JUNHO"}, {"I1_11", "S"}, {"DT_LC", "03/06/2013"}, {"I1_4", "1000"}});
+  });
+  o.tables.FECHA_TUDO();
+  const std::string data = (o.root / "DADOS").string();
+  const fs::path txt = o.root / "livro.txt";
+  auto r = run_program(env_of(o), "--imprime --pasta '" + data + "' --selecao 10 --meses 4-6 --saldo --sem-avanco --texto '" +
+                                      txt.string() + "' 2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string book = slurp(txt);
+  EXPECT_NE(book.find("Saldo Anterior                      700,00"), std::string::npos) << book;
+  EXPECT_NE(book.find("CONSULTA ABRIL"), std::string::npos);
+  EXPECT_NE(book.find("CONSULTA JUNHO"), std::string::npos);
+  EXPECT_EQ(book.find("FEVEREIRO"), std::string::npos);
+  EXPECT_EQ(book.find("Ref. "), std::string::npos);  // no sheet per month
+  // The whole year with a sheet per month brings the terms.
+  r = run_program(env_of(o), "--imprime --pasta '" + data + "' --selecao 10 --texto '" + txt.string() + "' 2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(slurp(txt).find("T E R M O   D E   A B E R T U R A"), std::string::npos);
 }

@@ -119,7 +119,7 @@ TEST_F(MainMenu, CommandWithoutItsPartSaysSoHonestly) {
     SCOPED_TRACE(c);
     platform::HeadlessConsole box("");
     Program p(box, env);
-    if (c == 51) p.g.QUEIMP = 3;  // the declaration prints; the rural print is not built yet
+    if (c == 51) p.g.QUEIMP = 8;  // the declaration's prints run; the letter is not built yet
     p.MENUSELECT(c);
     EXPECT_NE(box.exhausted_message().find("Função ainda não disponível nesta versão"), std::string::npos)
         << box.exhausted_message();

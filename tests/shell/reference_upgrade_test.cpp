@@ -77,10 +77,12 @@ TEST_F(ReferenceUpgradeTest, OfficeRowsStayAndTheNewListsComeIn) {
     ASSERT_TRUE(t.ABERTURA(64));  // the old municipalities, with an index of the old rows
   });
   auto made = install_reference_tables(arqdef(), reference_folder());
-  // The lists without an edition (help texts, accounts) are left alone.
+  // The list without an edition (help texts) is left alone; the chart of
+  // accounts, delivered filled now, comes into the office's (keeping its
+  // own accounts).
   EXPECT_EQ(std::count(made.begin(), made.end(), "HELPTXT"), 0);
-  EXPECT_EQ(std::count(made.begin(), made.end(), "CONTAS"), 0);
-  EXPECT_EQ(made.size(), kReferenceTables.size() - 2);
+  EXPECT_EQ(std::count(made.begin(), made.end(), "CONTAS"), 1);
+  EXPECT_EQ(made.size(), kReferenceTables.size() - 1);
 
   with_tables("00", [&](storage::Tables& t) {
     auto statuses = rows(t, 66, "COD", "DESCRICAO");
