@@ -1,0 +1,197 @@
+#include "backup/restore_swap.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "backup/folder_locks.hpp"
+#include "backup/table_names.hpp"
+#include "base/codepage.hpp"
+#include "storage/catalogue.hpp"
+#include "storage/dbf_table.hpp"
+#include "storage/layout.hpp"
+#include "storage/verify.hpp"
+
+namespace tx::backup {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sys(const std::string& what, int err) { return from_utf8(what + ": " + std::strerror(err)); }
+
+void sync_dir(const std::string& dir) {
+  int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The index files of the declaration tables, upper case ("IMP0914.CDX" ...).
+std::set<std::string> declaration_indexes() {
+  std::set<std::string> out;
+  for (int n = 1; n <= kDeclarationTables; ++n)
+    for (int k = 0; k < 3; ++k) {
+      std::string ix = storage::index_file_name(n, k, 0);
+      if (!ix.empty()) out.insert(upper(ix) + ".CDX");
+    }
+  return out;
+}
+
+struct Staging {
+  std::string root, fresh, aside, ready;
+  explicit Staging(const std::string& target)
+      : root(target + "/" + kStaging), fresh(root + "/novo"), aside(root + "/antigo"), ready(root + "/PRONTO") {}
+};
+
+bool move(const std::string& from, const std::string& to, std::string* error) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  if (error) *error = sys(from, errno);
+  return false;
+}
+
+// Step 4 and 5, also for a restore stopped after step 3.
+bool roll_forward(const std::string& target, const Staging& s, std::string* error) {
+  std::set<std::string> manifest;
+  {
+    std::ifstream in(s.ready);
+    std::string line;
+    while (std::getline(in, line))
+      if (auto n = folder_file_name(line)) manifest.insert(*n);
+  }
+  std::error_code ec;
+  fs::create_directories(s.aside, ec);
+  const std::set<std::string> indexes = declaration_indexes();
+  // Every file of the folder that the new set replaces or lacks, and the
+  // indexes, go aside; then the new ones come in.
+  for (const auto& e : fs::directory_iterator(target, ec)) {
+    if (!e.is_regular_file()) continue;
+    const std::string disk = e.path().filename().string();
+    const auto name = folder_file_name(disk);
+    const bool index = indexes.count(upper(disk)) > 0;
+    if (!index && !name) continue;
+    // A new file already in its place stays.
+    if (name && manifest.count(*name) && disk == *name && !fs::exists(s.fresh + "/" + *name)) continue;
+    if (!move(target + "/" + disk, s.aside + "/" + disk, error)) return false;
+  }
+  for (const std::string& n : manifest) {
+    const std::string from = s.fresh + "/" + n;
+    if (fs::exists(from) && !move(from, target + "/" + n, error)) return false;
+  }
+  sync_dir(target);
+  sync_dir(s.aside);
+  if (::unlink(s.ready.c_str()) != 0 && errno != ENOENT) {
+    if (error) *error = sys(s.ready, errno);
+    return false;
+  }
+  sync_dir(s.root);
+  fs::remove_all(s.root, ec);
+  return true;
+}
+
+// Creates the declaration tables the new set lacks, empty, so the folder is
+// whole (a folder with a register never gets a table created later).
+bool complete(const std::string& fresh, std::vector<std::string>& files, std::string& why) {
+  std::set<std::string> have(files.begin(), files.end());
+  for (int n = 1; n <= kDeclarationTables; ++n) {
+    const std::string name = table_file(n);
+    if (have.count(name)) continue;
+    const auto* layout = storage::table_layout(n);
+    if (!layout) continue;
+    storage::DbfStatus st = storage::DbfTable::create(fresh + "/" + name, *layout, {}, false);
+    if (!st) {
+      why = st.message;
+      return false;
+    }
+    files.push_back(name);
+    // The memo file made with it, if the layout has memo fields.
+    const std::string memo = name.substr(0, 8) + "FPT";
+    if (fs::exists(fresh + "/" + memo) && !have.count(memo)) files.push_back(memo);
+  }
+  return true;
+}
+
+bool sound(const std::string& fresh, std::string& why) {
+  for (const storage::FileCheck& c : storage::verify_folder(from_utf8(fresh))) {
+    if (c.sound) continue;
+    why = c.name + ": " + c.detail + (c.problems.empty() ? "" : " (" + c.problems.front() + ")");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool finish_interrupted(const std::string& target, std::string* error) {
+  Staging s(target);
+  std::error_code ec;
+  if (!fs::exists(s.root, ec)) return true;
+  if (fs::exists(s.ready, ec)) return roll_forward(target, s, error);
+  fs::remove_all(s.root, ec);
+  return true;
+}
+
+Outcome restore_into(const std::string& target, const std::function<Outcome(const std::string&)>& fill,
+                     const Options& o) {
+  std::error_code ec;
+  if (!fs::is_directory(target, ec) && !fs::create_directories(target, ec))
+    return Outcome::fail("Problemas na criação da pasta "_cp + from_utf8(target));
+  FolderHold hold(target);
+  if (!hold.acquire()) return Outcome::fail(hold.error());
+  std::string error;
+  if (!finish_interrupted(target, &error)) return Outcome::fail(error);
+  // Held again: the tables of a finished restore are other files.
+  if (!hold.acquire()) return Outcome::fail(hold.error());
+
+  Staging s(target);
+  o.step("staging");
+  if (!fs::create_directories(s.fresh, ec)) return Outcome::fail(sys(s.fresh, ec.value()));
+  Outcome out = fill(s.fresh);
+  auto abandon = [&](std::string why) {
+    fs::remove_all(s.root, ec);
+    Outcome f = Outcome::fail(std::move(why));
+    f.notes = out.notes;
+    return f;
+  };
+  if (!out.ok) return abandon(out.message);
+  if (!fs::exists(s.fresh + "/" + std::string(kRegister)))
+    return abandon("A cópia não contém dados do TX2014 (falta o cadastro "_cp + std::string(kRegister) + ")");
+  o.step("complete");
+  if (!complete(s.fresh, out.files, error)) return abandon(error);
+  o.step("check");
+  if (!sound(s.fresh, error)) return abandon("A cópia tem tabela danificada: "_cp + error);
+  sync_dir(s.fresh);
+
+  o.step("ready");
+  {
+    std::ostringstream list;
+    for (const auto& f : out.files) list << f << "\n";
+    const std::string tmp = s.ready + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string bytes = list.str();
+    bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!ok || ::rename(tmp.c_str(), s.ready.c_str()) != 0) return abandon(sys(s.ready, errno));
+    sync_dir(s.root);
+  }
+  o.step("swap");
+  if (!roll_forward(target, s, &error)) return Outcome::fail(error);
+  o.step("done");
+  out.ok = true;
+  return out;
+}
+
+}  // namespace tx::backup
