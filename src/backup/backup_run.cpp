@@ -20,7 +20,10 @@ constexpr std::string_view kArchive = "IMPZIP14.zip";
 std::string joined(const std::string& dir, std::string_view name) {
   if (dir.empty()) return std::string(name);
   const char last = dir.back();
-  return dir + (last == '\\' || last == '/' || last == ':' ? "" : "\\") + std::string(name);
+  if (last == '\\' || last == '/') return dir + std::string(name);
+  // Linux paths keep "/"; a drive path (also a bare "E:") takes "\".
+  const bool slash = dir.find('/') != std::string::npos && dir.find('\\') == std::string::npos;
+  return dir + (slash ? "/" : "\\") + std::string(name);
 }
 
 bool is_drive(const std::string& p) {

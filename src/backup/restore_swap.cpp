@@ -63,7 +63,7 @@ bool move(const std::string& from, const std::string& to, std::string* error) {
 }
 
 // Step 4 and 5, also for a restore stopped after step 3.
-bool roll_forward(const std::string& target, const Staging& s, std::string* error) {
+bool roll_forward(const std::string& target, const Staging& s, const Options& o, std::string* error) {
   std::set<std::string> manifest;
   {
     std::ifstream in(s.ready);
@@ -84,14 +84,18 @@ bool roll_forward(const std::string& target, const Staging& s, std::string* erro
     if (!index && !name) continue;
     // A new file already in its place stays.
     if (name && manifest.count(*name) && disk == *name && !fs::exists(s.fresh + "/" + *name)) continue;
+    o.step("aside " + disk);
     if (!move(target + "/" + disk, s.aside + "/" + disk, error)) return false;
   }
   for (const std::string& n : manifest) {
     const std::string from = s.fresh + "/" + n;
-    if (fs::exists(from) && !move(from, target + "/" + n, error)) return false;
+    if (!fs::exists(from)) continue;
+    o.step("in " + n);
+    if (!move(from, target + "/" + n, error)) return false;
   }
   sync_dir(target);
   sync_dir(s.aside);
+  o.step("clean");
   if (::unlink(s.ready.c_str()) != 0 && errno != ENOENT) {
     if (error) *error = sys(s.ready, errno);
     return false;
@@ -138,7 +142,7 @@ bool finish_interrupted(const std::string& target, std::string* error) {
   Staging s(target);
   std::error_code ec;
   if (!fs::exists(s.root, ec)) return true;
-  if (fs::exists(s.ready, ec)) return roll_forward(target, s, error);
+  if (fs::exists(s.ready, ec)) return roll_forward(target, s, Options{}, error);
   fs::remove_all(s.root, ec);
   return true;
 }
@@ -188,7 +192,7 @@ Outcome restore_into(const std::string& target, const std::function<Outcome(cons
     sync_dir(s.root);
   }
   o.step("swap");
-  if (!roll_forward(target, s, &error)) return Outcome::fail(error);
+  if (!roll_forward(target, s, o, &error)) return Outcome::fail(error);
   o.step("done");
   out.ok = true;
   return out;
