@@ -7,6 +7,7 @@
 #include "base/xbase.hpp"
 #include "platform/paths.hpp"
 #include "shell/config_record.hpp"
+#include "shell/backup_command.hpp"
 #include "shell/declara_command.hpp"
 #include "shell/entry_password_screen.hpp"
 #include "shell/export_command.hpp"
@@ -38,6 +39,7 @@ void Program::install_commands() {
   install_office_tools(*this);
   install_export_commands(*this);
   install_password_commands(*this);
+  install_backup_commands(*this);
   // The declaration of a taxpayer (Alt-I).
   set_command(11, [](Program& p, int o) { run_declaration(p, o); });
   // The declaration check of a taxpayer.
@@ -103,7 +105,7 @@ void Program::MENUSELECT(int command, int option) {
     it->second(*this, option);
     --commands_running_;
     if (folders && running_) tables.ABERTURA(kDeclarationTable);
-    if (running_ && (command == 71 || ((command == 73 || command == 74) && completed))) {
+    if (running_ && (command == 71 || command == 73 || command == 74) && completed) {
       g.ULTBACK = today() + 4;
       write_config(tables, g, {"ULTBACK", "XDRIVE", "ROTABACK"});
     }
