@@ -7,6 +7,7 @@
 #include "base/xbase.hpp"
 #include "platform/paths.hpp"
 #include "shell/config_record.hpp"
+#include "shell/agenda_command.hpp"
 #include "shell/backup_command.hpp"
 #include "shell/declara_command.hpp"
 #include "shell/entry_password_screen.hpp"
@@ -40,6 +41,7 @@ void Program::install_commands() {
   install_export_commands(*this);
   install_password_commands(*this);
   install_backup_commands(*this);
+  install_agenda(*this);
   // The declaration of a taxpayer (Alt-I).
   set_command(11, [](Program& p, int o) { run_declaration(p, o); });
   // The declaration check of a taxpayer.
