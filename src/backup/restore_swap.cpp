@@ -76,9 +76,10 @@ bool roll_forward(const std::string& target, const Staging& s, const Options& o,
   const std::set<std::string> indexes = declaration_indexes();
   // Every file of the folder that the new set replaces or lacks, and the
   // indexes, go aside; then the new ones come in.
-  for (const auto& e : fs::directory_iterator(target, ec)) {
-    if (!e.is_regular_file()) continue;
-    const std::string disk = e.path().filename().string();
+  std::vector<std::string> present;  // listed first: the loop renames
+  for (const auto& e : fs::directory_iterator(target, ec))
+    if (e.is_regular_file()) present.push_back(e.path().filename().string());
+  for (const std::string& disk : present) {
     const auto name = folder_file_name(disk);
     const bool index = indexes.count(upper(disk)) > 0;
     if (!index && !name) continue;
