@@ -45,6 +45,10 @@ bool same_place(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+bool has_data(const std::string& folder) {
+  return !platform::list(folder, "IMP0914.DBF", platform::ListKind::Files).empty();
+}
+
 Outcome backup_folder(const std::string& origin, const std::string& destination, const Options& o) {
   auto dir = platform::resolve(origin);
   if (!dir || !platform::is_dir(origin)) return Outcome::fail("Pasta origem "_cp + origin + " inexistente !!");
@@ -76,7 +80,7 @@ Outcome restore_folder(const std::string& source, const std::string& target, con
   } else if (auto zip = platform::list(source, kArchive, platform::ListKind::Files); !zip.empty()) {
     const std::string archive = *platform::resolve(joined(source, zip.front()));
     fill = [archive, &o](const std::string& staging) { return extract_archive(archive, staging, o); };
-  } else if (!platform::list(source, "IMP0914.DBF", platform::ListKind::Files).empty()) {
+  } else if (has_data(source)) {
     fill = [&](const std::string& staging) { return copy_folder_files(*src, staging, o); };
   } else {
     return Outcome::fail("O "_cp + source + " não contém dados do TX2014"_cp);
@@ -88,7 +92,7 @@ Outcome restore_folder(const std::string& source, const std::string& target, con
 
 Outcome copy_folder(const std::string& origin, const std::string& destination, const Options& o) {
   if (!platform::is_dir(origin)) return Outcome::fail("Pasta de  origem "_cp + origin + " inexistente !!");
-  if (platform::list(origin, "IMP0914.DBF", platform::ListKind::Files).empty())
+  if (!has_data(origin))
     return Outcome::fail("A pasta "_cp + origin + " não tem dados do TX2014!"_cp);
   Outcome out = restore_folder(origin, destination, o);
   if (out.ok) out.message = "Cópia feita em "_cp + destination;

@@ -22,6 +22,7 @@
 //                            "E:\IR\2014", "/srv/ir" under "/mnt/b" is
 //                            "/mnt/b/srv/ir"
 //   same_place(a, b)         both paths are one existing folder
+//   has_data(folder)         the folder holds a register (IMP0914.DBF)
 //   folder_list(program)     every data folder of the terminals' folder lists
 //                            (DIRETnn of the program folder), once each, in
 //                            the order found
@@ -40,6 +41,7 @@ Outcome restore_folder(const std::string& source, const std::string& target, con
 Outcome copy_folder(const std::string& origin, const std::string& destination, const Options& options);
 std::string mirrored(const std::string& folder, const std::string& root);
 bool same_place(const std::string& a, const std::string& b);
+bool has_data(const std::string& folder);
 std::vector<std::string> folder_list(const std::string& program);
 
 }  // namespace tx::backup

@@ -115,6 +115,10 @@ BackupDone every_folder(screen::Screen& s, int command, BackupPlaces& places) {
   int failed = 0;
   for (const std::string& folder : places.folders) {
     if (!platform::is_dir(folder)) continue;
+    if (command == 73 && !has_data(folder)) {
+      lines.push_back("A pasta "_cp + folder + " não tem dados do TX2014!"_cp);
+      continue;
+    }
     const std::string there = mirrored(folder, *drive);
     // Every folder onto itself would replace the only copy there is.
     if (same_place(folder, there)) {

@@ -57,6 +57,12 @@ int backup_cli(const std::vector<std::string>& args) {
   backup::Options options;
   int done = 0, failed = 0;
   for (const auto& [from, to] : work) {
+    // In the series, a folder gone from the disk or without data is passed over.
+    if (all && (!platform::is_dir(from) || !backup::has_data(from))) {
+      std::printf("%s: ignorada (%s)\n", to_utf8(from).c_str(),
+                  platform::is_dir(from) ? "sem dados do TX2014" : "pasta não encontrada");
+      continue;
+    }
     // Every folder onto itself would replace the only copy there is.
     backup::Outcome r = all && backup::same_place(from, to)
                             ? backup::Outcome::fail("ATENÇÃO! O drive destino não pode ser o mesmo de onde está a base de Dados"_cp.str())
