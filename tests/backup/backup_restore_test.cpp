@@ -12,6 +12,7 @@
 #include "backup/backup_run.hpp"
 #include "backup/restore_swap.hpp"
 #include "backup_rig.hpp"
+#include "base/codepage.hpp"
 #include "storage/dbf_table.hpp"
 
 using namespace tx;

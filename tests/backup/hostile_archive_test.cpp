@@ -19,9 +19,11 @@ using namespace tx::backup::testing;
 namespace {
 
 struct Entry {
+  Entry(std::string n, std::string b, unsigned t = AE_IFREG, std::string l = "")
+      : name(std::move(n)), bytes(std::move(b)), type(t), link(std::move(l)) {}
   std::string name;
   std::string bytes;
-  unsigned type = AE_IFREG;
+  unsigned type;
   std::string link;  // symlink target (type AE_IFLNK)
 };
 
