@@ -138,11 +138,11 @@ void AGENDE(screen::Screen& s, storage::Tables& t, AgendaPlaces& p, const std::f
   const bool opened = !ag.used();
   if (opened && !t.ABERTURA(kAgendaTable)) return;
   for (;;) {
-    auto r = s.AVISOSN(std::vector<std::string>{"Agenda - "_cp + ALLTRIM(p.NOMEAG)}, 6,
-                       {"Marca um evento", "Agenda com horário"_cp.str(), "Cria ou escolhe usuário"_cp.str(),
-                        "Lista todos eventos", "Exclui eventos", "Sair"},
-                       "Agenda");
-    const int f = std::holds_alternative<int>(r) ? std::get<int>(r) : 0;
+    // Esc leaves as "Sair" does.
+    const int f = s.MSGALERT({"Agenda - "_cp + ALLTRIM(p.NOMEAG)},
+                             {"&Marca um evento", "Agenda com &horário"_cp.str(), "&Cria ou escolhe usuário"_cp.str(),
+                              "&Lista todos eventos", "&Exclui eventos", "&Sair"},
+                             s.colours.COR_ENCH_C, "Agenda", true);
     if (f < 1 || f > 5 || s.quitting()) break;
     MARCAEVENTO(s, t, p, f);
     if (reload) reload();
