@@ -1,3 +1,4 @@
+#include "backup/file_steps.hpp"
 #include "backup/archive_read.hpp"
 
 #include <archive.h>
@@ -19,7 +20,6 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-std::string sys(const std::string& what, int err) { return from_utf8(what + ": " + std::strerror(err)); }
 
 std::string shown(const char* name) { return name ? from_utf8(name) : std::string("(sem nome)"); }
 
@@ -28,7 +28,7 @@ class StagedFile {
  public:
   StagedFile(const std::string& staging, const std::string& name) : path_(staging + "/" + name) {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd_ < 0) error_ = sys(path_, errno);
+    if (fd_ < 0) error_ = sys_message(path_, errno);
   }
   ~StagedFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -39,7 +39,7 @@ class StagedFile {
     while (n > 0) {
       ssize_t w = ::write(fd_, p, n);
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return (error_ = sys(path_, errno), false);
+      if (w <= 0) return (error_ = sys_message(path_, errno), false);
       p += w;
       n -= static_cast<std::size_t>(w);
     }
@@ -48,7 +48,7 @@ class StagedFile {
   bool finish() {
     if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
       fd_ = -1;
-      return (error_ = sys(path_, errno), false);
+      return (error_ = sys_message(path_, errno), false);
     }
     fd_ = -1;
     return true;
@@ -135,7 +135,7 @@ Outcome copy_folder_files(const std::string& dir, const std::string& staging, co
     const int err = errno;
     ::close(fd);
     if (!ok) return Outcome::fail(f.error());
-    if (n < 0) return Outcome::fail(sys(dir + "/" + ff.disk, err));
+    if (n < 0) return Outcome::fail(sys_message(dir + "/" + ff.disk, err));
     if (!f.finish()) return Outcome::fail(f.error());
     out.files.push_back(ff.name);
   }

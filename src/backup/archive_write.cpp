@@ -1,3 +1,4 @@
+#include "backup/file_steps.hpp"
 #include "backup/archive_write.hpp"
 
 #include <archive.h>
@@ -26,7 +27,6 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-std::string sys(const std::string& what, int err) { return from_utf8(what + ": " + std::strerror(err)); }
 
 struct Sum {
   std::uint64_t size = 0;
@@ -45,7 +45,7 @@ class ArchiveTemp {
       fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd_ < 0) error_ = sys(path_, errno);
+    if (fd_ < 0) error_ = sys_message(path_, errno);
   }
   ~ArchiveTemp() {
     if (fd_ >= 0) ::close(fd_);
@@ -58,18 +58,14 @@ class ArchiveTemp {
     o.step("flush");
     if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
       fd_ = -1;
-      return (error_ = sys(path_, errno), false);
+      return (error_ = sys_message(path_, errno), false);
     }
     fd_ = -1;
     o.step("rename");
-    if (::rename(path_.c_str(), target_.c_str()) != 0) return (error_ = sys(target_, errno), false);
+    if (::rename(path_.c_str(), target_.c_str()) != 0) return (error_ = sys_message(target_, errno), false);
     committed_ = true;
     // The rename itself reaches the disk with the folder.
-    int d = ::open(fs::path(target_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d >= 0) {
-      ::fsync(d);
-      ::close(d);
-    }
+    sync_folder(fs::path(target_).parent_path().string());
     return true;
   }
 
@@ -199,7 +195,7 @@ Outcome write_archive(const std::string& dir, const std::string& archive, const 
       const std::size_t want = std::min<std::uint64_t>(buf.size(), static_cast<std::uint64_t>(st.st_size) - s.size);
       ssize_t n = ::pread(fd, buf.data(), want, static_cast<off_t>(s.size));
       if (n <= 0) {
-        std::string why = n < 0 ? sys(dir + "/" + f.disk, errno) : "O arquivo "_cp + f.name + " encolheu durante a cópia"_cp;
+        std::string why = n < 0 ? sys_message(dir + "/" + f.disk, errno) : "O arquivo "_cp + f.name + " encolheu durante a cópia"_cp;
         ::close(fd);
         return Outcome::fail(why);
       }

@@ -1,3 +1,4 @@
+#include "backup/file_steps.hpp"
 #include "backup/folder_locks.hpp"
 
 #include <fcntl.h>
@@ -32,8 +33,6 @@ LockResult wait_for(const std::function<LockResult()>& attempt, int wait_seconds
   }
 }
 
-// Code page 850, as every message of the program.
-std::string sys(const std::string& what, int err) { return from_utf8(what + ": " + std::strerror(err)); }
 
 }  // namespace
 
@@ -50,11 +49,11 @@ bool FolderRead::acquire(int wait_seconds) {
   // A folder that cannot take the lock file (read-only medium) cannot be
   // saved into either: nothing to wait for.
   if (lock_fd_ < 0) lock_fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (lock_fd_ < 0) return errno == ENOENT || errno == EACCES || errno == EROFS ? true : (error_ = sys(path, errno), false);
+  if (lock_fd_ < 0) return errno == ENOENT || errno == EACCES || errno == EROFS ? true : (error_ = sys_message(path, errno), false);
   LockResult r = wait_for([&] { return platform::try_lock_range(lock_fd_, 0, kTaxpayerSpan, false); }, wait_seconds);
   if (r == LockResult::Acquired) return true;
   error_ = r == LockResult::Busy ? "Pasta com declarações sendo gravadas em outro terminal; tente mais tarde"_cp.str()
-                                 : sys(path, errno);
+                                 : sys_message(path, errno);
   return false;
 }
 
@@ -62,7 +61,7 @@ int FolderRead::open_table(const std::string& disk_name, int wait_seconds) {
   const std::string path = dir_ + "/" + disk_name;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
-    error_ = sys(path, errno);
+    error_ = sys_message(path, errno);
     return -1;
   }
   auto all = [&]() {
@@ -75,7 +74,7 @@ int FolderRead::open_table(const std::string& disk_name, int wait_seconds) {
   LockResult r = wait_for(all, wait_seconds);
   if (r == LockResult::Acquired) return fd;
   error_ = r == LockResult::Busy ? "O arquivo "_cp + from_utf8(disk_name) + " está sendo usado em algum terminal; tente mais tarde"_cp
-                                 : sys(path, errno);
+                                 : sys_message(path, errno);
   ::close(fd);
   return -1;
 }
@@ -95,14 +94,14 @@ bool FolderHold::acquire() {
   const std::string lock_path = dir_ + "/" + std::string(kLockFile);
   int lf = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (lf < 0) {
-    error_ = sys(lock_path, errno);
+    error_ = sys_message(lock_path, errno);
     return false;
   }
   fds_.push_back(lf);
   LockResult r = platform::try_lock_range(lf, 0, kTaxpayerSpan, true);
   if (r != LockResult::Acquired) {
     busy_ = r == LockResult::Busy;
-    error_ = busy_ ? "Pasta com declarações sendo gravadas em outro terminal"_cp.str() : sys(lock_path, errno);
+    error_ = busy_ ? "Pasta com declarações sendo gravadas em outro terminal"_cp.str() : sys_message(lock_path, errno);
     release();
     return false;
   }
@@ -111,7 +110,7 @@ bool FolderHold::acquire() {
     const std::string path = dir_ + "/" + f.disk;
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-      error_ = sys(path, errno);
+      error_ = sys_message(path, errno);
       release();
       return false;
     }
@@ -120,7 +119,7 @@ bool FolderHold::acquire() {
     if (r == LockResult::Busy) {
       held += (held.empty() ? "" : ", ") + f.name;
     } else if (r != LockResult::Acquired) {
-      error_ = sys(path, errno);
+      error_ = sys_message(path, errno);
       release();
       return false;
     }

@@ -1,3 +1,4 @@
+#include "backup/file_steps.hpp"
 #include "backup/restore_swap.hpp"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include "backup/folder_locks.hpp"
 #include "backup/table_names.hpp"
 #include "base/codepage.hpp"
+#include "base/xbase.hpp"
 #include "storage/catalogue.hpp"
 #include "storage/dbf_table.hpp"
 #include "storage/layout.hpp"
@@ -24,20 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string sys(const std::string& what, int err) { return from_utf8(what + ": " + std::strerror(err)); }
-
-void sync_dir(const std::string& dir) {
-  int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (d >= 0) {
-    ::fsync(d);
-    ::close(d);
-  }
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The index files of the declaration tables, upper case ("IMP0914.CDX" ...).
 std::set<std::string> declaration_indexes() {
@@ -45,7 +33,7 @@ std::set<std::string> declaration_indexes() {
   for (int n = 1; n <= kDeclarationTables; ++n)
     for (int k = 0; k < 3; ++k) {
       std::string ix = storage::index_file_name(n, k, 0);
-      if (!ix.empty()) out.insert(upper(ix) + ".CDX");
+      if (!ix.empty()) out.insert(UPPER(ix) + ".CDX");
     }
   return out;
 }
@@ -58,7 +46,7 @@ struct Staging {
 
 bool move(const std::string& from, const std::string& to, std::string* error) {
   if (::rename(from.c_str(), to.c_str()) == 0) return true;
-  if (error) *error = sys(from, errno);
+  if (error) *error = sys_message(from, errno);
   return false;
 }
 
@@ -81,7 +69,7 @@ bool roll_forward(const std::string& target, const Staging& s, const Options& o,
     if (e.is_regular_file()) present.push_back(e.path().filename().string());
   for (const std::string& disk : present) {
     const auto name = folder_file_name(disk);
-    const bool index = indexes.count(upper(disk)) > 0;
+    const bool index = indexes.count(UPPER(disk)) > 0;
     if (!index && !name) continue;
     // A new file already in its place stays.
     if (name && manifest.count(*name) && disk == *name && !fs::exists(s.fresh + "/" + *name)) continue;
@@ -94,14 +82,14 @@ bool roll_forward(const std::string& target, const Staging& s, const Options& o,
     o.step("in " + n);
     if (!move(from, target + "/" + n, error)) return false;
   }
-  sync_dir(target);
-  sync_dir(s.aside);
+  sync_folder(target);
+  sync_folder(s.aside);
   o.step("clean");
   if (::unlink(s.ready.c_str()) != 0 && errno != ENOENT) {
-    if (error) *error = sys(s.ready, errno);
+    if (error) *error = sys_message(s.ready, errno);
     return false;
   }
-  sync_dir(s.root);
+  sync_folder(s.root);
   fs::remove_all(s.root, ec);
   return true;
 }
@@ -162,7 +150,7 @@ Outcome restore_into(const std::string& target, const std::function<Outcome(cons
 
   Staging s(target);
   o.step("staging");
-  if (!fs::create_directories(s.fresh, ec)) return Outcome::fail(sys(s.fresh, ec.value()));
+  if (!fs::create_directories(s.fresh, ec)) return Outcome::fail(sys_message(s.fresh, ec.value()));
   Outcome out = fill(s.fresh);
   auto abandon = [&](std::string why) {
     fs::remove_all(s.root, ec);
@@ -177,7 +165,7 @@ Outcome restore_into(const std::string& target, const std::function<Outcome(cons
   if (!complete(s.fresh, out.files, error)) return abandon(error);
   o.step("check");
   if (!sound(s.fresh, error)) return abandon("A cópia tem tabela danificada: "_cp + error);
-  sync_dir(s.fresh);
+  sync_folder(s.fresh);
 
   o.step("ready");
   {
@@ -189,8 +177,8 @@ Outcome restore_into(const std::string& target, const std::function<Outcome(cons
     bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
               ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), s.ready.c_str()) != 0) return abandon(sys(s.ready, errno));
-    sync_dir(s.root);
+    if (!ok || ::rename(tmp.c_str(), s.ready.c_str()) != 0) return abandon(sys_message(s.ready, errno));
+    sync_folder(s.root);
   }
   o.step("swap");
   if (!roll_forward(target, s, o, &error)) return Outcome::fail(error);

@@ -4,15 +4,11 @@
 #include <cctype>
 #include <filesystem>
 
+#include "base/xbase.hpp"
+
 namespace tx::backup {
 
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
 
 bool digits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -31,7 +27,7 @@ std::optional<std::string> folder_file_name(std::string_view name) {
   // comes from an archive can name another place.
   for (char c : name)
     if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7f) return std::nullopt;
-  const std::string u = upper(name);
+  const std::string u = UPPER(name);
   if (u.size() == 11 && u.compare(0, 3, "IMP") == 0 && u.compare(5, 2, "14") == 0 && digits(u.substr(3, 2)) &&
       (u.compare(7, 4, ".DBF") == 0 || u.compare(7, 4, ".FPT") == 0)) {
     const int n = std::stoi(u.substr(3, 2));
