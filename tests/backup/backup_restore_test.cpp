@@ -21,6 +21,13 @@ using namespace tx::backup::testing;
 
 namespace {
 
+// A fourth taxpayer saved on another terminal after the backup.
+void save_later_taxpayer(const SavedOffice& o) {
+  entry::testing::Terminal term(o, "02");
+  save_taxpayer(term, "52998224725", "DANIEL", 4);
+  term.t.FECHA_TUDO();
+}
+
 std::string archive_of(const SavedOffice& o) { return (o.backup_dir() / "IMPZIP14.zip").string(); }
 
 std::set<std::string> names(const std::map<std::string, std::string>& m) {
@@ -75,11 +82,7 @@ TEST(Backup, RestoreOverAFolderReplacesEveryTableAndItsIndexes) {
   SavedOffice o;
   const auto first = tables_of(o.data_dir());
   ASSERT_TRUE(backup_folder(o.data_dir().string(), o.backup_dir().string(), Options{}).ok);
-  {
-    entry::testing::Terminal term(o, "02");
-    save_taxpayer(term, "52998224725", "DANIEL", 4);
-    term.t.FECHA_TUDO();
-  }
+  save_later_taxpayer(o);
   ASSERT_NE(tables_of(o.data_dir()), first);
   bool had_index = false;
   for (const auto& [name, bytes] : snapshot(o.data_dir())) had_index = had_index || name.find(".CDX") != std::string::npos;
@@ -125,11 +128,7 @@ TEST(Backup, KilledAtEveryStepLeavesTheOldArchiveOrTheNewOne) {
   SavedOffice o;
   ASSERT_TRUE(backup_folder(o.data_dir().string(), o.backup_dir().string(), Options{}).ok);
   const std::string old_archive = read_bytes(archive_of(o));
-  {
-    entry::testing::Terminal term(o, "02");
-    save_taxpayer(term, "52998224725", "DANIEL", 4);
-    term.t.FECHA_TUDO();
-  }
+  save_later_taxpayer(o);
   int steps = 0;
   for (int stop = 1;; ++stop) {
     const bool killed = killed_at_step(stop, [&](const Options& opt) {
@@ -159,11 +158,7 @@ TEST(Restore, KilledAtEveryStepLeavesTheOldTablesOrTheNewOnes) {
   SavedOffice o;
   const auto saved = tables_of(o.data_dir());
   ASSERT_TRUE(backup_folder(o.data_dir().string(), o.backup_dir().string(), Options{}).ok);
-  {
-    entry::testing::Terminal term(o, "02");
-    save_taxpayer(term, "52998224725", "DANIEL", 4);
-    term.t.FECHA_TUDO();
-  }
+  save_later_taxpayer(o);
   const auto later = tables_of(o.data_dir());
   const auto later_all = snapshot(o.data_dir());
   int steps = 0, old_seen = 0, new_seen = 0;
@@ -192,11 +187,7 @@ TEST(Restore, KilledAtEveryStepLeavesTheOldTablesOrTheNewOnes) {
 TEST(Restore, RefusedWhileAnotherTerminalHasTheFolderOpen) {
   SavedOffice o;
   ASSERT_TRUE(backup_folder(o.data_dir().string(), o.backup_dir().string(), Options{}).ok);
-  {
-    entry::testing::Terminal term(o, "02");
-    save_taxpayer(term, "52998224725", "DANIEL", 4);
-    term.t.FECHA_TUDO();
-  }
+  save_later_taxpayer(o);
   const auto before = snapshot(o.data_dir());
   // The register open shared, as the main screen of a terminal keeps it.
   storage::DbfTable reg;
