@@ -11,6 +11,11 @@ namespace {
 
 const std::string kLeave = answer("{Esc}") + answer("S");
 
+// A wrong attempt and the OK of "Senha inválida!".
+std::string wrong(const std::string& typed, bool enter = true) {
+  return answer(typed + (enter ? "{Enter}" : "")) + answer("{Enter}");
+}
+
 TEST(CheckValue, TheSumOfEachCodeTimesItsTenthsPlusOne) {
   const std::pair<const char*, int> cases[] = {
       {"", 1},
@@ -45,10 +50,10 @@ TEST_F(EntryPassword, AskedAtStartThreeAttemptsAndEscNeverSkipsIt) {
     int status;
   };
   const Case cases[] = {
-      {"right at once (lower case)", "segred{Enter}" + kLeave, 0},
-      {"right at the third", "x{Enter}" + answer("{Enter}") + "y{Enter}" + answer("{Enter}") + "SEGRED{Enter}" + kLeave, 0},
-      {"three wrong", "x{Enter}" + answer("{Enter}") + "y{Enter}" + answer("{Enter}") + "z{Enter}" + answer("{Enter}"), 1},
-      {"Esc three times", "{Esc}" + answer("{Enter}") + "{Esc}" + answer("{Enter}") + "{Esc}" + answer("{Enter}"), 1},
+      {"right at once (lower case)", answer("segred{Enter}") + kLeave, 0},
+      {"right at the third", wrong("x") + wrong("y") + answer("SEGRED{Enter}") + kLeave, 0},
+      {"three wrong", wrong("x") + wrong("y") + wrong("z"), 1},
+      {"Esc three times", wrong("{Esc}", false) + wrong("{Esc}", false) + wrong("{Esc}", false), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -62,7 +67,7 @@ TEST_F(EntryPassword, ANewTerminalNumberAsksItToo) {
   no_update_check();
   set_password("SEGRED", true);
   env.TERMINAL = "47";  // never seen before: a new configuration record
-  auto r = run("errada{Enter}" + answer("{Enter}"));
+  auto r = run(answer("errada{Enter}") + answer("{Enter}"));
   EXPECT_TRUE(r.ran_out);
   EXPECT_NE(r.where.find("Senha"), std::string::npos) << r.where;
 }
@@ -109,7 +114,7 @@ TEST_F(EntryPassword, SetSwitchedOnAskedAtTheNextStartThenChanged) {
     EXPECT_TRUE(load_password(folder).ask);
     EXPECT_FALSE(con.script_exhausted()) << con.exhausted_message();
   }
-  auto r = run("wrong{Enter}" + answer("{Enter}") + answer("abc{Enter}") + kLeave);
+  auto r = run(answer("wrong{Enter}") + answer("{Enter}") + answer("abc{Enter}") + kLeave);
   EXPECT_EQ(r.status, 0) << r.where;
   EXPECT_EQ(config_text("00", "ult_senIR"), std::to_string(check_value("ABC")));
   {
