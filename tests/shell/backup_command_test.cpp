@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "folder_rig.hpp"
 #include "program_run.hpp"
@@ -52,6 +53,13 @@ struct Folder : tx::shell::testing::FolderRig {
 TEST(BackupCommand, BackupWhileAnotherProcessSavesRestoresToASoundFolder) {
   Folder f;
   const fs::path copies = f.dir / "COPIAS";
+  const fs::path saved = f.dir / "gravacoes.txt";  // one closing line per pass of the saver
+  auto passes = [&] {
+    std::ifstream in(saved);
+    int n = 0;
+    for (std::string l; std::getline(in, l);) n += l.find("recalculado(s)") != std::string::npos;
+    return n;
+  };
   // Another process saves every declaration of the folder, again and again.
   const char* bin = std::getenv("TX2014_BIN");
   const std::string program = bin ? bin : TX_BINARY_DIR "/tx2014";
@@ -59,12 +67,15 @@ TEST(BackupCommand, BackupWhileAnotherProcessSavesRestoresToASoundFolder) {
   if (saver == 0) {
     ::setpgid(0, 0);
     const std::string loop = "cd '" + f.dir.string() + "' && while true; do " + f.env() + "'" + program +
-                             "' --recalcula >/dev/null 2>&1; done";
+                             "' --recalcula >>'" + saved.string() + "' 2>&1; done";
     ::execl("/bin/sh", "sh", "-c", loop.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::setpgid(saver, saver);
-  for (int round = 0; round < 4; ++round) {
+  // Backups and restores go on until the saver went through the folder
+  // three times while they ran.
+  int round = 0;
+  for (; round < 4 || (passes() < 3 && round < 60); ++round) {
     SCOPED_TRACE(round);
     auto b = run_program(f.env(), "--backup --pasta '" + f.dir.string() + "' --destino '" + copies.string() + "' 2>&1");
     ASSERT_EQ(b.status, 0) << b.out;
@@ -77,6 +88,7 @@ TEST(BackupCommand, BackupWhileAnotherProcessSavesRestoresToASoundFolder) {
   }
   ::kill(-saver, SIGKILL);
   ::waitpid(saver, nullptr, 0);
+  EXPECT_GE(passes(), 3) << round << " rounds";
 }
 
 TEST(BackupCommand, RestoreIsRefusedWhileATerminalHasTheFolderOpen) {
