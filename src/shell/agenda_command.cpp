@@ -8,6 +8,7 @@
 #include "platform/beep.hpp"
 #include "platform/paths.hpp"
 #include "shell/config_record.hpp"
+#include "shell/folders.hpp"
 #include "shell/program.hpp"
 
 namespace tx::shell {
@@ -53,15 +54,8 @@ void check(Program& p, AlarmState& st) {
 }
 
 std::vector<std::string> folders(Program& p) {
-  storage::WorkArea& list = p.tables.area(kFolderListTable);
-  if (!list.used()) return {p.g.ROTADOANO};
-  std::vector<std::string> out;
-  const int order = list.order();
-  list.set_order(0);
-  for (list.go_top(); !list.eof(); list.skip())
-    if (!list.trimmed("DIRETOR").empty()) out.push_back(list.trimmed("DIRETOR"));
-  list.set_order(order);
-  return out;
+  std::vector<std::string> listed = listed_folders(p.tables);
+  return listed.empty() ? std::vector<std::string>{p.g.ROTADOANO} : listed;
 }
 
 void AGENDE(Program& p, const std::shared_ptr<AlarmState>& st) {

@@ -4,6 +4,7 @@
 #include "backup/backup_screens.hpp"
 #include "base/xbase.hpp"
 #include "shell/config_record.hpp"
+#include "shell/folders.hpp"
 #include "shell/program.hpp"
 
 namespace tx::shell {
@@ -13,18 +14,8 @@ namespace {
 constexpr int kRegister = 9;
 
 std::vector<std::string> terminal_folders(Program& p) {
-  storage::WorkArea& list = p.tables.area(kFolderListTable);
-  if (!list.used()) return backup::folder_list(p.g.ROTADEF);
-  std::vector<std::string> out;
-  const int order = list.order();
-  list.set_order(0);
-  for (list.go_top(); !list.eof(); list.skip()) {
-    std::string f = list.trimmed("DIRETOR");
-    while (f.size() > 1 && (f.back() == '\\' || f.back() == '/')) f.pop_back();
-    if (!f.empty()) out.push_back(f);
-  }
-  list.set_order(order);
-  return out;
+  std::vector<std::string> listed = listed_folders(p.tables);
+  return listed.empty() ? backup::folder_list(p.g.ROTADEF) : listed;
 }
 
 void run_backup(Program& p, int command) {
