@@ -3,6 +3,7 @@
 #include "backup/backup_run.hpp"
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
+#include "platform/keys.hpp"
 #include "platform/paths.hpp"
 
 namespace tx::backup {
@@ -107,6 +108,17 @@ BackupDone one_folder(screen::Screen& s, int command, BackupPlaces& places) {
   return done;
 }
 
+// Esc typed while the series worked: the operator may abandon it.
+bool abandoned(screen::Screen& s) {
+  bool esc = false;
+  for (int i = 0; i < 256; ++i) {
+    const int k = s.console().peek_key(true);
+    if (k == 0) break;
+    esc = esc || k == key::kEsc;
+  }
+  return esc && yes(s, {"Abandona a cópia?"_cp.str()});
+}
+
 BackupDone every_folder(screen::Screen& s, int command, BackupPlaces& places) {
   BackupDone done;
   auto drive = ask_drive(s, places);
@@ -138,6 +150,11 @@ BackupDone every_folder(screen::Screen& s, int command, BackupPlaces& places) {
     }
     lines.push_back(folder + ": " + (r.ok ? "OK"_cp.str() : r.message));
     if (!r.ok) ++failed;
+    if (abandoned(s)) {
+      lines.push_back("Cópia abandonada"_cp.str());
+      ++failed;
+      break;
+    }
   }
   if (lines.empty()) lines.push_back("Nenhuma pasta da lista foi encontrada"_cp.str());
   tell_series(s, lines, command == 73 ? "Compacta todos" : "Descompacta todos");

@@ -10,7 +10,8 @@
 //     folder of the list onto a drive (same path), 74 their restore, 75 the
 //     zip of one folder, 76 its restore, 77 / 78 the archiver (in-process
 //     zip now: nothing to choose, told so).
-//     Every question can be left with Esc (nothing done). Results are told
+//     Every question can be left with Esc (nothing done); Esc typed while a
+//     series (73, 74) works asks "Abandona a cópia?" after the folder at hand. Results are told
 //     in a box: one line per folder in the series, failures with their
 //     reason. `completed` only when every folder of the command succeeded;
 //     `backup_made` when a zip of this folder (75) was made.
