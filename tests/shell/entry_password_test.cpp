@@ -36,6 +36,11 @@ TEST(CheckValue, TheSumOfEachCodeTimesItsTenthsPlusOne) {
 
 class EntryPassword : public StartupTest {
  protected:
+  // A program that did not start works in the test's program folder too.
+  void in_program_folder(Program& p) {
+    p.g.ARQDEF = folder + "\\";
+    p.tables.places.ARQDEF = p.tables.places.LOCARQ = p.tables.places.LOCTRAB = p.g.ARQDEF;
+  }
   void set_password(const std::string& pw, bool ask) {
     ASSERT_TRUE(save_password(folder, PasswordSetting{true, check_value(pw), ask}));
   }
@@ -88,7 +93,7 @@ TEST_F(EntryPassword, NotAskedWhenSwitchedOffWhateverTheValue) {
 TEST_F(EntryPassword, CannotBeSwitchedOnBeforeOneIsSet) {
   platform::HeadlessConsole con(answer("{Enter}"));
   Program p(con, env);
-  p.g.ARQDEF = folder + "\\";
+  in_program_folder(p);
   POE_TIRA_SEN(p, 1);
   EXPECT_FALSE(load_password(folder).set);
   EXPECT_FALSE(load_password(folder).ask);
@@ -104,7 +109,7 @@ TEST_F(EntryPassword, SetSwitchedOnAskedAtTheNextStartThenChanged) {
                                   answer("abc{Enter}") + answer("ABC{Enter}") + answer("{Enter}") +  // set
                                   answer("{Enter}"));                                   // switched on
     Program p(con, env);
-    p.g.ARQDEF = folder + "\\";
+    in_program_folder(p);
     POE_TIRA_SEN(p, 2);
     EXPECT_FALSE(load_password(folder).set);
     POE_TIRA_SEN(p, 2);
@@ -125,7 +130,7 @@ TEST_F(EntryPassword, SetSwitchedOnAskedAtTheNextStartThenChanged) {
                                   answer("abc{Enter}") + answer("cba{Enter}") +            // same value
                                   answer("novo{Enter}") + answer("NOVO{Enter}") + answer("{Enter}"));
     Program p(con, env);
-    p.g.ARQDEF = folder + "\\";
+    in_program_folder(p);
     POE_TIRA_SEN(p, 2);
     EXPECT_EQ(load_password(folder).value, check_value("ABC"));
     POE_TIRA_SEN(p, 2);
@@ -136,7 +141,7 @@ TEST_F(EntryPassword, SetSwitchedOnAskedAtTheNextStartThenChanged) {
   {
     platform::HeadlessConsole con(answer("novo{Enter}"));
     Program p(con, env);
-    p.g.ARQDEF = folder + "\\";
+    in_program_folder(p);
     POE_TIRA_SEN(p, 1);
     EXPECT_FALSE(load_password(folder).ask);
   }
