@@ -6,7 +6,10 @@
 
 #include "backup/backup_run.hpp"
 #include "base/codepage.hpp"
+#include "platform/clock.hpp"
 #include "platform/paths.hpp"
+#include "shell/config_record.hpp"
+#include "storage/tables.hpp"
 
 namespace tx::shell {
 
@@ -71,6 +74,15 @@ int backup_cli(const std::vector<std::string>& args) {
     (r.ok ? done : failed)++;
   }
   std::printf("%d pasta(s) copiada(s), %d com erro\n", done, failed);
+  if (failed == 0 && done > 0 && !platform::list(program, "CONFIG.DBF", platform::ListKind::Files).empty()) {
+    // A backup that succeeded quiets the reminder of every terminal.
+    storage::RecordingHost host;
+    storage::Tables tables(host);
+    tables.places.ARQDEF = tables.places.LOCARQ = tables.places.LOCTRAB = program + "\\";
+    if (!advance_backup_date(tables, platform::Clock::from_env().DATE()))
+      std::fprintf(stderr, "tx2014: a data da última cópia não pôde ser gravada em todos os terminais\n");
+    tables.FECHA_TUDO();
+  }
   return failed == 0 ? 0 : 1;
 }
 

@@ -8,6 +8,8 @@
 //     a zip archive (or a folder holding IMPZIP14.zip, or a plain copy of
 //     the tables) into the data folder (PASTA, else the program folder),
 //     refused while any terminal has that folder open
+//   A backup that succeeded moves every terminal's ULTBACK (the reminder's
+//   date) forward to today.
 //   One line per folder, a closing count; exit 0 only when every folder
 //   succeeded, 1 otherwise, 2 for bad usage. Failures on standard error.
 #pragma once

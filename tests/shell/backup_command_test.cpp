@@ -10,9 +10,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "folder_rig.hpp"
 #include "program_run.hpp"
+#include "base/xbase.hpp"
 #include "storage/dbf_table.hpp"
 
 namespace fs = std::filesystem;
@@ -117,4 +119,23 @@ TEST(BackupCommand, UsageAndHelp) {
   auto help = run_program("", "--ajuda");
   EXPECT_NE(help.out.find("--backup"), std::string::npos);
   EXPECT_NE(help.out.find("--restaura"), std::string::npos);
+}
+
+TEST(BackupCommand, ASuccessfulBackupMovesEveryTerminalsReminderForward) {
+  Folder f;
+  ASSERT_TRUE(f.t.ABERTURA(42));
+  for (const char* t : {"01", "02"})
+    f.add(42, [&](storage::WorkArea& wa) {
+      wa.replace_text("NRO_TERM", t);
+      wa.replace_date("ULTBACK", std::string(t) == "01" ? Date::ymd(2014, 3, 1) : Date::ymd(2014, 3, 24));
+    });
+  f.t.FECHA_TUDO();
+  ASSERT_EQ(run_program(f.env(), "--backup --destino '" + (f.dir / "COPIAS").string() + "' 2>&1").status, 0);
+  std::map<std::string, std::string> ultback;
+  storage::DbfTable cfg;
+  ASSERT_TRUE(cfg.open((f.dir / "CONFIG.DBF").string(), storage::DbfTable::Mode::Shared));
+  for (std::uint32_t r = 1; r <= cfg.record_count(); ++r)
+    if (cfg.go(r)) ultback[std::string(cfg.get_text("NRO_TERM"))] = DTOC(cfg.get_date("ULTBACK"));
+  // Today (20/03/2014) for the older date; a later one is never moved back.
+  EXPECT_EQ(ultback, (std::map<std::string, std::string>{{"01", "20/03/2014"}, {"02", "24/03/2014"}}));
 }
