@@ -125,15 +125,29 @@ bool sound(const std::string& fresh, std::string& why) {
   return true;
 }
 
-}  // namespace
-
-bool finish_interrupted(const std::string& target, std::string* error) {
+// What a stopped restore left, by whoever holds the folder.
+bool finish_held(const std::string& target, std::string* error) {
   Staging s(target);
   std::error_code ec;
   if (!fs::exists(s.root, ec)) return true;
   if (fs::exists(s.ready, ec)) return roll_forward(target, s, Options{}, error);
   fs::remove_all(s.root, ec);
   return true;
+}
+
+}  // namespace
+
+bool finish_interrupted(const std::string& target, std::string* error) {
+  std::error_code ec;
+  if (!fs::exists(Staging(target).root, ec)) return true;
+  // A restore under way holds the folder: its staging is not ours to touch.
+  FolderHold hold(target);
+  if (!hold.acquire()) {
+    if (hold.busy()) return true;
+    if (error) *error = hold.error();
+    return false;
+  }
+  return finish_held(target, error);
 }
 
 Outcome restore_into(const std::string& target, const std::function<Outcome(const std::string&)>& fill,
@@ -144,7 +158,7 @@ Outcome restore_into(const std::string& target, const std::function<Outcome(cons
   FolderHold hold(target);
   if (!hold.acquire()) return Outcome::fail(hold.error());
   std::string error;
-  if (!finish_interrupted(target, &error)) return Outcome::fail(error);
+  if (!finish_held(target, &error)) return Outcome::fail(error);
   // Held again: the tables of a finished restore are other files.
   if (!hold.acquire()) return Outcome::fail(hold.error());
 

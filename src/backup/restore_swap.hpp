@@ -22,7 +22,9 @@
 //
 //   finish_interrupted(target)  what a stopped restore left: with "PRONTO"
 //     the swap is completed, without it the staging folder is removed (the
-//     old tables never moved). Run by every restore, and at start-up and by
+//     old tables never moved) - only by one who can hold the folder: while
+//     another holds it (a restore under way) nothing is touched. Run by
+//     every restore, and at start-up and by
 //     the commands before they use a folder. False (with the reason) only
 //     when files could not be moved.
 //
