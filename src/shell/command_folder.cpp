@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backup/restore_swap.hpp"
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "platform/paths.hpp"
@@ -55,6 +56,8 @@ bool CommandFolder::open(const std::string& folder, const std::string& scratch_p
   program = dve && *dve && platform::is_dir(dve) ? dve : std::filesystem::current_path(ec).string();
   data = folder.empty() ? program : folder;
   status = 2;
+  // A restore stopped there is finished (or undone) before anyone reads it.
+  if (auto d = platform::resolve(data)) backup::finish_interrupted(*d);
   // Nothing is written into a folder that is not a sound data folder.
   FolderVerdict verdict = check_data_folder(data);
   if (verdict.status != 0) {

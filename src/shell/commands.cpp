@@ -13,6 +13,7 @@
 #include "platform/clock.hpp"
 #include "platform/owned_temp.hpp"
 #include "platform/paths.hpp"
+#include "shell/backup_cli.hpp"
 #include "shell/command_run.hpp"
 #include "shell/config_record.hpp"
 #include "shell/darf_cli.hpp"
@@ -198,6 +199,10 @@ std::string usage_text() {
          "     tx2014 --exporta [--pasta PASTA] [--destino PASTA] [CPF ...]\n"
          "                                            exporta para o programa oficial\n"
          "     tx2014 --repara-indice [--destino PASTA]  refaz o índice do programa oficial\n"
+         "     tx2014 --backup [--pasta PASTA | --todas] --destino PASTA\n"
+         "                                            cópia compactada IMPZIP14.zip das pastas\n"
+         "     tx2014 --restaura ARQUIVO|PASTA [--pasta PASTA]\n"
+         "                                            recupera uma cópia (recusada com a pasta em uso)\n"
          "     tx2014 --headless-script ARQUIVO         o programa com as teclas de um roteiro\n"
          "     tx2014 --ajuda                           esta lista\n";
 }
@@ -209,7 +214,8 @@ int run_command(const std::vector<std::string>& args) {
     return 0;
   }
   static const char* const kCommands[] = {"--verifica-tabelas", "--confere", "--recalcula", "--darf", "--exporta",
-                                          "--repara-indice", "--imprime", "--imprime-arquivo"};
+                                          "--repara-indice", "--imprime", "--imprime-arquivo",
+                                          "--backup", "--restaura"};
   for (const char* c : kCommands)
     if (args[0] == c) line_buffered_output();
   if (args[0] == "--verifica-tabelas") {
@@ -240,6 +246,8 @@ int run_command(const std::vector<std::string>& args) {
   if (args[0] == "--repara-indice") return repara_indice(args);
   if (args[0] == "--imprime") return imprime(args);
   if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
+  if (args[0] == "--backup") return backup_cli(args);
+  if (args[0] == "--restaura") return restaura_cli(args);
   // The screen takes a terminal number and a key script; any other option
   // is refused before anything starts.
   for (std::size_t i = 0; i < args.size(); ++i) {

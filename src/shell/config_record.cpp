@@ -139,10 +139,32 @@ bool write_config(Tables& tables, const Globals& g, const std::vector<std::strin
   for (auto name : names) {
     const ConfigField* f = config_field(name);
     if (!f) { ok = false; continue; }
+    // The date of the last backup only moves forward: a backup made from the
+    // command line meanwhile is not undone by this terminal's older date.
+    if (name == "ULTBACK" && !g.ULTBACK.empty() && wa.get_date("ULTBACK") > g.ULTBACK) continue;
     put_field(wa, *f, g);
   }
   ok = static_cast<bool>(wa.commit()) && ok;
   wa.unlock();
+  return ok;
+}
+
+bool advance_backup_date(Tables& tables, Date day) {
+  if (!tables.ABERTURA(kConfigTable)) return false;
+  WorkArea& wa = tables.area(kConfigTable);
+  tables.SELECT(kConfigTable);
+  bool ok = true;
+  for (wa.go_top(); !wa.eof(); wa.skip()) {
+    if (wa.get_date("ULTBACK") >= day) continue;
+    if (!tables.REC_LOCK(5)) {
+      ok = false;
+      continue;
+    }
+    wa.replace_date("ULTBACK", day);
+    ok = static_cast<bool>(wa.commit()) && ok;
+    wa.unlock();
+  }
+  wa.close();
   return ok;
 }
 

@@ -13,7 +13,11 @@
 //   write_config(tables, g, names)  the named fields of g into the
 //                 terminal's record under a record lock (five seconds),
 //                 opening table 42 when it is not open; false when the lock
-//                 was refused or a field is unknown
+//                 was refused or a field is unknown; ULTBACK is never moved
+//                 back (a backup made meanwhile keeps its date)
+//   advance_backup_date(tables, day)  every terminal's ULTBACK that is
+//                 earlier than `day` becomes `day` (a backup of the command
+//                 line), each under its record lock
 //   kExitFields / kSelectionFields / kPrintCountFields  the field lists the
 //                 exit routine and the print selection write
 //   load_settings(tables, g)     step 11: the settings fields into g,
@@ -40,6 +44,7 @@ inline constexpr int kFolderListTable = 50;
 bool CONFIGURA(storage::Tables& tables, const Globals& g, Date today);
 void load_config(const storage::WorkArea& area, Globals& g);
 bool write_config(storage::Tables& tables, const Globals& g, const std::vector<std::string_view>& names);
+bool advance_backup_date(storage::Tables& tables, Date day);
 
 extern const std::vector<std::string_view> kExitFields;
 extern const std::vector<std::string_view> kSelectionFields;

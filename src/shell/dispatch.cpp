@@ -7,7 +7,10 @@
 #include "base/xbase.hpp"
 #include "platform/paths.hpp"
 #include "shell/config_record.hpp"
+#include "shell/agenda_command.hpp"
+#include "shell/backup_command.hpp"
 #include "shell/declara_command.hpp"
+#include "shell/entry_password_screen.hpp"
 #include "shell/export_command.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/office_tools.hpp"
@@ -37,6 +40,9 @@ void Program::build_menu() {
 void Program::install_commands() {
   install_office_tools(*this);
   install_export_commands(*this);
+  install_password_commands(*this);
+  install_backup_commands(*this);
+  install_agenda(*this);
   // The declaration of a taxpayer (Alt-I).
   set_command(11, [](Program& p, int o) { run_declaration(p, o); });
   // The declaration check of a taxpayer.
@@ -103,7 +109,7 @@ void Program::MENUSELECT(int command, int option) {
     it->second(*this, option);
     --commands_running_;
     if (folders && running_) tables.ABERTURA(kDeclarationTable);
-    if (running_ && (command == 71 || ((command == 73 || command == 74) && completed))) {
+    if (running_ && (command == 71 || command == 73 || command == 74) && completed) {
       g.ULTBACK = today() + 4;
       write_config(tables, g, {"ULTBACK", "XDRIVE", "ROTABACK"});
     }

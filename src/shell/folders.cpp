@@ -320,3 +320,19 @@ bool FolderRoutines::SELAREA(int which) {
 }
 
 }  // namespace tx::shell
+
+namespace tx::shell {
+
+std::vector<std::string> listed_folders(storage::Tables& tables) {
+  std::vector<std::string> out;
+  storage::WorkArea& list = tables.area(kFolderListTable);
+  if (!list.used()) return out;
+  const int order = list.order();
+  list.set_order(0);
+  for (list.go_top(); !list.eof(); list.skip())
+    if (std::string f = BAR_FORA(list.trimmed("DIRETOR")); !f.empty()) out.push_back(f);
+  list.set_order(order);
+  return out;
+}
+
+}  // namespace tx::shell

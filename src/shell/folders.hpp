@@ -54,6 +54,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/screen.hpp"
 #include "shell/globals.hpp"
@@ -73,6 +74,9 @@ std::string TIRA_DIR(std::string_view p);
 bool VERDIR(std::string_view p);
 bool CONFER_DIR(screen::Screen& screen, std::string_view p);
 bool ESPCIF(screen::Screen& screen, std::string_view p);
+// The folders of the terminal's folder list (table 50, when open), in the
+// list's record order, without a final "\"; empty ones left out.
+std::vector<std::string> listed_folders(storage::Tables& tables);
 
 class FolderRoutines {
  public:

@@ -35,7 +35,7 @@
 // versão". set_command() lets a subsystem put its handler in the table.
 // Around a handler: codes 21-36 have tables 43 and 42 open (the terminal's
 // record current); 73-76 run with table 9 closed and reopen it; after 71,
-// and after 73 / 74 when `completed`, the record receives ULTBACK (today +
+// 73 / 74, when `completed`, the record receives ULTBACK (today +
 // 4), XDRIVE and ROTABACK; after 77 / 78 the settings record receives
 // PROCESSA and PROGCOMP. None of this happens for a code without handler.
 #pragma once

@@ -9,7 +9,9 @@
 #include "platform/paths.hpp"
 #include "platform/process.hpp"
 #include "shell/choice_box.hpp"
+#include "backup/restore_swap.hpp"
 #include "shell/config_record.hpp"
+#include "shell/entry_password.hpp"
 #include "shell/folders.hpp"
 #include "shell/print_selection.hpp"
 #include "shell/program.hpp"
@@ -196,6 +198,9 @@ bool Program::data_folder() {
     write_config(tables, g, {"ROTADOANO"});
   }
   g.ROTADOANO = strip_trailing_separator(g.ROTADOANO);
+  // A restore stopped in this folder is finished (or undone) before any
+  // table of it is opened.
+  if (auto d = platform::resolve(g.ROTADOANO)) backup::finish_interrupted(*d);
   if (g.DIRTRAB.empty() || !platform::is_dir(g.DIRTRAB)) g.DIRTRAB = g.ROTADOANO;
   g.DIRTRAB = strip_trailing_separator(g.DIRTRAB);
   g.LOCARQ = g.ROTADOANO + "\\";
@@ -292,7 +297,10 @@ bool Program::start() {
   // Step 13.
   subsystems.printer_setup(*this);
   apply_selection(g);
-  // Step 14.
+  // Step 14. The installation's setting decides (so a new terminal number
+  // asks too), and there is nothing to ask before a password was set.
+  const PasswordSetting password = load_password(g.ARQDEF);
+  g.QUERSEN = password.set && password.ask;
   if (g.QUERSEN) {
     if (!subsystems.entry_password(*this)) {
       end(1);

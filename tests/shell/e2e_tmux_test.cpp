@@ -123,9 +123,9 @@ TEST_F(TerminalRun, WholeMainMenuWithKeysAndMouse) {
   ASSERT_TRUE(t.wait_for([](const std::string& p) { return p.find("Seleção para impressão") == std::string::npos; }))
       << t.last();
   // A command whose part is not built says so.
-  t.key("M-b");
-  ASSERT_TRUE(t.wait_for_text("Fazer a c")) << t.last();
-  t.key("Enter");
+  t.key("M-d");
+  ASSERT_TRUE(t.wait_for_text("Lancamentos")) << t.last();
+  t.key("l");
   ASSERT_TRUE(t.wait_for_text("ainda n")) << t.last();
   t.key("Enter");
   ASSERT_TRUE(t.wait_for([](const std::string& p) { return p.find("ainda n") == std::string::npos; })) << t.last();

@@ -115,7 +115,7 @@ TEST_F(MainMenu, TextsFollowTheSettingsWhenBuilt) {
 }
 
 TEST_F(MainMenu, CommandWithoutItsPartSaysSoHonestly) {
-  for (int c : {51, 53, 71}) {
+  for (int c : {51, 53, 12}) {
     SCOPED_TRACE(c);
     platform::HeadlessConsole box("");
     Program p(box, env);
@@ -195,17 +195,17 @@ TEST_F(MainMenu, TransferOptionsSetTheMode) {
 namespace tx::shell::testing {
 namespace {
 
-// Only a backup that ran moves the reminder: without the backup part the
-// command changes nothing; with it, a "compress all" that did not complete
-// does not count.
+// Only a backup that succeeded moves the reminder: the plain copy left at
+// its first question changes nothing; a copy or a "compress all" that did
+// not complete does not count.
 TEST_F(StartupTest, BackupCommandsMoveTheReminderOnlyWhenTheyRan) {
   no_update_check();
   const Date d = Date::ymd(2014, 4, 10);
-  auto r = run(answer("{Alt-B}") + "{Enter}" + answer("{Enter}") + answer("{Esc}") + answer("S"), d);
+  auto r = run(answer("{Alt-B}") + "{Enter}" + answer("N") + answer("{Esc}") + answer("S"), d);
   ASSERT_EQ(r.status, 0) << r.where;
   EXPECT_EQ(config_date("00", "ULTBACK"), d);
   struct Case { int command; bool completes; Date want; };
-  const Case cases[] = {{73, false, d}, {73, true, d + 4}, {71, false, d + 4}};
+  const Case cases[] = {{73, false, d}, {73, true, d + 4}, {71, false, d}, {71, true, d + 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     config("00", d, [&](storage::WorkArea& wa) { wa.replace_date("ULTBACK", d); });
