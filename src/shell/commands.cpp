@@ -18,6 +18,7 @@
 #include "shell/confere_command.hpp"
 #include "shell/export_command.hpp"
 #include "shell/print_cli.hpp"
+#include "shell/reorganise_command.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
 
@@ -183,6 +184,8 @@ std::string usage_text() {
          "     tx2014 --exporta [--pasta PASTA] [--destino PASTA] [CPF ...]\n"
          "                                            exporta para o programa oficial\n"
          "     tx2014 --repara-indice [--destino PASTA]  refaz o índice do programa oficial\n"
+         "     tx2014 --reorganiza [--pasta PASTA]      refaz os índices e elimina os registros excluídos\n"
+         "                                            (só com a pasta fechada nos demais terminais)\n"
          "     tx2014 --headless-script ARQUIVO         o programa com as teclas de um roteiro\n"
          "     tx2014 --ajuda                           esta lista\n";
 }
@@ -194,7 +197,7 @@ int run_command(const std::vector<std::string>& args) {
     return 0;
   }
   static const char* const kCommands[] = {"--verifica-tabelas", "--confere", "--recalcula", "--darf", "--exporta",
-                                          "--repara-indice", "--imprime", "--imprime-arquivo"};
+                                          "--repara-indice", "--imprime", "--imprime-arquivo", "--reorganiza"};
   for (const char* c : kCommands)
     if (args[0] == c) line_buffered_output();
   if (args[0] == "--verifica-tabelas") {
@@ -224,6 +227,7 @@ int run_command(const std::vector<std::string>& args) {
   if (args[0] == "--exporta") return exporta(args);
   if (args[0] == "--repara-indice") return repara_indice(args);
   if (args[0] == "--imprime") return imprime(args);
+  if (args[0] == "--reorganiza") return reorganiza(args);
   if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
   // The screen takes a terminal number and a key script; any other option
   // is refused before anything starts.

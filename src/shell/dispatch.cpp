@@ -10,6 +10,7 @@
 #include "shell/declara_command.hpp"
 #include "shell/export_command.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/maintenance_commands.hpp"
 #include "shell/office_tools.hpp"
 #include "shell/print_commands.hpp"
 #include "shell/print_selection.hpp"
@@ -36,6 +37,7 @@ void Program::build_menu() {
 void Program::install_commands() {
   install_office_tools(*this);
   install_export_commands(*this);
+  install_maintenance_commands(*this);
   // The declaration of a taxpayer (Alt-I).
   set_command(11, [](Program& p, int o) { run_declaration(p, o); });
   // The declaration check of a taxpayer.

@@ -1,0 +1,21 @@
+// MUDA_CPF: "Mudar CPF" of the main menu. Asks the taxpayer's CPF and the
+// new one (each checked by `check`, which returns the refusal's lines or
+// nothing), changes it through the declaration store
+// (declaration_housekeeping.hpp) and says "Pronto. CPF Trocado!" or why
+// not; asks again until Esc.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "maintenance/removal_screen.hpp"
+
+namespace tx::maintenance {
+
+using CpfCheck = std::function<std::vector<std::string>(std::string_view cpf)>;
+
+void MUDA_CPF(ScreenContext& c, const CpfCheck& check);
+
+}  // namespace tx::maintenance
