@@ -18,6 +18,7 @@
 #include "shell/confere_command.hpp"
 #include "shell/export_command.hpp"
 #include "shell/print_cli.hpp"
+#include "shell/list_export_command.hpp"
 #include "shell/reorganise_command.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
@@ -186,6 +187,9 @@ std::string usage_text() {
          "     tx2014 --repara-indice [--destino PASTA]  refaz o índice do programa oficial\n"
          "     tx2014 --reorganiza [--pasta PASTA]      refaz os índices e elimina os registros excluídos\n"
          "                                            (só com a pasta fechada nos demais terminais)\n"
+         "     tx2014 --exporta-lista TIPO [--pasta PASTA] [--saida ARQ] [--codificacao utf8|850]\n"
+         "                                            lista em texto: bens, dividas, pagamentos, cadastro,\n"
+         "                                            bens-rurais, dividas-rurais, imoveis-rurais\n"
          "     tx2014 --headless-script ARQUIVO         o programa com as teclas de um roteiro\n"
          "     tx2014 --ajuda                           esta lista\n";
 }
@@ -197,7 +201,8 @@ int run_command(const std::vector<std::string>& args) {
     return 0;
   }
   static const char* const kCommands[] = {"--verifica-tabelas", "--confere", "--recalcula", "--darf", "--exporta",
-                                          "--repara-indice", "--imprime", "--imprime-arquivo", "--reorganiza"};
+                                          "--repara-indice", "--imprime", "--imprime-arquivo", "--reorganiza",
+                                          "--exporta-lista"};
   for (const char* c : kCommands)
     if (args[0] == c) line_buffered_output();
   if (args[0] == "--verifica-tabelas") {
@@ -228,6 +233,7 @@ int run_command(const std::vector<std::string>& args) {
   if (args[0] == "--repara-indice") return repara_indice(args);
   if (args[0] == "--imprime") return imprime(args);
   if (args[0] == "--reorganiza") return reorganiza(args);
+  if (args[0] == "--exporta-lista") return exporta_lista(args);
   if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
   // The screen takes a terminal number and a key script; any other option
   // is refused before anything starts.

@@ -1,6 +1,7 @@
 #include "shell/maintenance_commands.hpp"
 
 #include "maintenance/cpf_change_screen.hpp"
+#include "maintenance/list_export_screen.hpp"
 #include "maintenance/reindex_screen.hpp"
 #include "maintenance/removal_screen.hpp"
 #include "shell/identifiers.hpp"
@@ -39,6 +40,11 @@ void install_maintenance_commands(Program& program) {
       return k.ok ? std::vector<std::string>{} : k.message;
     });
     p.g.CPF = std::string(11, ' ');
+  });
+  // Opções > eXporta Arquivo.
+  program.set_command(32, [](Program& p, int o) {
+    maintenance::ScreenContext c = context(p);
+    maintenance::EXPORTA(c, o, p.g.LOCTRAB);
   });
 }
 
