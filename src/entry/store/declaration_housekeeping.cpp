@@ -7,6 +7,7 @@
 #include "base/xbase.hpp"
 #include "entry/store/declaration_journal.hpp"
 #include "entry/store/declaration_tables.hpp"
+#include "entry/store/housekeeping_work.hpp"
 #include "platform/paths.hpp"
 #include "storage/catalogue.hpp"
 
@@ -15,140 +16,11 @@ namespace tx::entry {
 using storage::DbfStatus;
 using storage::WorkArea;
 
-namespace {
-
-constexpr int kRegister = 9;
-
-// One removal or recovery: the waits, the write counter and the register.
-class RemovalWork {
- public:
-  RemovalWork(DeclarationStore& s, const std::function<void(int)>& on_write)
-      : s_(s), t_(s.tables()), waiter_(t_.host(), s.settings().wait_seconds), on_write_(on_write) {}
-
-  std::string folder() const { return t_.places.LOCARQ; }
-  void hook() {
-    if (on_write_) on_write_(++writes_);
-  }
-  StoreResult wait(const std::function<DbfStatus()>& f) { return waiter_.wait(f); }
-  static StoreResult fail(const DbfStatus& st) { return {StoreCode::Error, st.message}; }
-
-  // A pending save of the CPF completed, under the lock the store takes
-  // itself; the test hook counts its writes too.
-  StoreResult replay(const std::string& key) {
-    auto saved = s_.on_write;
-    if (on_write_) s_.on_write = [this](int) { hook(); };
-    StoreResult r = s_.replay(key);
-    s_.on_write = saved;
-    return r;
-  }
-
-  StoreResult lock(TaxpayerLock& lk) {
-    return wait([&] { return detail::taxpayer_attempt(lk); });
-  }
-
-  StoreResult open(WorkArea& wa, int n, bool exclusive) {
-    return wait([&] { return detail::open_folder_table(t_, wa, n, exclusive); });
-  }
-
-  // The register's rows of the CPF: the live ones, or every one.
-  StoreResult register_rows(WorkArea& m, const std::string& key, bool with_deleted,
-                            std::vector<std::uint32_t>& rows) {
-    DbfStatus st = detail::taxpayer_rows(m, key, with_deleted, rows);
-    return st ? StoreResult::ok() : fail(st);
-  }
-
-  void flush_register() {
-    std::string file = t_.table_path(kRegister);
-    detail::flush_file(platform::locate(file + ".DBF"));
-    const storage::CatalogueEntry* e = storage::catalogue_entry(kRegister);
-    std::string dir = file.substr(0, file.size() - storage::base_name(file).size());
-    for (std::size_t k = 0; e && k < e->indexes.size(); ++k)
-      detail::flush_file(
-          platform::locate(dir + storage::index_file_name(kRegister, static_cast<int>(k), t_.terminal()) + ".CDX"));
-  }
-
-  // A row of the register changed under its record lock and flushed.
-  StoreResult change_row(WorkArea& m, std::uint32_t recno, const std::function<DbfStatus()>& change) {
-    DbfStatus st = m.go(recno);
-    if (!st) return fail(st);
-    StoreResult r = wait([&] { return m.lock_record(); });
-    if (!r) return r;
-    hook();
-    st = change();
-    if (st) st = m.commit();
-    m.unlock();
-    if (!st) return fail(st);
-    flush_register();
-    return StoreResult::ok();
-  }
-
-  StoreResult write(const Journal& j) {
-    std::string error;
-    hook();
-    if (!write_journal(journal_path(folder(), j.cpf), j, &error))
-      return {StoreCode::Error, "Não foi possível gravar o diário da operação: "_cp + error};
-    return StoreResult::ok();
-  }
-
-  storage::Tables& tables() { return t_; }
-
- private:
-  DeclarationStore& s_;
-  storage::Tables& t_;
-  detail::Waiter waiter_;
-  std::function<void(int)> on_write_;
-  int writes_ = 0;
-};
-
-std::vector<int> removal_tables(Removal kind) {
-  std::vector<int> v;
-  for (int n = 1; n <= 20; ++n)
-    if (n != kRegister && (kind == Removal::Whole || (n >= 15 && n <= 19))) v.push_back(n);
-  return v;
-}
-
-// Where a field lies in a row of `fields` (npos when it has none).
-std::size_t field_at(const std::vector<storage::FieldDef>& fields, std::string_view name, std::size_t& len) {
-  std::size_t at = 0;
-  for (const auto& f : fields) {
-    len = static_cast<std::size_t>(f.len);
-    if (f.name == name) return at;
-    at += len;
-  }
-  return std::string::npos;
-}
-
-// A character field of a row, blank-padded.
-void set_field(const std::vector<storage::FieldDef>& fields, std::string& row, std::string_view name,
-               std::string_view value) {
-  std::size_t len = 0;
-  const std::size_t at = field_at(fields, name, len);
-  if (at == std::string::npos || at + len > row.size()) return;
-  std::string v(value.substr(0, len));
-  v.resize(len, ' ');
-  row.replace(at, len, v);
-}
-
-void set_field(JournalTable& jt, std::string_view name, std::string_view value) {
-  set_field(jt.fields, jt.rows.front(), name, value);
-}
-
-std::string field_of(const std::vector<storage::FieldDef>& fields, const std::string& row, std::string_view name) {
-  std::size_t len = 0;
-  const std::size_t at = field_at(fields, name, len);
-  if (at == std::string::npos || at + len > row.size()) return {};
-  return row.substr(at, len);
-}
-
-StoreResult open_elsewhere(const std::string& nusuat) {
-  return {StoreCode::Busy, "A declaração está aberta no terminal "_cp + nusuat + "."};
-}
-
-}  // namespace
+using namespace detail;
 
 StoreResult remove_taxpayer(DeclarationStore& store, const std::string& cpf, Removal kind,
                             const std::function<void(int)>& on_write) {
-  RemovalWork w(store, on_write);
+  HousekeepingWork w(store, on_write);
   const std::string key = cpf_key(cpf);
   StoreResult r = w.replay(key);
   if (!r) return r;
@@ -165,7 +37,7 @@ StoreResult remove_taxpayer(DeclarationStore& store, const std::string& cpf, Rem
     if (!r) return r;
     if (rows.empty()) return {StoreCode::Error, "Contribuinte não cadastrado: "_cp + key};
     for (std::uint32_t row : rows) {
-      if (DbfStatus st = m.go(row); !st) return RemovalWork::fail(st);
+      if (DbfStatus st = m.go(row); !st) return HousekeepingWork::fail(st);
       const std::string nusuat = TRIM(m.get_text("NUSUAT"));
       if (!nusuat.empty() && nusuat != w.tables().places.NUSU) return open_elsewhere(nusuat);
     }
@@ -180,7 +52,7 @@ StoreResult remove_taxpayer(DeclarationStore& store, const std::string& cpf, Rem
     } else {
       // The register row without the rural activity, in the same journal
       // as the rural rows it no longer has.
-      if (DbfStatus st = m.go(rows.front()); !st) return RemovalWork::fail(st);
+      if (DbfStatus st = m.go(rows.front()); !st) return HousekeepingWork::fail(st);
       JournalTable reg{kRegister, false, m.table().header().fields, {detail::row_bytes(m.table())}};
       set_field(reg, "TEMRURAL", "N");
       set_field(reg, "ATV_BRASIL", "");
@@ -195,7 +67,7 @@ StoreResult remove_taxpayer(DeclarationStore& store, const std::string& cpf, Rem
 
 StoreResult removed_taxpayers(DeclarationStore& store, std::vector<RemovedTaxpayer>& out) {
   out.clear();
-  RemovalWork w(store, {});
+  HousekeepingWork w(store, {});
   WorkArea m(kRegister);
   StoreResult r = w.open(m, kRegister, false);
   if (!r) return r;
@@ -211,6 +83,7 @@ StoreResult removed_taxpayers(DeclarationStore& store, std::vector<RemovedTaxpay
       live[key] = true;
       continue;
     }
+    if (TRIM(m.get_text("NUSUAT")) == kMovedAway) continue;
     removed[key] = RemovedTaxpayer{key, TRIM(m.get_text("NOMECONTR")), false};
   }
   m.close();
@@ -223,7 +96,7 @@ StoreResult removed_taxpayers(DeclarationStore& store, std::vector<RemovedTaxpay
 
 StoreResult recover_taxpayer(DeclarationStore& store, const std::string& cpf, RecoverCode& code,
                              const std::function<void(int)>& on_write) {
-  RemovalWork w(store, on_write);
+  HousekeepingWork w(store, on_write);
   const std::string key = cpf_key(cpf);
   code = RecoverCode::NotRemoved;
   StoreResult r = w.replay(key);
@@ -241,12 +114,12 @@ StoreResult recover_taxpayer(DeclarationStore& store, const std::string& cpf, Re
     std::uint32_t last_deleted = 0;
     m.set_hide_deleted(false);
     for (std::uint32_t row : rows) {
-      if (DbfStatus st = m.go(row); !st) return RemovalWork::fail(st);
+      if (DbfStatus st = m.go(row); !st) return HousekeepingWork::fail(st);
       if (!m.deleted()) {
         code = RecoverCode::Recreated;  // registered again: its old rows stay deleted
         return StoreResult::ok();
       }
-      last_deleted = std::max(last_deleted, row);
+      if (TRIM(m.get_text("NUSUAT")) != kMovedAway) last_deleted = std::max(last_deleted, row);
     }
     if (last_deleted == 0) return StoreResult::ok();
     // Every row of the CPF, in record order, becomes the journal's rows:
@@ -254,19 +127,9 @@ StoreResult recover_taxpayer(DeclarationStore& store, const std::string& cpf, Re
     Journal j;
     j.cpf = key;
     for (int n : removal_tables(Removal::Whole)) {
-      WorkArea wa(n);
-      r = w.open(wa, n, true);
+      JournalTable jt;
+      r = w.rows_of(n, key, true, jt);
       if (!r) return r;
-      std::vector<std::uint32_t> all;
-      if (DbfStatus st = detail::taxpayer_rows(wa, key, true, all); !st) return RemovalWork::fail(st);
-      std::sort(all.begin(), all.end());
-      JournalTable jt{n, false, wa.table().header().fields, {}};
-      wa.set_hide_deleted(false);
-      for (std::uint32_t row : all) {
-        if (DbfStatus st = wa.go(row); !st) return RemovalWork::fail(st);
-        jt.rows.push_back(detail::row_bytes(wa.table()));
-      }
-      wa.close();
       if (!jt.rows.empty()) j.tables.push_back(std::move(jt));
     }
     r = w.write(j);
@@ -282,7 +145,7 @@ StoreResult recover_taxpayer(DeclarationStore& store, const std::string& cpf, Re
 
 StoreResult change_cpf(DeclarationStore& store, const std::string& old_cpf, const std::string& new_cpf,
                        const std::function<void(int)>& on_write) {
-  RemovalWork w(store, on_write);
+  HousekeepingWork w(store, on_write);
   const std::string from = cpf_key(old_cpf), to = cpf_key(new_cpf);
   if (from == to) return {StoreCode::Error, "CPF novo já  existente. Não é possível a troca"_cp};
   StoreResult r = w.replay(from);
@@ -303,7 +166,7 @@ StoreResult change_cpf(DeclarationStore& store, const std::string& old_cpf, cons
     r = w.register_rows(m, from, false, rows);
     if (!r) return r;
     if (rows.empty()) return {StoreCode::Error, "CPF original não encontrado. Confira o número digitado"_cp};
-    if (DbfStatus st = m.go(rows.front()); !st) return RemovalWork::fail(st);
+    if (DbfStatus st = m.go(rows.front()); !st) return HousekeepingWork::fail(st);
     const std::string nusuat = TRIM(m.get_text("NUSUAT"));
     if (!nusuat.empty() && nusuat != w.tables().places.NUSU) return open_elsewhere(nusuat);
 
@@ -312,21 +175,13 @@ StoreResult change_cpf(DeclarationStore& store, const std::string& old_cpf, cons
     emptied.cpf = from;
     for (int n : removal_tables(Removal::Whole)) {
       emptied.tables.push_back(JournalTable{n, false, {}, {}});
-      WorkArea wa(n);
-      r = w.open(wa, n, true);
+      JournalTable jt;
+      r = w.rows_of(n, from, false, jt);
       if (!r) return r;
-      std::vector<std::uint32_t> live;
-      if (DbfStatus st = detail::taxpayer_rows(wa, from, false, live); !st) return RemovalWork::fail(st);
-      std::sort(live.begin(), live.end());
-      JournalTable jt{n, false, wa.table().header().fields, {}};
-      for (std::uint32_t row : live) {
-        if (DbfStatus st = wa.go(row); !st) return RemovalWork::fail(st);
-        std::string bytes = detail::row_bytes(wa.table());
+      for (std::string& bytes : jt.rows) {
         set_field(jt.fields, bytes, "CPF", to);
         if (field_of(jt.fields, bytes, "CPFALIEN") == from) set_field(jt.fields, bytes, "CPFALIEN", to);
-        jt.rows.push_back(std::move(bytes));
       }
-      wa.close();
       moved.tables.push_back(std::move(jt));
     }
     r = w.write(moved);
