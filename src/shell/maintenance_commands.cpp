@@ -3,7 +3,10 @@
 #include "maintenance/cpf_change_screen.hpp"
 #include "maintenance/list_export_screen.hpp"
 #include "maintenance/reindex_screen.hpp"
+#include "maintenance/transfer_screen.hpp"
 #include "maintenance/removal_screen.hpp"
+#include "shell/config_record.hpp"
+#include "shell/folders.hpp"
 #include "shell/identifiers.hpp"
 #include "shell/program.hpp"
 
@@ -16,6 +19,24 @@ maintenance::ScreenContext context(Program& p) {
   s.NOMEAG = p.g.NOMEAG;
   s.STATRAVA = p.g.STATRAVA;
   return {p.screen, p.tables, p.clock_, s, p.g.LOCARQ};
+}
+
+// The destination of a transfer becomes the current folder, added to the
+// terminal's folder list when it is not there.
+void switch_to(Program& p, const std::string& folder) {
+  FolderRoutines folders(p.screen, p.tables, p.g);
+  storage::WorkArea& list = p.tables.area(kFolderListTable);
+  if (!list.used() && !p.tables.ABERTURA(kFolderListTable, true)) return;
+  const std::string wanted = BAR_FORA(folder);
+  bool found = false;
+  for (list.go_top(); !list.eof(); list.skip()) {
+    if (BAR_FORA(list.trimmed("DIRETOR")) == wanted) {
+      found = true;
+      break;
+    }
+  }
+  if (!found && !folders.add_folder(wanted)) return;
+  folders.TROCASIM(1);
 }
 
 }  // namespace
@@ -40,6 +61,12 @@ void install_maintenance_commands(Program& program) {
       return k.ok ? std::vector<std::string>{} : k.message;
     });
     p.g.CPF = std::string(11, ' ');
+  });
+  // Opções > Transfere declaração.
+  program.set_command(22, [](Program& p, int) {
+    maintenance::ScreenContext c = context(p);
+    const std::string destination = maintenance::TRANOME(c, BAR_DIR(p.g.ROTADOANO));
+    if (!destination.empty()) switch_to(p, destination);
   });
   // Opções > eXporta Arquivo.
   program.set_command(32, [](Program& p, int o) {
