@@ -191,4 +191,21 @@ bool write_setting(Tables& tables, std::string_view field, std::string_view valu
   return ok;
 }
 
+bool write_settings(Tables& tables, const std::vector<std::pair<std::string_view, Decimal>>& values) {
+  WorkArea& wa = tables.area(kSettingsTable);
+  bool was_open = wa.used();
+  if (!was_open && !tables.ABERTURA(kSettingsTable)) return false;
+  tables.SELECT(kSettingsTable);
+  wa.go_top();
+  bool ok = false;
+  if (wa.eof() ? static_cast<bool>(tables.ADD_REC(5)) : tables.REC_LOCK(5)) {
+    ok = true;
+    for (const auto& [field, value] : values) ok = static_cast<bool>(wa.replace_number(field, value)) && ok;
+    ok = static_cast<bool>(wa.commit()) && ok;
+    wa.unlock();
+  }
+  if (!was_open) wa.close();
+  return ok;
+}
+
 }  // namespace tx::shell
