@@ -2,6 +2,7 @@
 
 #include "maintenance/cpf_change_screen.hpp"
 #include "maintenance/list_export_screen.hpp"
+#include "maintenance/part_copy_screen.hpp"
 #include "maintenance/reindex_screen.hpp"
 #include "maintenance/transfer_screen.hpp"
 #include "maintenance/removal_screen.hpp"
@@ -19,6 +20,11 @@ maintenance::ScreenContext context(Program& p) {
   s.NOMEAG = p.g.NOMEAG;
   s.STATRAVA = p.g.STATRAVA;
   return {p.screen, p.tables, p.clock_, s, p.g.LOCARQ};
+}
+
+std::vector<std::string> cpf_check(std::string_view cpf) {
+  IdCheck k = check_cpf(cpf, true);
+  return k.ok ? std::vector<std::string>{} : k.message;
 }
 
 // The destination of a transfer becomes the current folder, added to the
@@ -56,11 +62,13 @@ void install_maintenance_commands(Program& program) {
   // Opções > Mudar CPF.
   program.set_command(30, [](Program& p, int) {
     maintenance::ScreenContext c = context(p);
-    maintenance::MUDA_CPF(c, [](std::string_view cpf) {
-      IdCheck k = check_cpf(cpf, true);
-      return k.ok ? std::vector<std::string>{} : k.message;
-    });
+    maintenance::MUDA_CPF(c, cpf_check);
     p.g.CPF = std::string(11, ' ');
+  });
+  // Opções > copia Parte declaração.
+  program.set_command(31, [](Program& p, int o) {
+    maintenance::ScreenContext c = context(p);
+    maintenance::TRANF_PARTE(c, o, cpf_check);
   });
   // Opções > Transfere declaração.
   program.set_command(22, [](Program& p, int) {
