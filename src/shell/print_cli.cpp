@@ -14,6 +14,7 @@
 #include "platform/paths.hpp"
 #include "print/cups_client.hpp"
 #include "print/pdf_render.hpp"
+#include "print/office_print.hpp"
 #include "print/print_job.hpp"
 #include "print/print_program.hpp"
 #include "print/print_route.hpp"
@@ -63,8 +64,12 @@ int imprime(const std::vector<std::string>& args) {
       if (!q || !g) return usage_imprime(), 2;
       queimp = static_cast<int>(q->to_long());
       quepag = static_cast<int>(g->to_long());
-      if ((queimp != 1 && queimp != 2) || quepag < 1 || quepag > 11) {
-        std::fprintf(stderr, "tx2014: seleção não disponível: %s (QUEIMP 1 ou 2, QUEPAG 1 a 11)\n", s.c_str());
+      const bool office = print::is_office_report(queimp);
+      if ((queimp != 1 && queimp != 2 && !office) || quepag < 1 || quepag > (office ? 2 : 11)) {
+        std::fprintf(stderr,
+                     "tx2014: seleção não disponível: %s (QUEIMP 1 ou 2 com QUEPAG 1 a 11; 9, 11, 15; "
+                     "12,1 etiquetas ou 12,2 lista)\n",
+                     s.c_str());
         return 2;
       }
     } else if (a == "--pdf") {
@@ -90,6 +95,7 @@ int imprime(const std::vector<std::string>& args) {
   const std::string& data = place.data;
   const std::string work_path = place.work;
 
+  const std::vector<std::string> cpfs_named = cpfs;
   if (cpfs.empty()) {
     if (!platform::resolve(tables.places.LOCARQ + "IMP0914.DBF")) {
       std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
@@ -109,6 +115,59 @@ int imprime(const std::vector<std::string>& args) {
   if (!file) {
     std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
     return 2;
+  }
+  // The text made, handed on to the PDF or the printer.
+  auto deliver = [&](int done) {
+    if (!pdf.empty() && done > 0) {
+      if (!print::render_pdf_file(text_path, pdf, "TX2014", error)) {
+        std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
+        return false;
+      }
+    }
+    if (!queue.empty() && done > 0) {
+      const std::string tmp = work_path + "/IMPRIME.PDF";
+      int job_id = 0;
+      if (print::render_pdf_file(text_path, tmp, "TX2014", error))
+        job_id = print::send_file(queue, tmp, "TX2014", print::kPdfFormat, error);
+      if (job_id == 0) {
+        std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
+        return false;
+      }
+      std::printf("trabalho %d enviado para a impressora %s\n", job_id, queue.c_str());
+    }
+    return true;
+  };
+  if (print::is_office_report(queimp)) {
+    const bool named = !cpfs_named.empty();
+    print::OfficePrintRequest req;
+    req.QUEIMP = queimp;
+    req.batches = {{tables.places.LOCARQ, named ? cpfs : std::vector<std::string>{}}};
+    req.reg.labels = queimp == 12 && quepag == 1;
+    req.reg.scope = named ? "PARCIAL" : "TOTAL";
+    req.reg.closing_total = !named;
+    req.today = clock.DATE();
+    req.time = clock.TIME();
+    req.terminal = "00";
+    Globals g;
+    if (platform::exists(tables.table_path(kSettingsTable) + ".DBF") && load_settings(tables, g)) {
+      if (g.VAL_SEG > Decimal()) req.fees.VAL_SEG = g.VAL_SEG;
+      if (g.VAL_BYTE > Decimal()) req.fees.VAL_BYTE = g.VAL_BYTE;
+      if (g.VAL_MIN > Decimal()) req.fees.VAL_MIN = g.VAL_MIN;
+    }
+    print::PrintSink sink;
+    sink.open(std::move(file));
+    sink.set_dividers('-');
+    const print::OfficePrintOutcome o = print::print_office(tables, sink, req);
+    if (sink.sheet_used()) sink.form_feed();
+    const bool written = sink.ok();
+    if (!sink.close() || !written) {
+      std::fprintf(stderr, "tx2014: %s\n", to_utf8(sink.error()).c_str());
+      return 1;
+    }
+    if (!o.message.empty()) std::fprintf(stderr, "tx2014: %s\n", to_utf8(o.message).c_str());
+    if (!deliver(o.printed)) return 1;
+    std::printf("%d contribuinte(s) impresso(s)\n", o.printed);
+    return o.printed > 0 ? 0 : 1;
   }
   entry::StoreSettings settings;
   settings.NOMEAG = "IMPRIME";
@@ -158,23 +217,7 @@ int imprime(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
     return 1;
   }
-  if (!pdf.empty() && done > 0) {
-    if (!print::render_pdf_file(text_path, pdf, "TX2014", error)) {
-      std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
-      return 1;
-    }
-  }
-  if (!queue.empty() && done > 0) {
-    const std::string tmp = work_path + "/IMPRIME.PDF";
-    int job_id = 0;
-    if (print::render_pdf_file(text_path, tmp, "TX2014", error))
-      job_id = print::send_file(queue, tmp, "TX2014", print::kPdfFormat, error);
-    if (job_id == 0) {
-      std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
-      return 1;
-    }
-    std::printf("trabalho %d enviado para a impressora %s\n", job_id, queue.c_str());
-  }
+  if (!deliver(done)) return 1;
   std::printf("%d contribuinte(s) impresso(s), %d não impresso(s)\n", done, failed);
   return failed == 0 ? 0 : 1;
 }
