@@ -60,11 +60,16 @@ TEST_F(Folder, ListsReadBackWholeInEitherCodePage) {
     std::string line;
     std::vector<std::string> names;
     while (std::getline(in, line)) {
-      // CPF first, the name second.
-      auto bar = line.find(" | ");
-      auto next = line.find(" | ", bar + 3);
-      ASSERT_NE(next, std::string::npos) << line;
-      names.push_back(line.substr(0, bar) + " " + line.substr(bar + 3, next - bar - 3));
+      // The register's fields: CPF, RETIFICA, NOMECONTR ...
+      std::vector<std::string> fields;
+      for (std::size_t at = 0;;) {
+        const std::size_t bar = line.find(" | ", at);
+        fields.push_back(line.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+        if (bar == std::string::npos) break;
+        at = bar + 3;
+      }
+      ASSERT_GT(fields.size(), 3u) << line;
+      names.push_back(fields[0] + " " + fields[2]);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"98765432100 BELTRANO", "12345678909 FULANO",
                                                 "52998224725 JOSÉ \"ZÉ\"; DA CONCEIÇÃO, JR"}))

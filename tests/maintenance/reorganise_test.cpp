@@ -88,9 +88,9 @@ TEST_F(Folder, ReorganisingIsRefusedWhileAnotherTerminalUsesTheFolder) {
 }
 
 TEST_F(Folder, OnlyThisTerminalsWorkingFilesAreErased) {
-  // Terminal 01 leaves its copies empty; terminal 03 is in the middle of a
-  // declaration; terminal 04 has an unfinished session of its own.
-  Terminal mine(o, "01");
+  // Terminal 05 has only two working files; terminal 03 is in the middle
+  // of a declaration, and then has an unfinished session of its own.
+  Terminal mine(o, "05");
   Terminal busy(o, "03");
   OpenDeclaration d;
   d.cpf = kCpf;
@@ -98,11 +98,12 @@ TEST_F(Folder, OnlyThisTerminalsWorkingFilesAreErased) {
   mine.store.close_working();
   const fs::path work = o.root / "TRAB";
   ASSERT_TRUE(fs::exists(work / "TMP_0403.DBF"));
-  std::ofstream(work / "TMP_0401.DBF") << "x";
-  std::ofstream(work / "TMP_0401.CDX") << "x";
+  std::ofstream(work / "TMP_0405.DBF") << "x";
+  std::ofstream(work / "TMP_0405.CDX") << "x";
   std::ofstream(work / "OUTRO.TXT") << "x";
   EXPECT_EQ(maintenance::erase_working_files(mine.t), 2);
-  EXPECT_FALSE(fs::exists(work / "TMP_0401.DBF"));
+  EXPECT_FALSE(fs::exists(work / "TMP_0405.DBF"));
+  EXPECT_TRUE(fs::exists(work / "TMP_0401.DBF")) << "terminal 01's copies stay";
   EXPECT_TRUE(fs::exists(work / "TMP_0403.DBF"));
   EXPECT_TRUE(fs::exists(work / "TMP_0903.DBF"));
   EXPECT_TRUE(fs::exists(work / "OUTRO.TXT"));
