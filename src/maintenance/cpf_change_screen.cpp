@@ -11,7 +11,7 @@ namespace {
 // One CPF asked and checked; "" after Esc.
 std::string ask(ScreenContext& c, std::string_view question, const CpfCheck& check) {
   for (;;) {
-    screen::Variable v = std::string();
+    screen::Variable v = std::string(11, ' ');
     screen::MensOptions o;
     o.top = 10;
     o.column = "C";

@@ -6,7 +6,7 @@
 
 namespace tx::maintenance {
 
-void EXPORTA(ScreenContext& c, int kind, const std::string& working_folder) {
+void EXPORTA(ScreenContext& c, int kind, const std::string& working_folder, const std::string& shown_folder) {
   const std::optional<ExportKind> k = export_kind(std::to_string(kind));
   if (!k) return;
   auto a = c.screen.AVISOSN(std::vector<std::string>{"Gravar o arquivo com os acentos em qual padrão?"_cp.str()}, 6,
@@ -19,7 +19,7 @@ void EXPORTA(ScreenContext& c, int kind, const std::string& working_folder) {
     c.screen.AVISOSN({"Arquivo "_cp + std::string(k->file) + " não foi criado:"_cp, error});
     return;
   }
-  c.screen.AVISOSN({"Criado arquivo " + std::string(k->file) + " na pasta", working_folder});
+  c.screen.AVISOSN({"Criado arquivo " + std::string(k->file) + " na pasta", shown_folder});
 }
 
 }  // namespace tx::maintenance

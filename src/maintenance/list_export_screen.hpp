@@ -8,6 +8,6 @@
 
 namespace tx::maintenance {
 
-void EXPORTA(ScreenContext& c, int kind, const std::string& working_folder);
+void EXPORTA(ScreenContext& c, int kind, const std::string& working_folder, const std::string& shown_folder);
 
 }  // namespace tx::maintenance

@@ -24,7 +24,7 @@ constexpr std::string_view kPartText[] = {
 
 std::string ask_cpf(ScreenContext& c, std::string_view question, const CpfCheck& check) {
   for (;;) {
-    screen::Variable v = std::string();
+    screen::Variable v = std::string(11, ' ');
     screen::MensOptions o;
     o.top = 10;
     o.column = "C";

@@ -26,7 +26,7 @@ std::string with_backslash(std::string p) {
 
 // One folder asked; "" after Esc.
 std::string ask_folder(ScreenContext& c, std::string_view question, const std::string& proposed) {
-  screen::Variable v = proposed;
+  screen::Variable v = PADR(proposed, 76);
   screen::MensOptions o;
   o.top = 8;
   o.column = "2";
@@ -47,6 +47,10 @@ bool ask_folders(ScreenContext& c, const std::string& proposed, std::string& ori
     if (destination.empty() || c.screen.quitting()) return false;
     origin = with_backslash(origin);
     destination = with_backslash(destination);
+    if (platform::map_path(destination) == "/") {
+      c.screen.AVISOSN("A pasta de destino não pode ser a raiz do disco"_cp.str());
+      continue;
+    }
     if (storage::upper_path(origin) == storage::upper_path(destination)) {
       c.screen.AVISOSN("ATENÇÃO! As Pastas não podem ser iguais"_cp.str());
       continue;
@@ -195,7 +199,8 @@ std::string TRANOME(ScreenContext& c, const std::string& proposed_origin) {
   from.FECHA_TUDO();
   to.FECHA_TUDO();
   std::vector<std::string> box{std::to_string(done) + " contribuinte(s) " + (request.move ? "movido(s)" : "copiado(s)") +
-                               " para " + destination};
+                                   " para a pasta",
+                               from_utf8(platform::map_path(destination))};
   if (!skipped.empty()) box.push_back(std::to_string(skipped.size()) + " já existente(s) no destino, não transferido(s)"_cp);
   for (std::size_t k = 0; k < refused.size() && k < 8; ++k) box.push_back(refused[k]);
   c.screen.AVISOSN(box);

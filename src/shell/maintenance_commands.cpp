@@ -1,11 +1,13 @@
 #include "shell/maintenance_commands.hpp"
 
+#include "base/codepage.hpp"
 #include "maintenance/cpf_change_screen.hpp"
 #include "maintenance/list_export_screen.hpp"
 #include "maintenance/part_copy_screen.hpp"
 #include "maintenance/reindex_screen.hpp"
 #include "maintenance/transfer_screen.hpp"
 #include "maintenance/removal_screen.hpp"
+#include "platform/paths.hpp"
 #include "shell/config_record.hpp"
 #include "shell/folders.hpp"
 #include "shell/identifiers.hpp"
@@ -15,11 +17,19 @@ namespace tx::shell {
 
 namespace {
 
+// A folder as the operator reads it: a Linux path without its final "/"
+// (code page 850).
+std::string shown(const std::string& folder) {
+  std::string f = platform::map_path(folder);
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  return from_utf8(f);
+}
+
 maintenance::ScreenContext context(Program& p) {
   entry::StoreSettings s;
   s.NOMEAG = p.g.NOMEAG;
   s.STATRAVA = p.g.STATRAVA;
-  return {p.screen, p.tables, p.clock_, s, p.g.LOCARQ};
+  return {p.screen, p.tables, p.clock_, s, shown(p.g.LOCARQ)};
 }
 
 std::vector<std::string> cpf_check(std::string_view cpf) {
@@ -79,7 +89,7 @@ void install_maintenance_commands(Program& program) {
   // Opções > eXporta Arquivo.
   program.set_command(32, [](Program& p, int o) {
     maintenance::ScreenContext c = context(p);
-    maintenance::EXPORTA(c, o, p.g.LOCTRAB);
+    maintenance::EXPORTA(c, o, p.g.LOCTRAB, shown(p.g.LOCTRAB));
   });
 }
 

@@ -156,7 +156,7 @@ void office_print_selection(Program& p) {
     const std::string all = yes_no(p, {"Relatório de todos os usuários?"_cp.str()});
     if (all.empty()) return;
     if (all == "N") {
-      screen::Variable v = p.g.NOMEAG;
+      screen::Variable v = PADR(p.g.NOMEAG, 22);
       screen::MensOptions m;
       m.top = 12;
       m.column = "C";
