@@ -98,6 +98,9 @@ struct OfficeFolder : ::testing::Test {
       all += (first ? "" : "\n\f\n") + to_utf8(sheet_text(s));
       first = false;
     }
+    // The folder's place changes from run to run.
+    const std::string place = (o.root / "DADOS").string();
+    for (std::size_t at; (at = all.find(place)) != std::string::npos;) all.replace(at, place.size(), "PASTA");
     return all + "\n";
   }
 };
@@ -145,8 +148,8 @@ TEST_F(OfficeFolder, RegisterListsAndLabels) {
 
 TEST_F(OfficeFolder, RegisterRules) {
   const std::string all = print(request(12));
-  for (const char* words : {"Imp. devido        900,00  3 Quotas", "Restituicao        150,00", "Isento",
-                            "Atencao! Aniversario nesse mes", "Total de contribuintes....   3"})
+  for (const char* words : {"Imp. devido     900,00   3 Quotas", "Restituicao     150,00", "Isento",
+                            "Atencao! Aniversario nesse mes", "Total de contribuintes....      3"})
     EXPECT_NE(all.find(words), std::string::npos) << words << "\n" << all;
 
   OfficePrintRequest march = request(12);
@@ -162,7 +165,6 @@ TEST_F(OfficeFolder, RegisterRules) {
   OfficePrintRequest nobody = request(12);
   nobody.reg.all_status = false;
   nobody.reg.status_from = nobody.reg.status_to = 9;
-  OfficePrintOutcome out;
   EXPECT_EQ(print(nobody, &printed), "\n");
   EXPECT_EQ(printed, 0);
 }
@@ -173,8 +175,10 @@ TEST_F(OfficeFolder, FeesWithTheFloorAndTheTotals) {
   usage("52998224725", 0, 4000, "0");           // no time: nothing computed
   const std::string text = print(request(11));
   expect_golden(text, "office_fees.txt");
-  EXPECT_NE(text.find("00D00h01m           4,00     2.000             6,00           120,00"), std::string::npos)
+  EXPECT_NE(text.find("00D00h01m          4,00    2.000          6,00       120,00        150,00"), std::string::npos)
       << text;
+  EXPECT_NE(text.find("00D00h00m                  4.000         12,00\n"), std::string::npos)
+      << "no time recorded: nothing computed\n" << text;
 }
 
 TEST_F(OfficeFolder, NotesOnlyForDeclarationsThatHaveThem) {
