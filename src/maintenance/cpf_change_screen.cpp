@@ -6,10 +6,7 @@
 
 namespace tx::maintenance {
 
-namespace {
-
-// One CPF asked and checked; "" after Esc.
-std::string ask(ScreenContext& c, std::string_view question, const CpfCheck& check) {
+std::string ask_cpf(ScreenContext& c, std::string_view question, const CpfCheck& check) {
   for (;;) {
     screen::Variable v = std::string(11, ' ');
     screen::MensOptions o;
@@ -27,13 +24,11 @@ std::string ask(ScreenContext& c, std::string_view question, const CpfCheck& che
   }
 }
 
-}  // namespace
-
 void MUDA_CPF(ScreenContext& c, const CpfCheck& check) {
   for (;;) {
-    const std::string from = ask(c, "Muda CPF - CPF atual:", check);
+    const std::string from = ask_cpf(c, "Muda CPF - CPF atual:", check);
     if (from.empty()) return;
-    const std::string to = ask(c, "Muda CPF - CPF novo: ", check);
+    const std::string to = ask_cpf(c, "Muda CPF - CPF novo: ", check);
     if (to.empty()) return;
     c.tables.area(9).close();
     entry::DeclarationStore store(c.tables, c.clock, c.settings);

@@ -17,5 +17,7 @@ namespace tx::maintenance {
 using CpfCheck = std::function<std::vector<std::string>(std::string_view cpf)>;
 
 void MUDA_CPF(ScreenContext& c, const CpfCheck& check);
+// One CPF asked in a one-field box and checked; "" after Esc.
+std::string ask_cpf(ScreenContext& c, std::string_view question, const CpfCheck& check);
 
 }  // namespace tx::maintenance

@@ -22,24 +22,6 @@ constexpr std::string_view kPartText[] = {
     "Copia os imóveis rurais",
 };
 
-std::string ask_cpf(ScreenContext& c, std::string_view question, const CpfCheck& check) {
-  for (;;) {
-    screen::Variable v = std::string(11, ' ');
-    screen::MensOptions o;
-    o.top = 10;
-    o.column = "C";
-    o.variable = &v;
-    o.width = 11;
-    o.picture = "@R 999.999.999-99";
-    c.screen.MENS(4, question, o);
-    const std::string cpf = TRIM(std::get<std::string>(v));
-    if (cpf.empty() || c.screen.quitting()) return {};
-    const std::vector<std::string> refusal = check ? check(cpf) : std::vector<std::string>{};
-    if (refusal.empty()) return cpf;
-    c.screen.AVISOSN(refusal);
-  }
-}
-
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::size_t at = 0;

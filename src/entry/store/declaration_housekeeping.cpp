@@ -30,16 +30,13 @@ StoreResult remove_taxpayer(DeclarationStore& store, const std::string& cpf, Rem
     r = w.lock(lk);
     if (!r) return r;
     WorkArea m(kRegister);
-    r = w.open(m, kRegister, false);
-    if (!r) return r;
     std::vector<std::uint32_t> rows;
-    r = w.register_rows(m, key, false, rows);
+    r = w.open_register(m, key, false, rows);
     if (!r) return r;
     if (rows.empty()) return {StoreCode::Error, "Contribuinte não cadastrado: "_cp + key};
     for (std::uint32_t row : rows) {
       if (DbfStatus st = m.go(row); !st) return HousekeepingWork::fail(st);
-      const std::string nusuat = TRIM(m.get_text("NUSUAT"));
-      if (!nusuat.empty() && nusuat != w.tables().places.NUSU) return open_elsewhere(nusuat);
+      if (r = w.free_of_others(m); !r) return r;
     }
     j.cpf = key;
     for (int n : removal_tables(kind)) j.tables.push_back(JournalTable{n, false, {}, {}});
@@ -106,10 +103,8 @@ StoreResult recover_taxpayer(DeclarationStore& store, const std::string& cpf, Re
     r = w.lock(lk);
     if (!r) return r;
     WorkArea m(kRegister);
-    r = w.open(m, kRegister, false);
-    if (!r) return r;
     std::vector<std::uint32_t> rows;
-    r = w.register_rows(m, key, true, rows);
+    r = w.open_register(m, key, true, rows);
     if (!r) return r;
     std::uint32_t last_deleted = 0;
     m.set_hide_deleted(false);
@@ -157,18 +152,15 @@ StoreResult change_cpf(DeclarationStore& store, const std::string& old_cpf, cons
     if (r) r = w.lock(second);
     if (!r) return r;
     WorkArea m(kRegister);
-    r = w.open(m, kRegister, false);
-    if (!r) return r;
     std::vector<std::uint32_t> rows;
-    r = w.register_rows(m, to, false, rows);
+    r = w.open_register(m, to, false, rows);
     if (!r) return r;
     if (!rows.empty()) return {StoreCode::Error, "CPF novo já  existente. Não é possível a troca"_cp};
     r = w.register_rows(m, from, false, rows);
     if (!r) return r;
     if (rows.empty()) return {StoreCode::Error, "CPF original não encontrado. Confira o número digitado"_cp};
     if (DbfStatus st = m.go(rows.front()); !st) return HousekeepingWork::fail(st);
-    const std::string nusuat = TRIM(m.get_text("NUSUAT"));
-    if (!nusuat.empty() && nusuat != w.tables().places.NUSU) return open_elsewhere(nusuat);
+    if (r = w.free_of_others(m); !r) return r;
 
     Journal moved, emptied;
     moved.cpf = to;

@@ -62,15 +62,12 @@ StoreResult copy_part(DeclarationStore& store, const std::string& from_cpf, cons
     if (r && from != to) r = w.lock(second);
     if (!r) return r;
     WorkArea m(kRegister);
-    r = w.open(m, kRegister, false);
-    if (!r) return r;
     std::vector<std::uint32_t> rows;
-    r = w.register_rows(m, to, false, rows);
+    r = w.open_register(m, to, false, rows);
     if (!r) return r;
     if (rows.empty()) return {StoreCode::Error, "CPF Destino não existe nessa pasta.\nCadastre-o antes para fazer a cópia"_cp};
     if (DbfStatus st = m.go(rows.front()); !st) return HousekeepingWork::fail(st);
-    if (const std::string n = TRIM(m.get_text("NUSUAT")); !n.empty() && n != w.tables().places.NUSU)
-      return open_elsewhere(n);
+    if (r = w.free_of_others(m); !r) return r;
     JournalTable reg{kRegister, false, m.table().header().fields, {row_bytes(m.table())}};
     std::string place = field_of(reg.fields, reg.rows.front(), "ATV_BRASIL");
     r = w.register_rows(m, from, false, rows);

@@ -161,15 +161,12 @@ StoreResult transfer_taxpayer(DeclarationStore& origin, DeclarationStore& destin
 
     // The origin's register row.
     WorkArea ma(kRegister);
-    r = a.open(ma, kRegister, false);
-    if (!r) return r;
     std::vector<std::uint32_t> rows_a;
-    r = a.register_rows(ma, key, false, rows_a);
+    r = a.open_register(ma, key, false, rows_a);
     if (!r) return r;
     if (rows_a.empty()) return {StoreCode::Error, "Contribuinte não cadastrado na pasta de origem: "_cp + key};
     if (DbfStatus st = ma.go(rows_a.front()); !st) return HousekeepingWork::fail(st);
-    if (const std::string n = TRIM(ma.get_text("NUSUAT")); !n.empty() && n != a.tables().places.NUSU)
-      return open_elsewhere(n);
+    if (r = a.free_of_others(ma); !r) return r;
     JournalTable reg{kRegister, false, ma.table().header().fields, {row_bytes(ma.table())}};
     set_field(reg, "NUSUAT", "");
     set_field(reg, "CONJUNTA", "");
@@ -179,16 +176,13 @@ StoreResult transfer_taxpayer(DeclarationStore& origin, DeclarationStore& destin
     backup.cpf = key;
     {
       WorkArea mb(kRegister);
-      r = b.open(mb, kRegister, false);
-      if (!r) return r;
       std::vector<std::uint32_t> rows_b;
-      r = b.register_rows(mb, key, false, rows_b);
+      r = b.open_register(mb, key, false, rows_b);
       if (!r) return r;
       if (!rows_b.empty()) {
         if (!request.overwrite) return StoreResult::ok();  // "Não - Salta o CPF"
         if (DbfStatus st = mb.go(rows_b.front()); !st) return HousekeepingWork::fail(st);
-        if (const std::string n = TRIM(mb.get_text("NUSUAT")); !n.empty() && n != b.tables().places.NUSU)
-          return open_elsewhere(n);
+        if (r = b.free_of_others(mb); !r) return r;
         JournalTable old{kRegister, false, mb.table().header().fields, {row_bytes(mb.table())}};
         set_field(old, "NUSUAT", "");
         set_field(reg, "CONJUNTA", field_of(old.fields, old.rows.front(), "CONJUNTA"));
@@ -283,12 +277,16 @@ StoreResult restore_overwritten(DeclarationStore& store, const std::string& cpf,
   HousekeepingWork w(store, {});
   StoreResult r = w.replay(key);
   if (!r) return r;
-  if (const MasterInfo m = store.find(key); !m.NUSUAT.empty() && m.NUSUAT != store.tables().places.NUSU)
-    return open_elsewhere(m.NUSUAT);
   {
     TaxpayerLock lk(w.folder(), key);
     r = w.lock(lk);
     if (!r) return r;
+    WorkArea m(kRegister);
+    std::vector<std::uint32_t> rows;
+    r = w.open_register(m, key, false, rows);
+    if (r && !rows.empty() && m.go(rows.front())) r = w.free_of_others(m);
+    if (!r) return r;
+    m.close();
     r = w.write(*j);
     if (!r) return r;
   }

@@ -61,6 +61,21 @@ class HousekeepingWork {
     return wait([&] { return open_folder_table(t_, wa, n, exclusive); });
   }
 
+  // The register opened (shared) in `m` and the CPF's rows in it.
+  StoreResult open_register(WorkArea& m, const std::string& key, bool with_deleted,
+                            std::vector<std::uint32_t>& rows) {
+    StoreResult r = open(m, kRegister, false);
+    return r ? register_rows(m, key, with_deleted, rows) : r;
+  }
+
+  // Refused while the register's current row is open on another terminal.
+  StoreResult free_of_others(const WorkArea& m) {
+    const std::string n = TRIM(m.get_text("NUSUAT"));
+    if (!n.empty() && n != t_.places.NUSU)
+      return {StoreCode::Busy, "A declaração está aberta no terminal "_cp + n + "."};
+    return StoreResult::ok();
+  }
+
   // The register's rows of the CPF: the live ones, or every one.
   StoreResult register_rows(WorkArea& m, const std::string& key, bool with_deleted,
                             std::vector<std::uint32_t>& rows) {
@@ -172,9 +187,6 @@ inline std::string field_of(const std::vector<storage::FieldDef>& fields, const 
   return row.substr(at, len);
 }
 
-inline StoreResult open_elsewhere(const std::string& nusuat) {
-  return {StoreCode::Busy, "A declaração está aberta no terminal "_cp + nusuat + "."};
-}
 
 
 }  // namespace tx::entry::detail
