@@ -24,7 +24,8 @@ std::string ask_cpf(ScreenContext& c, std::string_view question, const CpfCheck&
   }
 }
 
-void MUDA_CPF(ScreenContext& c, const CpfCheck& check) {
+void MUDA_CPF(ScreenContext& c, const CpfCheck& check,
+              const std::function<void(const std::string&, const std::string&)>& changed) {
   for (;;) {
     const std::string from = ask_cpf(c, "Muda CPF - CPF atual:", check);
     if (from.empty()) return;
@@ -34,6 +35,7 @@ void MUDA_CPF(ScreenContext& c, const CpfCheck& check) {
     entry::DeclarationStore store(c.tables, c.clock, c.settings);
     const entry::StoreResult r = entry::change_cpf(store, from, to);
     c.tables.ABERTURA(9);
+    if (r && changed) changed(entry::cpf_key(from), entry::cpf_key(to));
     c.screen.AVISOSN(r ? "Pronto. CPF Trocado!"_cp.str() : r.message);
   }
 }

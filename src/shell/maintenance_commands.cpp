@@ -72,7 +72,12 @@ void install_maintenance_commands(Program& program) {
   // Opções > Mudar CPF.
   program.set_command(30, [](Program& p, int) {
     maintenance::ScreenContext c = context(p);
-    maintenance::MUDA_CPF(c, cpf_check);
+    maintenance::MUDA_CPF(c, cpf_check, [&p](const std::string& from, const std::string& to) {
+      if (p.g.ULT_CPF == from) {
+        p.g.ULT_CPF = to;
+        write_config(p.tables, p.g, {"ULT_CPF"});
+      }
+    });
     p.g.CPF = std::string(11, ' ');
   });
   // Opções > copia Parte declaração.
