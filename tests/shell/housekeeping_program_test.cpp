@@ -91,10 +91,11 @@ TEST_F(HousekeepingProgramTest, TheWholeFolderMovedToAnother) {
   const std::string other = folder + "/Destino";
   // Opções > Transfere declaração: the warning; the origin as proposed; the
   // destination typed; "Total", "Mover", "Tudo"; "Não" for equal CPFs; the
-  // summary; "Não" to staying in this folder.
+  // summary (each taxpayer's progress box drops a key typed ahead); "Não" to
+  // staying in this folder.
   auto r = run("{Tick*2}{Alt-O}{Tick}t" + answer("{Enter}") + answer("{Enter}") + answer(other + "{Enter}") +
                answer("{Right}{Enter}") + answer("{Right}{Enter}") + answer("{Enter}") + answer("N") +
-               answer("{Enter}") + answer("N") + leave());
+               answer("{Tick*4}{Enter}") + answer("N") + leave());
   EXPECT_EQ(r.status, 0) << r.where << r.screen;
   EXPECT_FALSE(r.ran_out) << r.where;
   EXPECT_EQ(register_rows(other), (std::vector<std::pair<std::string, bool>>{{kA, false}, {kB, false}}));
