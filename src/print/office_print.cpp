@@ -59,7 +59,9 @@ std::string shown(const std::string& folder) {
 
 }  // namespace
 
-bool is_office_report(int queimp) { return queimp == 9 || queimp == 11 || queimp == 12 || queimp == 15; }
+bool is_office_report(int queimp) {
+  return queimp == 9 || queimp == 11 || queimp == 12 || queimp == 14 || queimp == 15;
+}
 
 OfficePrintOutcome print_office(storage::Tables& tables, PrintSink& sink, const OfficePrintRequest& request) {
   OfficePrintOutcome out;
@@ -97,6 +99,14 @@ OfficePrintOutcome print_office(storage::Tables& tables, PrintSink& sink, const 
           print_notes(sink, t, lines, request.today, request.time, request.terminal, status_name);
           if (!lines.empty()) ++out.printed;
         }
+        break;
+      }
+      case 14: {
+        std::vector<DiskLabel> people;
+        for (const Row& t : taxpayers) people.push_back({TRIM(t.text("CPF")), TRIM(t.text("NOMECONTR"))});
+        print_disk_labels(sink, people, request.disk_kind, request.reg.label, request.reg.nao_dos,
+                          request.reg.one_taxpayer);
+        out.printed += static_cast<int>(people.size());
         break;
       }
       case 15:

@@ -1,5 +1,5 @@
 // The office reports of a print selection (QUEIMP 9 notes, 11 fees, 12 the
-// register, 15 the users' report), read straight from the folders' tables
+// register, 14 the diskette labels, 15 the users' report), read straight from the folders' tables
 // (shared, read only: the register, the notes, the usage log of the program
 // folder, the status names) and written through one print sink - the same
 // way for the print selection's screen and for `tx2014 --imprime`.
@@ -30,7 +30,8 @@ bool is_office_report(int queimp);
 struct OfficePrintRequest {
   int QUEIMP = 12;
   std::vector<std::pair<std::string, std::vector<std::string>>> batches;  // folder, CPFs
-  RegisterOptions reg;
+  RegisterOptions reg;  // also the labels' settings and scope for 14
+  int disk_kind = 1;    // QUEMOD of the diskette labels, 1-4
   FeeSettings fees;
   std::string user;  // users' report: "" every user
   Date today;

@@ -15,6 +15,10 @@
 //       heading at the top of each sheet and when the folder changes, one
 //       block per taxpayer of its usage-log rows (all users, or the named
 //       one compared in capitals) and its total time
+//   print_disk_labels(sink, people, kind, label, nao_dos, one)   FAZ_ETI /
+//       GERETI (page 13): kinds 1 "8 Eti. 116x37" and 2 "12 Eti. 90x24" one
+//       label a row, 3 "2*5 Eti.70x50" two, 4 "Pimaco 8296" three; the last
+//       row's empty places repeat its last taxpayer; one taxpayer fills a row
 //   SEG_HOR_2(seconds)   "ddDhhHmmm" as 00D01h25m
 //
 // Positions, pictures and texts are as the office has always had them on
@@ -89,6 +93,14 @@ class UsageReport {
   std::string folder_;
   bool headed_ = false;
 };
+
+struct DiskLabel {
+  std::string cpf;   // 11 digits
+  std::string name;  // as registered
+};
+
+void print_disk_labels(PrintSink& sink, const std::vector<DiskLabel>& people, int kind, const LabelSettings& label,
+                       bool nao_dos, bool one_taxpayer);
 
 std::string SEG_HOR_2(long seconds);
 // "hh:mm:ss" as seconds (0 for anything else).

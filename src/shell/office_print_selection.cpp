@@ -152,6 +152,15 @@ void office_print_selection(Program& p) {
   o.scope = kScope[std::clamp(p.g.QUECON, 1, 5)];
   o.closing_total = p.g.QUECON == 3 || p.g.QUECON == 4;
   if (req.QUEIMP == 12 && !register_questions(p, o, single)) return;
+  if (req.QUEIMP == 14) {
+    // Diskette labels: the settings asked for kinds 1 and 2 on the "NAO DOS" file.
+    req.disk_kind = std::clamp(p.g.QUEMOD, 1, 4);
+    o.label = {0, 0, req.disk_kind == 1 ? 9 : 6, 60};
+    if (o.nao_dos && req.disk_kind <= 2) {
+      o.label = {p.g.MARESQ, p.g.INIFOL, p.g.LINETI, p.g.NRO_LIN};
+      if (!label_settings(p, o.label)) return;
+    }
+  }
   if (req.QUEIMP == 15) {
     const std::string all = yes_no(p, {"Relatório de todos os usuários?"_cp.str()});
     if (all.empty()) return;

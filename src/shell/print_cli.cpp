@@ -65,10 +65,10 @@ int imprime(const std::vector<std::string>& args) {
       queimp = static_cast<int>(q->to_long());
       quepag = static_cast<int>(g->to_long());
       const bool office = print::is_office_report(queimp);
-      if ((queimp != 1 && queimp != 2 && !office) || quepag < 1 || quepag > (office ? 2 : 11)) {
+      if ((queimp != 1 && queimp != 2 && !office) || quepag < 1 || quepag > (queimp == 14 ? 4 : office ? 2 : 11)) {
         std::fprintf(stderr,
                      "tx2014: seleção não disponível: %s (QUEIMP 1 ou 2 com QUEPAG 1 a 11; 9, 11, 15; "
-                     "12,1 etiquetas ou 12,2 lista)\n",
+                     "12,1 etiquetas ou 12,2 lista; 14,1 a 14,4 etiquetas de disquete)\n",
                      s.c_str());
         return 2;
       }
@@ -145,6 +145,8 @@ int imprime(const std::vector<std::string>& args) {
     req.reg.labels = queimp == 12 && quepag == 1;
     req.reg.scope = named ? "PARCIAL" : "TOTAL";
     req.reg.closing_total = !named;
+    req.disk_kind = quepag;
+    if (queimp == 14) req.reg.label = {0, 0, quepag == 1 ? 9 : 6, 60};
     req.today = clock.DATE();
     req.time = clock.TIME();
     req.terminal = "00";

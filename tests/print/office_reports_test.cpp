@@ -195,3 +195,23 @@ TEST_F(OfficeFolder, UsersReportOfEveryUserAndOfOne) {
   EXPECT_NE(text.find("feita por NINGUEM"), std::string::npos);
   EXPECT_EQ(text.find("JOSE DA SILVA"), std::string::npos) << "only the heading for that folder";
 }
+
+TEST_F(OfficeFolder, DiskLabelsFillTheLastRowWithTheLastTaxpayer) {
+  OfficePrintRequest two = request(14);
+  two.disk_kind = 3;
+  two.reg.label = {0, 0, 6, 60};
+  const std::string text = print(two);
+  expect_golden(text, "office_disk_labels.txt");
+  // Three taxpayers in rows of two: CARLOS ends the second row twice.
+  std::size_t n = 0;
+  for (std::size_t at = text.find("CARLOS SOUZA"); at != std::string::npos; at = text.find("CARLOS SOUZA", at + 1)) ++n;
+  EXPECT_EQ(n, 2u) << text;
+  OfficePrintRequest one = request(14);
+  one.disk_kind = 4;
+  one.reg.one_taxpayer = true;
+  one.batches = {{o.tables.places.LOCARQ, {"52998224725"}}};
+  const std::string single = print(one);
+  n = 0;
+  for (std::size_t at = single.find("CARLOS SOUZA"); at != std::string::npos; at = single.find("CARLOS SOUZA", at + 1)) ++n;
+  EXPECT_EQ(n, 3u) << "one taxpayer fills the row\n" << single;
+}
