@@ -13,7 +13,7 @@ namespace tx::print {
 
 namespace {
 
-constexpr int kRegister = 9, kNotes = 11, kStatus = 66, kUsageLog = 73;
+constexpr int kRegister = 9, kNotes = 11, kStatements = 63, kStatus = 66, kUsageLog = 73;
 
 // A folder's tables as a reader sees them, apart from the caller's areas.
 struct FolderReader {
@@ -60,7 +60,7 @@ std::string shown(const std::string& folder) {
 }  // namespace
 
 bool is_office_report(int queimp) {
-  return queimp == 9 || queimp == 11 || queimp == 12 || queimp == 14 || queimp == 15;
+  return queimp == 9 || queimp == 11 || queimp == 12 || queimp == 13 || queimp == 14 || queimp == 15;
 }
 
 OfficePrintOutcome print_office(storage::Tables& tables, PrintSink& sink, const OfficePrintRequest& request) {
@@ -73,6 +73,14 @@ OfficePrintOutcome print_office(storage::Tables& tables, PrintSink& sink, const 
     return it == names.end() ? std::string() : it->second;
   };
   const Rows log = request.QUEIMP == 15 ? program.program_rows(kUsageLog) : Rows{};
+  Rows statements;
+  if (request.QUEIMP == 13) {
+    if (!platform::exists(program.tables.table_path(kStatements) + ".DBF")) {
+      out.message = "Não foi criado ainda o arquivo nesta pasta!\nPara criá-lo vá em importação/comprovante."_cp;
+      return out;
+    }
+    statements = program.program_rows(kStatements);
+  }
   UsageReport usage(sink, request.user);
   for (const auto& [folder, cpfs] : request.batches) {
     FolderReader reader(tables, folder);
@@ -109,6 +117,15 @@ OfficePrintOutcome print_office(storage::Tables& tables, PrintSink& sink, const 
         out.printed += static_cast<int>(people.size());
         break;
       }
+      case 13:
+        for (const Row& t : taxpayers) {
+          Rows own;
+          for (const Row& st : statements)
+            if (st.text("CPF") == t.text("CPF")) own.push_back(st);
+          print_statements(sink, own, request.responsible, request.today);
+          if (!own.empty()) ++out.printed;
+        }
+        break;
       case 15:
         for (const Row& t : taxpayers) {
           usage.taxpayer(shown(folder), t, log);
@@ -121,7 +138,8 @@ OfficePrintOutcome print_office(storage::Tables& tables, PrintSink& sink, const 
     if (!sink.ok()) break;
   }
   if (request.QUEIMP == 15 && sink.sheet_used()) sink.end_sheet();
-  if (out.printed == 0) out.message = "Não houve contribuinte nas condições escolhidas"_cp.str();
+  if (out.printed == 0 && out.message.empty())
+    out.message = "Não houve contribuinte nas condições escolhidas"_cp.str();
   return out;
 }
 

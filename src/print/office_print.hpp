@@ -1,5 +1,6 @@
 // The office reports of a print selection (QUEIMP 9 notes, 11 fees, 12 the
-// register, 14 the diskette labels, 15 the users' report), read straight from the folders' tables
+// register, 13 the income statements, 14 the diskette labels, 15 the users'
+// report), read straight from the folders' tables
 // (shared, read only: the register, the notes, the usage log of the program
 // folder, the status names) and written through one print sink - the same
 // way for the print selection's screen and for `tx2014 --imprime`.
@@ -34,6 +35,7 @@ struct OfficePrintRequest {
   int disk_kind = 1;    // QUEMOD of the diskette labels, 1-4
   FeeSettings fees;
   std::string user;  // users' report: "" every user
+  std::string responsible;  // income statements: who answers for them
   Date today;
   std::string time;
   std::string terminal;

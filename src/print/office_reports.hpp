@@ -19,6 +19,8 @@
 //       GERETI (page 13): kinds 1 "8 Eti. 116x37" and 2 "12 Eti. 90x24" one
 //       label a row, 3 "2*5 Eti.70x50" two, 4 "Pimaco 8296" three; the last
 //       row's empty places repeat its last taxpayer; one taxpayer fills a row
+//   print_statements(sink, statements, responsible, today)   FAZ_COMPROV
+//       (page 12): each income statement (FOLHAPG row) on a sheet of its own
 //   SEG_HOR_2(seconds)   "ddDhhHmmm" as 00D01h25m
 //
 // Positions, pictures and texts are as the office has always had them on
@@ -101,6 +103,8 @@ struct DiskLabel {
 
 void print_disk_labels(PrintSink& sink, const std::vector<DiskLabel>& people, int kind, const LabelSettings& label,
                        bool nao_dos, bool one_taxpayer);
+
+void print_statements(PrintSink& sink, const Rows& statements, const std::string& responsible, Date today);
 
 std::string SEG_HOR_2(long seconds);
 // "hh:mm:ss" as seconds (0 for anything else).

@@ -176,6 +176,17 @@ void office_print_selection(Program& p) {
       if (req.user.empty()) return;
     }
   }
+  if (req.QUEIMP == 13) {
+    screen::Variable v = std::string(40, ' ');
+    screen::MensOptions m;
+    m.top = 12;
+    m.column = "C";
+    m.variable = &v;
+    m.width = 40;
+    p.screen.MENS(4, "Informe nome do Responsavel: ", m);
+    if (p.screen.quitting()) return;
+    req.responsible = TRIM(std::get<std::string>(v));
+  }
   print::OfficePrintOutcome out;
   const std::string cpf = single && !req.batches.empty() && !req.batches[0].second.empty() ? req.batches[0].second[0] : "";
   print_through_route(
@@ -186,7 +197,16 @@ void office_print_selection(Program& p) {
         return out.printed > 0;
       },
       cpf);
-  if (out.printed == 0 && !out.message.empty()) p.screen.AVISOSN(out.message);
+  if (out.printed == 0 && !out.message.empty()) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0;;) {
+      const std::size_t nl = out.message.find('\n', at);
+      lines.push_back(out.message.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+      if (nl == std::string::npos) break;
+      at = nl + 1;
+    }
+    p.screen.AVISOSN(lines);
+  }
 }
 
 }  // namespace tx::shell

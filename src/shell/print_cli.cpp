@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 void usage_imprime() {
   std::fprintf(stderr,
-               "uso: tx2014 --imprime [--pasta PASTA] [--selecao QUEIMP[,QUEPAG]] "
+               "uso: tx2014 --imprime [--pasta PASTA] [--selecao QUEIMP[,QUEPAG]] [--responsavel NOME] "
                "[--pdf ARQ | --impressora FILA | --texto ARQ] [CPF ...]\n");
 }
 
@@ -43,7 +43,7 @@ std::string shown_cpf(const std::string& cpf) {
 }  // namespace
 
 int imprime(const std::vector<std::string>& args) {
-  std::string folder, pdf, queue, text;
+  std::string folder, pdf, queue, text, responsible;
   int queimp = 1, quepag = 1, outputs = 0;
   std::vector<std::string> cpfs;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -68,10 +68,12 @@ int imprime(const std::vector<std::string>& args) {
       if ((queimp != 1 && queimp != 2 && !office) || quepag < 1 || quepag > (queimp == 14 ? 4 : office ? 2 : 11)) {
         std::fprintf(stderr,
                      "tx2014: seleção não disponível: %s (QUEIMP 1 ou 2 com QUEPAG 1 a 11; 9, 11, 15; "
-                     "12,1 etiquetas ou 12,2 lista; 14,1 a 14,4 etiquetas de disquete)\n",
+                     "12,1 etiquetas ou 12,2 lista; 13 comprovantes; 14,1 a 14,4 etiquetas de disquete)\n",
                      s.c_str());
         return 2;
       }
+    } else if (a == "--responsavel") {
+      if (!value(responsible)) return usage_imprime(), 2;
     } else if (a == "--pdf") {
       if (!value(pdf)) return usage_imprime(), 2;
       ++outputs;
@@ -146,6 +148,7 @@ int imprime(const std::vector<std::string>& args) {
     req.reg.scope = named ? "PARCIAL" : "TOTAL";
     req.reg.closing_total = !named;
     req.disk_kind = quepag;
+    req.responsible = from_utf8(responsible);
     if (queimp == 14) req.reg.label = {0, 0, quepag == 1 ? 9 : 6, 60};
     req.today = clock.DATE();
     req.time = clock.TIME();

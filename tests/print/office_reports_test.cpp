@@ -215,3 +215,42 @@ TEST_F(OfficeFolder, DiskLabelsFillTheLastRowWithTheLastTaxpayer) {
   for (std::size_t at = single.find("CARLOS SOUZA"); at != std::string::npos; at = single.find("CARLOS SOUZA", at + 1)) ++n;
   EXPECT_EQ(n, 3u) << "one taxpayer fills the row\n" << single;
 }
+
+TEST_F(OfficeFolder, IncomeStatementsOnASheetEachAndOnlyForTheirTaxpayer) {
+  OfficePrintRequest req = request(13);
+  req.responsible = "MARIA CONTADORA";
+  OfficePrintOutcome out;
+  {
+    PrintSink sink;
+    sink.open(std::make_unique<MemoryOutput>());
+    out = print_office(o.tables, sink, [&] {
+      OfficePrintRequest r = req;
+      r.batches = {{o.tables.places.LOCARQ, {}}};
+      return r;
+    }());
+  }
+  EXPECT_EQ(out.printed, 0);
+  EXPECT_EQ(out.message, "Não foi criado ainda o arquivo nesta pasta!\nPara criá-lo vá em importação/comprovante."_cp.str());
+  // Two statements of JOSE, as the import of the income statements keeps them.
+  ASSERT_TRUE(o.tables.ABERTURA(63));
+  storage::WorkArea& st = o.tables.area(63);
+  for (const auto& [source, income] : {std::pair<std::string, std::string>{"EMPRESA ALFA LTDA", "60000.00"},
+                                       {"EMPRESA BETA SA", "12000.00"}}) {
+    ASSERT_TRUE(st.append_blank());
+    st.replace_text("CPF", "12345678909");
+    st.replace_text("NOMECONTR", "JOSE DA SILVA");
+    st.replace_text("NOMEFONTE", source);
+    st.replace_text("CNPJFONTE", "11.222.333/0001-81");
+    st.replace_number("RENDIMENT", Decimal::val(income));
+    st.replace_number("IRRETIDO", Decimal::val("1234.56"));
+    st.replace_number("DECIMO3RO", Decimal::val("5000"));
+    st.replace_text("OUTROS", "BOLSA");
+    st.replace_number("VALOUTRO", Decimal::val("300"));
+    st.commit();
+  }
+  st.close();
+  int printed = 0;
+  const std::string text = print(req, &printed);
+  EXPECT_EQ(printed, 1) << "only JOSE has statements";
+  expect_golden(text, "office_statements.txt");
+}
