@@ -20,6 +20,8 @@
 #include "shell/confere_command.hpp"
 #include "shell/export_command.hpp"
 #include "shell/print_cli.hpp"
+#include "shell/list_export_command.hpp"
+#include "shell/reorganise_command.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
 
@@ -185,7 +187,11 @@ std::string usage_text() {
          "                                            declaração (QUEPAG 1 a 11), 3 a atividade\n"
          "                                            rural (QUEPAG 1 tudo, 2 pág. 1, 3 pág. 2),\n"
          "                                            4 o livro caixa rural, 6 o ganho de capital,\n"
-         "                                            7 a renda variável, 10 o livro caixa normal;\n"
+         "                                            7 a renda variável, 10 o livro caixa normal,\n"
+         "                                            9 anotações, 11 valores a cobrar, 12,1 etiquetas\n"
+         "                                            / 12,2 cadastro, 13 comprovantes (--responsavel\n"
+         "                                            NOME), 14,1 a 14,4 etiquetas de CD, 15 relatório\n"
+         "                                            de usuários;\n"
          "                                            nos livros --meses escolhe os meses, --saldo\n"
          "                                            imprime o saldo anterior e --sem-avanco não\n"
          "                                            começa folha nova a cada mês\n"
@@ -203,6 +209,11 @@ std::string usage_text() {
          "                                            cópia compactada IMPZIP14.zip das pastas\n"
          "     tx2014 --restaura ARQUIVO|PASTA [--pasta PASTA]\n"
          "                                            recupera uma cópia (recusada com a pasta em uso)\n"
+         "     tx2014 --reorganiza [--pasta PASTA]      refaz os índices e elimina os registros excluídos\n"
+         "                                            (só com a pasta fechada nos demais terminais)\n"
+         "     tx2014 --exporta-lista TIPO [--pasta PASTA] [--saida ARQ] [--codificacao utf8|850]\n"
+         "                                            lista em texto: bens, dividas, pagamentos, cadastro,\n"
+         "                                            bens-rurais, dividas-rurais, imoveis-rurais\n"
          "     tx2014 --headless-script ARQUIVO         o programa com as teclas de um roteiro\n"
          "     tx2014 --ajuda                           esta lista\n";
 }
@@ -215,7 +226,7 @@ int run_command(const std::vector<std::string>& args) {
   }
   static const char* const kCommands[] = {"--verifica-tabelas", "--confere", "--recalcula", "--darf", "--exporta",
                                           "--repara-indice", "--imprime", "--imprime-arquivo",
-                                          "--backup", "--restaura"};
+                                          "--backup", "--restaura", "--reorganiza", "--exporta-lista"};
   for (const char* c : kCommands)
     if (args[0] == c) line_buffered_output();
   if (args[0] == "--verifica-tabelas") {
@@ -245,6 +256,8 @@ int run_command(const std::vector<std::string>& args) {
   if (args[0] == "--exporta") return exporta(args);
   if (args[0] == "--repara-indice") return repara_indice(args);
   if (args[0] == "--imprime") return imprime(args);
+  if (args[0] == "--reorganiza") return reorganiza(args);
+  if (args[0] == "--exporta-lista") return exporta_lista(args);
   if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
   if (args[0] == "--backup") return backup_cli(args);
   if (args[0] == "--restaura") return restaura_cli(args);

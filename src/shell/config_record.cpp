@@ -1,5 +1,6 @@
 #include "shell/config_record.hpp"
 
+#include <functional>
 #include <variant>
 
 #include "base/codepage.hpp"
@@ -199,7 +200,11 @@ bool load_settings(Tables& tables, Globals& g) {
   return true;
 }
 
-bool write_setting(Tables& tables, std::string_view field, std::string_view value) {
+namespace {
+
+// `change` on the settings record under its lock (the record added when the
+// table has none), the table opened for it when it was not.
+bool change_settings(Tables& tables, const std::function<bool(WorkArea&)>& change) {
   WorkArea& wa = tables.area(kSettingsTable);
   bool was_open = wa.used();
   if (!was_open && !tables.ABERTURA(kSettingsTable)) return false;
@@ -207,11 +212,25 @@ bool write_setting(Tables& tables, std::string_view field, std::string_view valu
   wa.go_top();
   bool ok = false;
   if (wa.eof() ? static_cast<bool>(tables.ADD_REC(5)) : tables.REC_LOCK(5)) {
-    ok = static_cast<bool>(wa.replace_text(field, value)) && static_cast<bool>(wa.commit());
+    ok = change(wa) && static_cast<bool>(wa.commit());
     wa.unlock();
   }
   if (!was_open) wa.close();
   return ok;
+}
+
+}  // namespace
+
+bool write_setting(Tables& tables, std::string_view field, std::string_view value) {
+  return change_settings(tables, [&](WorkArea& wa) { return static_cast<bool>(wa.replace_text(field, value)); });
+}
+
+bool write_settings(Tables& tables, const std::vector<std::pair<std::string_view, Decimal>>& values) {
+  return change_settings(tables, [&](WorkArea& wa) {
+    bool ok = true;
+    for (const auto& [field, value] : values) ok = static_cast<bool>(wa.replace_number(field, value)) && ok;
+    return ok;
+  });
 }
 
 }  // namespace tx::shell

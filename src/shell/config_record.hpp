@@ -25,6 +25,9 @@
 //                 closed again. False when it cannot be opened.
 //   write_setting(tables, field, value)  one text field of the settings
 //                 record (VER_ATUAL, PROCESSA, PROGCOMP), under a lock
+//   write_settings(tables, {{field, number}})  numeric fields of the
+//                 settings record (fees, saving mode, protected status),
+//                 together under one lock
 #pragma once
 
 #include <string>
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "base/date.hpp"
+#include "base/decimal.hpp"
 #include "shell/globals.hpp"
 #include "storage/tables.hpp"
 
@@ -52,5 +56,6 @@ extern const std::vector<std::string_view> kPrintCountFields;
 
 bool load_settings(storage::Tables& tables, Globals& g);
 bool write_setting(storage::Tables& tables, std::string_view field, std::string_view value);
+bool write_settings(storage::Tables& tables, const std::vector<std::pair<std::string_view, Decimal>>& values);
 
 }  // namespace tx::shell

@@ -13,6 +13,7 @@
 #include "shell/entry_password_screen.hpp"
 #include "shell/export_command.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/maintenance_commands.hpp"
 #include "shell/office_tools.hpp"
 #include "shell/postings_command.hpp"
 #include "shell/print_commands.hpp"
@@ -43,6 +44,7 @@ void Program::install_commands() {
   install_password_commands(*this);
   install_backup_commands(*this);
   install_agenda(*this);
+  install_maintenance_commands(*this);
   // The declaration of a taxpayer (Alt-I).
   set_command(11, [](Program& p, int o) { run_declaration(p, o); });
   // The declaration check of a taxpayer.

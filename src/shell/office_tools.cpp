@@ -7,6 +7,7 @@
 #include "items/list_folders.hpp"
 #include "screen/calculator.hpp"
 #include "shell/folders.hpp"
+#include "shell/office_settings.hpp"
 #include "shell/program.hpp"
 
 namespace tx::shell {
@@ -53,11 +54,12 @@ void status_register(Program& p) {
 
 void install_office_tools(Program& program) {
   screen::install_calculator(program.screen);
+  install_office_settings(program);
   program.set_command(15, [](Program& p, int) { folder_list(p); });
-  // Opções > status da Declaração: only " Cadastrar status " is this layer's.
+  // Opções > status da Declaração.
   program.set_command(27, [](Program& p, int o) {
     if (o == 2) status_register(p);
-    else p.not_available();
+    else status_option(p, o);
   });
   // Opções > Local de trabalho; Envia p/ Receita > Local do programa da Receita.
   program.set_command(21, [](Program& p, int) { FolderRoutines(p.screen, p.tables, p.g).SELAREA(1); });

@@ -14,6 +14,7 @@
 #include "platform/paths.hpp"
 #include "print/cups_client.hpp"
 #include "print/pdf_render.hpp"
+#include "print/office_print.hpp"
 #include "print/print_job.hpp"
 #include "print/print_program.hpp"
 #include "print/print_route.hpp"
@@ -31,19 +32,21 @@ namespace fs = std::filesystem;
 
 void usage_imprime() {
   std::fprintf(stderr,
-               "uso: tx2014 --imprime [--pasta PASTA] [--selecao QUEIMP[,QUEPAG]] "
+               "uso: tx2014 --imprime [--pasta PASTA] [--selecao QUEIMP[,QUEPAG]] [--responsavel NOME] "
                "[--meses M1-M2] [--saldo] [--sem-avanco] "
                "[--pdf ARQ | --impressora FILA | --texto ARQ] [CPF ...]\n");
 }
 
 // The selections the command prints: the declaration (pages 1 to 11), the
-// rural pages (all, page 1, page 2), the cash books and the statements.
+// rural pages (all, page 1, page 2), the cash books, the statements and the
+// office reports.
 bool print_selection_known(int queimp, int quepag) {
   switch (queimp) {
     case 1: case 2: return quepag >= 1 && quepag <= 11;
     case 3: return quepag >= 1 && quepag <= 3;
     case 4: case 6: case 7: case 10: return quepag == 1;
-    default: return false;
+    default:  // the office reports: 12 and 14 choose their kind
+      return print::is_office_report(queimp) && quepag >= 1 && quepag <= (queimp == 14 ? 4 : 2);
   }
 }
 
@@ -67,7 +70,7 @@ std::string shown_cpf(const std::string& cpf) {
 }  // namespace
 
 int imprime(const std::vector<std::string>& args) {
-  std::string folder, pdf, queue, text;
+  std::string folder, pdf, queue, text, responsible;
   int queimp = 1, quepag = 1, outputs = 0;
   print::MonthChoice months;
   months.page_per_month = true;
@@ -93,7 +96,8 @@ int imprime(const std::vector<std::string>& args) {
       if (!print_selection_known(queimp, quepag)) {
         std::fprintf(stderr,
                      "tx2014: seleção não disponível: %s (QUEIMP 1 ou 2 com QUEPAG 1 a 11, 3 com QUEPAG 1 a 3, "
-                     "4, 6, 7 ou 10)\n",
+                     "4, 6, 7 ou 10; 9, 11, 15; 12,1 etiquetas ou 12,2 lista; 13 comprovantes; 14,1 a 14,4 "
+                     "etiquetas de disquete)\n",
                      s.c_str());
         return 2;
       }
@@ -107,6 +111,8 @@ int imprime(const std::vector<std::string>& args) {
       months.previous_balance = true;
     } else if (a == "--sem-avanco") {
       months.page_per_month = false;
+    } else if (a == "--responsavel") {
+      if (!value(responsible)) return usage_imprime(), 2;
     } else if (a == "--pdf") {
       if (!value(pdf)) return usage_imprime(), 2;
       ++outputs;
@@ -130,6 +136,7 @@ int imprime(const std::vector<std::string>& args) {
   const std::string& data = place.data;
   const std::string work_path = place.work;
 
+  const std::vector<std::string> cpfs_named = cpfs;
   if (cpfs.empty()) {
     if (!platform::resolve(tables.places.LOCARQ + "IMP0914.DBF")) {
       std::fprintf(stderr, "tx2014: a pasta não tem o cadastro de contribuintes: %s\n", to_utf8(data).c_str());
@@ -149,6 +156,62 @@ int imprime(const std::vector<std::string>& args) {
   if (!file) {
     std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
     return 2;
+  }
+  // The text made, handed on to the PDF or the printer.
+  auto deliver = [&](int done) {
+    if (!pdf.empty() && done > 0) {
+      if (!print::render_pdf_file(text_path, pdf, "TX2014", error)) {
+        std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
+        return false;
+      }
+    }
+    if (!queue.empty() && done > 0) {
+      const std::string tmp = work_path + "/IMPRIME.PDF";
+      int job_id = 0;
+      if (print::render_pdf_file(text_path, tmp, "TX2014", error))
+        job_id = print::send_file(queue, tmp, "TX2014", print::kPdfFormat, error);
+      if (job_id == 0) {
+        std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
+        return false;
+      }
+      std::printf("trabalho %d enviado para a impressora %s\n", job_id, queue.c_str());
+    }
+    return true;
+  };
+  if (print::is_office_report(queimp)) {
+    const bool named = !cpfs_named.empty();
+    print::OfficePrintRequest req;
+    req.QUEIMP = queimp;
+    req.batches = {{tables.places.LOCARQ, named ? cpfs : std::vector<std::string>{}}};
+    req.reg.labels = queimp == 12 && quepag == 1;
+    req.reg.scope = named ? "PARCIAL" : "TOTAL";
+    req.reg.closing_total = !named;
+    req.disk_kind = quepag;
+    req.responsible = from_utf8(responsible);
+    if (queimp == 14) req.reg.label = {0, 0, quepag == 1 ? 9 : 6, 60};
+    req.today = clock.DATE();
+    req.time = clock.TIME();
+    req.terminal = "00";
+    Globals g;
+    if (platform::exists(tables.table_path(kSettingsTable) + ".DBF") && load_settings(tables, g)) {
+      if (g.VAL_SEG > Decimal()) req.fees.VAL_SEG = g.VAL_SEG;
+      if (g.VAL_BYTE > Decimal()) req.fees.VAL_BYTE = g.VAL_BYTE;
+      if (g.VAL_MIN > Decimal()) req.fees.VAL_MIN = g.VAL_MIN;
+    }
+    print::PrintSink sink;
+    sink.open(std::move(file));
+    sink.set_dividers('-');
+    const print::OfficePrintOutcome o = print::print_office(tables, sink, req);
+    if (sink.sheet_used()) sink.form_feed();
+    const bool written = sink.ok();
+    if (!sink.close() || !written) {
+      std::fprintf(stderr, "tx2014: %s\n", to_utf8(sink.error()).c_str());
+      return 1;
+    }
+    if (!o.message.empty()) std::fprintf(stderr, "tx2014: %s\n", to_utf8(o.message).c_str());
+    if (!deliver(o.printed)) return 1;
+    std::printf("%d contribuinte(s) impresso(s)\n", o.printed);
+    return o.printed > 0 ? 0 : 1;
   }
   entry::StoreSettings settings;
   settings.NOMEAG = "IMPRIME";
@@ -200,23 +263,7 @@ int imprime(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
     return 1;
   }
-  if (!pdf.empty() && done > 0) {
-    if (!print::render_pdf_file(text_path, pdf, "TX2014", error)) {
-      std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
-      return 1;
-    }
-  }
-  if (!queue.empty() && done > 0) {
-    const std::string tmp = work_path + "/IMPRIME.PDF";
-    int job_id = 0;
-    if (print::render_pdf_file(text_path, tmp, "TX2014", error))
-      job_id = print::send_file(queue, tmp, "TX2014", print::kPdfFormat, error);
-    if (job_id == 0) {
-      std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
-      return 1;
-    }
-    std::printf("trabalho %d enviado para a impressora %s\n", job_id, queue.c_str());
-  }
+  if (!deliver(done)) return 1;
   std::printf("%d contribuinte(s) impresso(s), %d não impresso(s)\n", done, failed);
   return failed == 0 ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "platform/keys.hpp"
 #include "platform/paths.hpp"
 #include "print/cups_client.hpp"
+#include "print/office_print.hpp"
 #include "print/print_job.hpp"
 #include "print/print_program.hpp"
 #include "print/print_route.hpp"
@@ -22,6 +23,7 @@
 #include "shell/config_record.hpp"
 #include "shell/darf_selection.hpp"
 #include "shell/declara_command.hpp"
+#include "shell/office_print_selection.hpp"
 #include "shell/program.hpp"
 
 namespace tx::shell {
@@ -417,6 +419,10 @@ bool PAREIMP(Program& p) {
 // ---- SELECIONA ---------------------------------------------------------------
 
 void SELECIONA(Program& p) {
+  if (print::is_office_report(p.g.QUEIMP)) {
+    office_print_selection(p);
+    return;
+  }
   if (!job_prints(p.g.QUEIMP)) {
     p.not_available();
     return;
@@ -593,6 +599,13 @@ std::vector<std::string> group_cpfs(const std::string& text) {
 }
 
 std::optional<std::string> choose_taxpayer(Program& p) { return choose_one(p); }
+
+std::optional<std::pair<std::vector<std::pair<std::string, std::vector<std::string>>>, bool>> choose_print_scope(
+    Program& p) {
+  auto scope = choose_scope(p);
+  if (!scope) return std::nullopt;
+  return std::make_pair(scope->batches, scope->single);
+}
 
 bool print_through_route(Program& p, const std::function<bool(print::PrintSink&)>& write, const std::string& cpf) {
   print::PrinterRecord rec = load_printer(p);

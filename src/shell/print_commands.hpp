@@ -46,6 +46,10 @@ void install_print_commands(Program& program);
 
 std::optional<std::string> choose_taxpayer(Program& p);
 bool print_through_route(Program& p, const std::function<bool(print::PrintSink&)>& write, const std::string& cpf);
+// Whom the selection prints (QUECON): the folders and their CPFs in print
+// order, and whether it is one taxpayer; none when the operator gave up.
+std::optional<std::pair<std::vector<std::pair<std::string, std::vector<std::string>>>, bool>> choose_print_scope(
+    Program& p);
 
 // A taxpayer of a folder's register (read only, deleted rows left out).
 struct RegisteredTaxpayer {

@@ -110,6 +110,9 @@ class Program {
   void set_command(int code, Command handler);
   bool has_command(int code) const { return commands_.count(code) > 0; }
   void not_available();
+  // A status code from 1 to 99 that the status table holds, asked with
+  // `question`; false after Esc.
+  bool ask_status_code(std::string_view question, int& code);
 
   bool running() const { return running_; }
   int exit_status() const { return status_; }
@@ -144,7 +147,6 @@ class Program {
   void install_commands();
   void print_selection(int command, int option);
   void transfer_option(int command, int option);
-  bool ask_status_code(std::string_view question, int& code);
   int choice_window();
 
   std::map<int, Command> commands_;

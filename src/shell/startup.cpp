@@ -3,6 +3,7 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
+#include "entry/store/declaration_transfer.hpp"
 #include "check/catalogue.hpp"
 #include "platform/beep.hpp"
 #include "platform/keys.hpp"
@@ -323,6 +324,11 @@ bool Program::start() {
   }
   // The catalogue of the declaration check's findings, made complete.
   check::install_catalogue(tables);
+  // Moves of taxpayers into this folder cut short are completed or undone.
+  {
+    entry::DeclarationStore store(tables, clock_, {g.NOMEAG, g.STATRAVA, 2});
+    entry::settle_transfers(store);
+  }
   // The update check runs once this copy is known to be the only
   // one on the terminal: a copy about to be refused changes no setting.
   if (settings && g.VER_ATUAL != "N" && INTER(0)) {

@@ -1,0 +1,42 @@
+// REORG: a data folder's tables packed (deleted rows go for good) and every
+// index built anew, after a power failure, a copy from another machine or a
+// new installation.
+//
+// Journals of saves, removals or CPF changes cut short are applied first.
+// The operator must be alone: every declaration table 01-20 of the folder is
+// first opened exclusively and held; one that another terminal holds stops
+// the whole work before anything changed ("A tabela IMPnn14 está em uso em
+// outro terminal ..."). A table that cannot be opened for another reason (a
+// damaged file) is reported and the others go on. Each held table is then
+// packed, which builds each of its indexes from the records (a missing or
+// damaged index file was already built anew by the exclusive opening).
+//
+//   reorganise_folder(tables, progress) -> outcome   over tables.places.LOCARQ
+//   erase_working_files(tables)    this terminal's own working copies in
+//                                  LOCTRAB ("TMP_nn" + NUSU, and their
+//                                  indexes), never another terminal's; the
+//                                  copies of an unfinished session (this
+//                                  terminal's register copy holds a CPF) keep
+//                                  their rows and lose only their indexes
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "storage/tables.hpp"
+
+namespace tx::maintenance {
+
+struct ReorganiseOutcome {
+  bool refused = false;               // another terminal holds a table: nothing done
+  std::string refusal;                // why (code page 850)
+  int done = 0;                       // tables packed and indexed
+  std::vector<std::string> failed;    // "IMPnn14: reason" (code page 850)
+};
+
+ReorganiseOutcome reorganise_folder(storage::Tables& tables,
+                                    const std::function<void(const std::string& table)>& progress = {});
+int erase_working_files(storage::Tables& tables);
+
+}  // namespace tx::maintenance
