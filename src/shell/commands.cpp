@@ -16,6 +16,7 @@
 #include "shell/config_record.hpp"
 #include "shell/darf_cli.hpp"
 #include "shell/confere_command.hpp"
+#include "shell/importa_command.hpp"
 #include "shell/export_command.hpp"
 #include "shell/print_cli.hpp"
 #include "storage/tables.hpp"
@@ -183,6 +184,8 @@ std::string usage_text() {
          "     tx2014 --exporta [--pasta PASTA] [--destino PASTA] [CPF ...]\n"
          "                                            exporta para o programa oficial\n"
          "     tx2014 --repara-indice [--destino PASTA]  refaz o índice do programa oficial\n"
+         "     tx2014 --importa [--pasta PASTA] [--substitui] ARQUIVO|PASTA ...\n"
+         "                                            importa declarações do programa oficial\n"
          "     tx2014 --headless-script ARQUIVO         o programa com as teclas de um roteiro\n"
          "     tx2014 --ajuda                           esta lista\n";
 }
@@ -194,7 +197,7 @@ int run_command(const std::vector<std::string>& args) {
     return 0;
   }
   static const char* const kCommands[] = {"--verifica-tabelas", "--confere", "--recalcula", "--darf", "--exporta",
-                                          "--repara-indice", "--imprime", "--imprime-arquivo"};
+                                          "--repara-indice", "--imprime", "--imprime-arquivo", "--importa"};
   for (const char* c : kCommands)
     if (args[0] == c) line_buffered_output();
   if (args[0] == "--verifica-tabelas") {
@@ -205,6 +208,7 @@ int run_command(const std::vector<std::string>& args) {
     return verifica_tabelas(args.size() == 2 ? from_utf8(args[1]) : std::string("."));
   }
   if (args[0] == "--confere") return confere_command(args);
+  if (args[0] == "--importa") return importa_command(args);
   if (args[0] == "--recalcula") {
     std::string folder;
     std::vector<std::string> cpfs;
