@@ -295,7 +295,7 @@ struct Reader {
   Decimal number(int from, int to, int decimals, const char* what) {
     const std::string s = raw(from, to);
     if (!digits_or_blank(s)) {
-      if (error.empty()) error = std::string("valor inválido em ") + what + line_of(rec);
+      if (error.empty()) error = "valor inválido em "_cp.str() + what + line_of(rec);
       return {};
     }
     const std::string d = only_digits(s);
@@ -310,7 +310,7 @@ struct Reader {
       if (month >= 1 && month <= 12 && day >= 1 && year >= 1850 && day <= Date::days_in_month(year, month))
         d = Date::ymd(year, month, day);
     }
-    if (d.empty() && error.empty()) error = std::string("data inválida em ") + what + line_of(rec);
+    if (d.empty() && error.empty()) error = "data inválida em "_cp.str() + what + line_of(rec);
     return d;
   }
   ImportValue value(const FieldMap& f) {
