@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "base/codepage.hpp"
+#include "exchange/values.hpp"
 
 namespace tx::exchange {
 
@@ -265,21 +266,8 @@ bool digits_or_blank(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); });
 }
 
-std::string trim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  std::size_t b = s.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b);
-}
-
-std::string only_digits(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if (c >= '0' && c <= '9') out += c;
-  return out;
-}
-
 std::string punctuate(std::string_view raw) {
-  const std::string d = only_digits(raw);
+  const std::string d = digits_of(raw);
   if (d.size() == 14) return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" + d.substr(12);
   if (d.size() == 11) return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9);
   return trim(std::string(raw));
@@ -298,14 +286,14 @@ struct Reader {
       if (error.empty()) error = "valor inválido em "_cp.str() + what + line_of(rec);
       return {};
     }
-    const std::string d = only_digits(s);
+    const std::string d = digits_of(s);
     return d.empty() ? Decimal() : Decimal::from_units(std::stoll(d), decimals);
   }
   Date date(int from, int to, const char* what) {
     const std::string s = raw(from, to);
     if (trim(s).empty() || s == "00000000") return {};
     Date d;
-    if (only_digits(s).size() == 8) {
+    if (digits_of(s).size() == 8) {
       const int day = std::stoi(s.substr(0, 2)), month = std::stoi(s.substr(2, 2)), year = std::stoi(s.substr(4));
       if (month >= 1 && month <= 12 && day >= 1 && year >= 1850 && day <= Date::days_in_month(year, month))
         d = Date::ymd(year, month, day);
@@ -413,7 +401,7 @@ struct Mapping {
         set(row, "NOVOEND", y2014() ? trim(flag(391)) : std::string("N"));
         set(row, "E_INVALIDO", y2014() ? trim(flag(411)) : std::string("N"));
         if (y2014()) {
-          const std::string rectified = only_digits(rd.raw(392, 403));
+          const std::string rectified = digits_of(rd.raw(392, 403));
           if (!rectified.empty() && rectified.find_first_not_of('0') != std::string::npos)
             set(row, "NRORECIBO", rectified);
           const std::string kind = flag(454);
@@ -425,7 +413,7 @@ struct Mapping {
         // Phones and their area codes as numbers right-aligned in their width.
         for (auto [from, to, field, width] : {std::tuple{336, 339, "DDDFAX", 4}, std::tuple{340, 347, "NROFAX", 9},
                                               std::tuple{348, 351, "DDDTEL", 4}, std::tuple{352, 360, "TELEFO", 9}}) {
-          std::string d = only_digits(rd.raw(from, to));
+          std::string d = digits_of(rd.raw(from, to));
           d.erase(0, std::min(d.find_first_not_of('0'), d.size()));
           if (static_cast<int>(d.size()) > width) d = d.substr(d.size() - static_cast<std::size_t>(width));
           set(row, field, d.empty() ? std::string() : std::string(static_cast<std::size_t>(width) - d.size(), ' ') + d);
@@ -466,7 +454,7 @@ struct Mapping {
         const std::string kind = flag(133);
         if (code == 50) {
           set(row, "I6_7", trim(rd.raw(21, 34)));
-          const std::string nit = only_digits(rd.raw(95, 105));
+          const std::string nit = digits_of(rd.raw(95, 105));
           set(row, "I6_2", nit.size() == 11 ? nit.substr(0, 3) + "." + nit.substr(3, 5) + "." + nit.substr(8, 2) + "-" + nit.substr(10)
                                             : nit);
         } else {
@@ -508,7 +496,7 @@ struct Mapping {
         set(row, "I7_3", before);
         set(row, "I7_4", now);
         set(row, "I7_9", before);
-        const std::string country = only_digits(rd.raw(17, 19));
+        const std::string country = digits_of(rd.raw(17, 19));
         set(row, "I7_8", country == "000" || flag(16) == "0" ? std::string() : country);
         if (y2014()) {
           set(row, "REGISTRO", yes_no(flag(739) == "1"));
