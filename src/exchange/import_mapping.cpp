@@ -245,6 +245,12 @@ constexpr FieldMap kFields[] = {
     {90, 103, 115, K::Amount, "I6_5", Y},
 };
 
+// Dependants by age in the year of this declaration: a child (codes 21, 24)
+// or a poor minor (41) born before 1991 is over 21; a student (22, 25) born
+// before 1988 is over 24.
+constexpr int kTwentyTwoBefore = 1991;
+constexpr int kTwentyFiveBefore = 1988;
+
 // The education expenses deductible per person in the year of this declaration.
 const Decimal kEducationLimit = Decimal::from_units(323046, 2);
 
@@ -324,6 +330,14 @@ Decimal num(const ImportRow& row, std::string_view field) {
   return {};
 }
 
+std::string text(const ImportRow& row, std::string_view field) {
+  for (const auto& [name, v] : row)
+    if (name == field) {
+      if (const std::string* t = std::get_if<std::string>(&v)) return *t;
+    }
+  return {};
+}
+
 void set(ImportRow& row, const std::string& field, ImportValue v) {
   for (auto& [name, old] : row)
     if (name == field) {
@@ -357,6 +371,21 @@ struct Mapping {
   int asset_item = 0, asset_order = 0, debt_item = 0;
   bool asset_continues = false;
   bool skip = false;  // the record read is not carried
+  std::vector<int> dropped;  // numbers of the dependants left out by their age
+
+  // Why a dependant's age rules him out this year ("" when it does not).
+  static std::string too_old(const ImportRow& row) {
+    const int code = static_cast<int>(num(row, "CODIDEPEN").to_long());
+    const Date* born = nullptr;
+    for (const auto& [name, v] : row)
+      if (name == "DATADEPEN") born = std::get_if<Date>(&v);
+    if (!born || born->empty()) return {};
+    const int year = born->year();
+    if ((code == 21 || code == 24 || code == 41) && year < kTwentyTwoBefore)
+      return code == 41 ? "o menor pobre completou 22 anos"_cp.str() : "completou 22 anos"_cp.str();
+    if ((code == 22 || code == 25) && year < kTwentyFiveBefore) return "completou 25 anos"_cp.str();
+    return {};
+  }
 
   bool y2014() const { return file.year == 2014; }
 
@@ -433,11 +462,19 @@ struct Mapping {
         set(row, "I1_1", std::string(fr.type == 80 ? "J" : "D"));
         set(row, "I1_11", yes_no(fr.type == 80));
         break;
-      case 25:
+      case 25: {
         set(row, "SAIUJUNT", yes_no(flag(100) == "1"));
-        people.push_back(static_cast<int>(num(row, "NRODEPEN").to_long()));
+        const int number = static_cast<int>(num(row, "NRODEPEN").to_long());
+        if (const std::string why = too_old(row); !why.empty()) {
+          out.notes.push_back("dependente "_cp.str() + text(row, "NOMEDEPEN") + " retirado: " + why);
+          dropped.push_back(number);
+          skip = true;
+          break;
+        }
+        people.push_back(number);
         ++dependants;
         break;
+      }
       case 35: {
         const int n = static_cast<int>(rd.number(15, 19, 0, "NRODEPEN").to_long());
         set(row, "CODIDEPEN", Decimal(flag(14) == "0" ? 99 : 98));
@@ -461,7 +498,11 @@ struct Mapping {
           set(row, "I6_2", punctuate(rd.raw(21, 34)));
         }
         int who = 0;
-        if (kind == "D") {
+        if (kind == "D" && std::find(dropped.begin(), dropped.end(), person) != dropped.end()) {
+          // The person left the declaration: the payment is the titular's.
+          out.notes.push_back("pagamento a "_cp.str() + text(row, "I6_1") +
+                              " passou ao titular: o dependente foi retirado");
+        } else if (kind == "D") {
           auto at = std::find(people.begin(), people.end(), person);
           who = at == people.end() ? person : static_cast<int>(at - people.begin()) + 1;
         } else if (kind == "A") {
@@ -624,7 +665,7 @@ std::string convert_text(std::string_view in) {
 }
 
 ImportedDeclaration map_declaration(const DeclarationFile& file) {
-  Mapping m{file, {}, {}, 0, {}, 0, 0, 0, false, false};
+  Mapping m{file, {}, {}, 0, {}, 0, 0, 0, false, false, {}};
   m.out.year = file.year;
   m.out.cpf = file.cpf;
   if (!file.ok) {

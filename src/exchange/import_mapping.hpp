@@ -18,6 +18,12 @@
 // child funds) refuse the file when they carry something for its year, so
 // that no declaration comes over with part of it silently missing.
 //
+// A dependant whose age rules him out this year is left out and named in
+// the notes (a child over 21 unless disabled, a student over 24, a poor
+// minor over 21: the screens' question about a disabled child cannot be
+// asked here, so he is left out and the note says so); a payment to him
+// becomes the titular's, also noted.
+//
 // Text is Windows-1252 in the file and becomes code page 850 by the letter
 // table of convert_text(): the letters the official program uses keep their
 // accent or lose it as the table says; any other byte becomes its letter
@@ -52,6 +58,7 @@ struct ImportedDeclaration {
   std::string name;  // code page 850
   ImportRow record;  // register and main-record values, in order (a later one wins)
   std::map<int, std::vector<ImportRow>> rows;  // table 2..6 -> its rows, in order
+  std::vector<std::string> notes;  // what was changed on the way (code page 850)
 };
 
 ImportedDeclaration map_declaration(const DeclarationFile& file);

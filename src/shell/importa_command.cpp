@@ -82,6 +82,8 @@ int importa_command(const std::vector<std::string>& args) {
         std::printf("%s  não importado: %s\n", who.c_str(), one_line(out.message).c_str());
         ++not_imported;
     }
+    if (out.code == exchange::ImportCode::Imported || out.code == exchange::ImportCode::Replaced)
+      for (const std::string& note : decl.notes) std::printf("    %s\n", to_utf8(note).c_str());
   }
   store.close_working();
   std::printf("%d declaração(ões) importada(s), %d não importada(s)\n", imported, not_imported);

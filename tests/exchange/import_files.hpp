@@ -92,6 +92,10 @@ inline std::string family_2013() {
   r.push_back(Rec("17", kCpf).amount(14, 999900));
   r.push_back(Rec("21", kCpf).at(14, "12345678000195").at(28, "EMPRESA").amount(88, 8000000));
   r.push_back(Rec("25", kCpf).at(14, "00001").at(19, "21").at(21, "MARIA").at(81, "10052005").at(89, kDependantCpf));
+  r.push_back(Rec("25", kCpf).at(14, "00002").at(19, "22").at(21, "PEDRO").at(81, "01021987"));
+  r.push_back(Rec("25", kCpf).at(14, "00003").at(19, "21").at(21, "ANA").at(81, "01022008"));
+  r.push_back(Rec("26", kCpf).at(14, "01").at(16, "00002").at(21, "12345678000195").at(35, "FACULDADE").at(133, "D"));
+  r.push_back(Rec("26", kCpf).at(14, "01").at(16, "00003").at(21, "12345678000195").at(35, "ESCOLA").at(133, "D"));
   r.push_back(Rec("27", kCpf).at(14, "11").at(16, "0").at(20, "CASA").amount(532, 7000000).amount(545, 8000000));
   r.push_back(Rec("27", kCpf).at(14, "45").at(16, "0").at(20, "POUPANCA").amount(532, 100).amount(545, 8000000));
   r.push_back(Rec("27", kCpf).at(14, "61").at(16, "0").at(20, "VENDIDO").amount(532, 5000).amount(545, 0));

@@ -189,7 +189,14 @@ TEST(ImportStore, LastYearsDeclarationStartsThisYearsWithClosingValues) {
             (std::vector<std::string>{"1|11|CASA|80000.00|80000.00", "2|45|POUPANCA|80000.00|0.01",
                                       "3|21|MOTO|7000.00|7000.00"}));
   EXPECT_EQ(f.rows(5, {"I8_3", "I8_4", "I8_6"}), std::vector<std::string>{"500.00|500.00|500.00"});
-  EXPECT_EQ(f.rows(3, {"NOMEDEPEN", "CPFDEPEN"}), std::vector<std::string>{"MARIA|52998224725"});
+  // A student born in 1987 is over 24: left out, and the payment for him
+  // becomes the titular's; Ana is the second person now.
+  EXPECT_EQ(f.rows(3, {"NOMEDEPEN", "CPFDEPEN", "CODIDEPEN"}),
+            (std::vector<std::string>{"MARIA|52998224725|21", "ANA||21"}));
+  EXPECT_EQ(f.rows(6, {"I6_1", "I6_6", "I6_4"}), (std::vector<std::string>{"FACULDADE|0|", "ESCOLA|2|"}));
+  const ImportedDeclaration d = mapped(family_2013());
+  EXPECT_EQ(d.notes, (std::vector<std::string>{"dependente PEDRO retirado: completou 25 anos",
+                                                "pagamento a FACULDADE passou ao titular: o dependente foi retirado"}));
 }
 
 TEST(ImportStore, EveryRefusalLeavesTheFolderAsItWas) {
