@@ -1,6 +1,8 @@
 #include "exchange/import_write.hpp"
 
 #include "base/codepage.hpp"
+#include "base/xbase.hpp"
+#include "platform/paths.hpp"
 
 namespace tx::exchange {
 
@@ -27,6 +29,31 @@ std::string put(storage::WorkArea& wa, const std::string& field, const ImportVal
   else st = wa.replace_date(field, std::get<Date>(v));
   return st ? std::string() : st.message;
 }
+
+// The name of a code in a reference table of the program folder (its first
+// order is by the code `key`), as the screens' pick lists show it; "" when the table
+// or the code is not there.
+std::string reference_name(storage::Tables& t, int table, std::string_view key, const std::string& code,
+                           std::string_view field) {
+  if (code.empty()) return {};
+  storage::WorkArea& wa = t.area(table);
+  const int selected = t.selected();
+  const bool opened = !wa.used();
+  if (opened && (!platform::resolve(t.table_path(table) + ".DBF") || !t.ABERTURA(table))) {
+    t.SELECT(selected);
+    return {};
+  }
+  std::string name;
+  if (wa.order_count() >= 1 && wa.set_order(1) && wa.seek(code) && !wa.eof() &&
+      TRIM(std::string(wa.get_text(key))) == code)
+    name = TRIM(std::string(wa.get_text(field)));
+  if (opened) wa.close();
+  t.SELECT(selected);
+  return name;
+}
+
+constexpr int kOccupations = 58;
+constexpr int kNatures = 59;
 
 }  // namespace
 
@@ -61,6 +88,8 @@ ImportOutcome import_declaration(entry::DeclarationStore& store, storage::Tables
   for (const auto& [field, v] : decl.record)
     if (std::string why = put(d.rec, field, v); !why.empty()) return give_up(why);
   if (d.rec.integer("ESTATUS") == 0) d.rec.set_number("ESTATUS", Decimal(1));
+  d.rec.set_text("OCUPACAO", reference_name(tables, kOccupations, "CDPRO", d.rec.trimmed("CDPRO"), "OCUPACAO"));
+  d.rec.set_text("DESCRAT", reference_name(tables, kNatures, "CODAT", d.rec.trimmed("CODAT"), "DESCRAT"));
   for (const auto& [table, rows] : decl.rows) {
     storage::WorkArea& wa = tables.area(table + kWorkingOffset);
     for (const ImportRow& row : rows) {

@@ -13,6 +13,7 @@
 
 #include "../exchange/import_files.hpp"
 #include "program_run.hpp"
+#include "shell/reference_data.hpp"
 #include "storage/tables.hpp"
 
 namespace fs = std::filesystem;
@@ -45,6 +46,8 @@ struct Office {
     t.places.NUSU = "01";
     EXPECT_TRUE(t.ABERTURA(9));
     t.FECHA_TUDO();
+    // The delivered reference tables, as the program's start makes them.
+    tx::shell::install_reference_tables(dir.string() + "/", std::string(TX_SOURCE_DIR) + "/data/reference");
   }
   ~Office() {
     fs::remove_all(dir);
@@ -72,8 +75,12 @@ TEST(Importa, ImportsAFolderOfFilesAndReplacesOnlyWhenAsked) {
   EXPECT_NE(r.out.find("11144477735-IRPF-A-2014-2014-ORIGI.DEC  111.444.777-35  JOAO DA SILVA  importado (2014)"),
             std::string::npos) << r.out;
   EXPECT_NE(r.out.find("1 declaração(ões) importada(s), 0 não importada(s)"), std::string::npos) << r.out;
-  // The program's own receipt check digits.
-  EXPECT_NE(slurp(o.dir / "IMP0914.DBF").find("123456789091"), std::string::npos);
+  // The program's own receipt check digits; the occupation and its nature
+  // named from the delivered tables by their codes 225 and 11.
+  const std::string reg = slurp(o.dir / "IMP0914.DBF");
+  EXPECT_NE(reg.find("123456789091"), std::string::npos);
+  EXPECT_NE(reg.find("225" "11" "Profissional liberal"), std::string::npos) << reg.substr(0, 200);
+  EXPECT_NE(reg.find("M\x82" "dico"), std::string::npos);
 
   const auto before = o.snapshot();
   r = o.run("--importa '" + o.files.string() + "'");
