@@ -276,7 +276,7 @@ std::string punctuate(std::string_view raw) {
   const std::string d = digits_of(raw);
   if (d.size() == 14) return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" + d.substr(12);
   if (d.size() == 11) return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9);
-  return trim(std::string(raw));
+  return trim(convert_text(raw));
 }
 
 struct Reader {
@@ -284,6 +284,8 @@ struct Reader {
   std::string error;
 
   std::string raw(int from, int to) const { return DeclarationFile::field(rec, from, to); }
+  // A code or flag as stored: converted like a text, no blanks around it.
+  std::string plain(int from, int to) const { return trim(convert_text(raw(from, to))); }
 
   // A number of `decimals` from a field of digits; blank is zero.
   Decimal number(int from, int to, int decimals, const char* what) {
@@ -310,7 +312,7 @@ struct Reader {
   ImportValue value(const FieldMap& f) {
     switch (f.kind) {
       case K::Text: return convert_text(raw(f.from, f.to));
-      case K::Digits: return trim(convert_text(raw(f.from, f.to)));
+      case K::Digits: return plain(f.from, f.to);
       case K::Punct: return punctuate(raw(f.from, f.to));
       case K::Amount:
       case K::Dec2: return number(f.from, f.to, 2, f.field);
@@ -426,9 +428,9 @@ struct Mapping {
         set(row, "EBRASIL", yes_no(!abroad));
         set(row, "EXTERIOR", yes_no(abroad));
         set(row, "USAPADRAO", yes_no(flag(388) != "S"));
-        set(row, "RETIFICA", y2014() ? trim(flag(389)) : std::string("N"));
-        set(row, "NOVOEND", y2014() ? trim(flag(391)) : std::string("N"));
-        set(row, "E_INVALIDO", y2014() ? trim(flag(411)) : std::string("N"));
+        set(row, "RETIFICA", y2014() ? rd.plain(389, 389) : std::string("N"));
+        set(row, "NOVOEND", y2014() ? rd.plain(391, 391) : std::string("N"));
+        set(row, "E_INVALIDO", y2014() ? rd.plain(411, 411) : std::string("N"));
         if (y2014()) {
           const std::string rectified = digits_of(rd.raw(392, 403));
           if (!rectified.empty() && rectified.find_first_not_of('0') != std::string::npos)
@@ -490,7 +492,7 @@ struct Mapping {
         const int person = static_cast<int>(rd.number(16, 20, 0, "pessoa").to_long());
         const std::string kind = flag(133);
         if (code == 50) {
-          set(row, "I6_7", trim(rd.raw(21, 34)));
+          set(row, "I6_7", rd.plain(21, 34));
           const std::string nit = digits_of(rd.raw(95, 105));
           set(row, "I6_2", nit.size() == 11 ? nit.substr(0, 3) + "." + nit.substr(3, 5) + "." + nit.substr(8, 2) + "-" + nit.substr(10)
                                             : nit);
@@ -579,7 +581,7 @@ struct Mapping {
         const bool second = flag(386) == "1";
         set(row, "MORTE2", yes_no(second));
         set(row, "NOMCOMPA", second ? convert_text(rd.raw(387, 426)) : std::string());
-        set(row, "CPFCOMPA", second ? trim(rd.raw(447, 457)) : std::string());
+        set(row, "CPFCOMPA", second ? rd.plain(447, 457) : std::string());
         set(row, "INVCONJ", yes_no(second && flag(458) == "1"));
         set(row, "DECFINAL", std::string("S"));
         set(row, "DECSAIDA", std::string("N"));
@@ -601,7 +603,7 @@ struct Mapping {
     set(row, "I1_11", yes_no(titular));
     set(row, "I1_3", punctuate(rd.raw(20, 33)));
     set(row, "I1_2", convert_text(rd.raw(34, 93)));
-    if (!titular) set(row, "I1_8", trim(rd.raw(107, 117)));
+    if (!titular) set(row, "I1_8", rd.plain(107, 117));
     if (!y2014()) return;
     const Decimal v = rd.number(94, 106, 2, "valor");
     if (fr.type == 97) {

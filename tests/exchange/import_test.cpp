@@ -123,6 +123,25 @@ TEST(ImportReader, LettersBecomeCodePage850ByTheTable) {
   EXPECT_EQ(convert_text("A\x01" "B\x85" "C\xFD\x7F"), "A B Cy");
 }
 
+// A control byte in any field (a punctuated number, a flag, a code) never
+// reaches a stored text.
+TEST(ImportReader, NoControlByteReachesAStoredText) {
+  Rec id = identification("2014");
+  id.at(389, "\x02").at(175, "0100\x03");
+  ImportedDeclaration d = mapped(file_of({header("2014"), id,
+                                          Rec("21", kCpf).at(14, "1234\x01").at(28, "EMPRESA\x07")}));
+  ASSERT_TRUE(d.ok) << to_utf8(d.error);
+  auto clean = [](const ImportRow& row) {
+    for (const auto& [field, v] : row)
+      if (const auto* s = std::get_if<std::string>(&v))
+        for (char c : *s) EXPECT_GE(static_cast<unsigned char>(c), 0x20u) << field;
+  };
+  clean(d.record);
+  for (const auto& [table, rows] : d.rows)
+    for (const ImportRow& r : rows) clean(r);
+  ASSERT_EQ(d.rows[2].size(), 1u);
+}
+
 struct Folder {
   Office o;
   Terminal term{o, "01"};
