@@ -13,7 +13,8 @@
 //     key; every later record must carry the same CPF;
 //   - every record type must be one of the layout's, in ascending order
 //     (several records of one type follow each other);
-//   - the trailer "T9" must end the file: a file without it is truncated.
+//   - the trailer "T9" must end the file: a file without it is truncated;
+//   - no NUL, CR or ^Z inside a line (not a declaration file).
 // Receipt numbers of the header (10 digits) get their two check digits
 // (`receipt_digits`); a blank receipt stays blank.
 //

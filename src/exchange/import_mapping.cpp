@@ -667,7 +667,7 @@ std::string convert_text(std::string_view in) {
 }
 
 ImportedDeclaration map_declaration(const DeclarationFile& file) {
-  Mapping m{file, {}, {}, 0, {}, 0, 0, 0, false, false, {}};
+  Mapping m{file};
   m.out.year = file.year;
   m.out.cpf = file.cpf;
   if (!file.ok) {
