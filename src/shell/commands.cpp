@@ -18,6 +18,7 @@
 #include "shell/config_record.hpp"
 #include "shell/darf_cli.hpp"
 #include "shell/confere_command.hpp"
+#include "shell/importa_command.hpp"
 #include "shell/export_command.hpp"
 #include "shell/print_cli.hpp"
 #include "shell/list_export_command.hpp"
@@ -214,6 +215,8 @@ std::string usage_text() {
          "     tx2014 --exporta-lista TIPO [--pasta PASTA] [--saida ARQ] [--codificacao utf8|850]\n"
          "                                            lista em texto: bens, dividas, pagamentos, cadastro,\n"
          "                                            bens-rurais, dividas-rurais, imoveis-rurais\n"
+         "     tx2014 --importa [--pasta PASTA] [--substitui] ARQUIVO|PASTA ...\n"
+         "                                            importa declarações do programa oficial\n"
          "     tx2014 --headless-script ARQUIVO         o programa com as teclas de um roteiro\n"
          "     tx2014 --ajuda                           esta lista\n";
 }
@@ -226,7 +229,8 @@ int run_command(const std::vector<std::string>& args) {
   }
   static const char* const kCommands[] = {"--verifica-tabelas", "--confere", "--recalcula", "--darf", "--exporta",
                                           "--repara-indice", "--imprime", "--imprime-arquivo",
-                                          "--backup", "--restaura", "--reorganiza", "--exporta-lista"};
+                                          "--backup", "--restaura", "--reorganiza", "--exporta-lista",
+                                          "--importa"};
   for (const char* c : kCommands)
     if (args[0] == c) line_buffered_output();
   if (args[0] == "--verifica-tabelas") {
@@ -237,6 +241,7 @@ int run_command(const std::vector<std::string>& args) {
     return verifica_tabelas(args.size() == 2 ? from_utf8(args[1]) : std::string("."));
   }
   if (args[0] == "--confere") return confere_command(args);
+  if (args[0] == "--importa") return importa_command(args);
   if (args[0] == "--recalcula") {
     std::string folder;
     std::vector<std::string> cpfs;
