@@ -18,12 +18,26 @@
 #include "shell/confere_command.hpp"
 #include "shell/export_command.hpp"
 #include "shell/print_cli.hpp"
+#include "shell/reorganise_command.hpp"
 #include "storage/tables.hpp"
 #include "storage/verify.hpp"
 
 namespace tx::shell {
 
 int verifica_tabelas(const std::string& folder) {
+  // Only a folder of the program is verified: anything else would be told
+  // sound for having no table at all.
+  if (!platform::is_dir(folder)) {
+    std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(folder).c_str());
+    return 2;
+  }
+  if (!storage::program_or_data_folder(folder)) {
+    std::fprintf(stderr,
+                 "tx2014: a pasta %s não é uma pasta de dados nem a pasta do programa do TX2014 "
+                 "(não tem o cadastro de contribuintes IMP0914 nem as tabelas CONFIG e DEFINE)\n",
+                 to_utf8(folder).c_str());
+    return 2;
+  }
   auto checks = storage::verify_folder(folder);
   int sound = 0, damaged = 0, busy = 0;
   for (const auto& c : checks) {
@@ -183,6 +197,7 @@ std::string usage_text() {
          "     tx2014 --exporta [--pasta PASTA] [--destino PASTA] [CPF ...]\n"
          "                                            exporta para o programa oficial\n"
          "     tx2014 --repara-indice [--destino PASTA]  refaz o índice do programa oficial\n"
+         "     tx2014 --reorganiza [PASTA]              recupera os registros e refaz os índices\n"
          "     tx2014 --headless-script ARQUIVO         o programa com as teclas de um roteiro\n"
          "     tx2014 --ajuda                           esta lista\n";
 }
@@ -194,7 +209,8 @@ int run_command(const std::vector<std::string>& args) {
     return 0;
   }
   static const char* const kCommands[] = {"--verifica-tabelas", "--confere", "--recalcula", "--darf", "--exporta",
-                                          "--repara-indice", "--imprime", "--imprime-arquivo"};
+                                          "--repara-indice", "--imprime", "--imprime-arquivo",
+                                          "--reorganiza"};
   for (const char* c : kCommands)
     if (args[0] == c) line_buffered_output();
   if (args[0] == "--verifica-tabelas") {
@@ -225,6 +241,7 @@ int run_command(const std::vector<std::string>& args) {
   if (args[0] == "--repara-indice") return repara_indice(args);
   if (args[0] == "--imprime") return imprime(args);
   if (args[0] == "--imprime-arquivo") return imprime_arquivo(args);
+  if (args[0] == "--reorganiza") return reorganiza(args);
   // The screen takes a terminal number and a key script; any other option
   // is refused before anything starts.
   for (std::size_t i = 0; i < args.size(); ++i) {

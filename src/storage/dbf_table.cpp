@@ -11,6 +11,7 @@
 
 #include "platform/file_lock.hpp"
 #include "storage/dbf_io.hpp"
+#include "storage/table_repair.hpp"
 #include "platform/errors.hpp"
 
 // Texts are code page 850 bytes (\x82 é, \x87 ç, \xa0 á, \xa2 ó, \xc6 ã).
@@ -263,6 +264,11 @@ DbfStatus DbfTable::load_header() {
     return s;
   }
   if (DbfStatus s = check_dbf_size(h, file_size()); !s) {
+    s.message += ": " + path_;
+    return s;
+  }
+  // Whole records past the count: the count was lowered behind the program.
+  if (DbfStatus s = rows_past_count(fd_, h, file_size()); !s) {
     s.message += ": " + path_;
     return s;
   }
