@@ -5,7 +5,6 @@
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
-#include "entry/store/declaration_tables.hpp"
 #include "platform/paths.hpp"
 #include "shell/command_folder.hpp"
 #include "storage/dbf_table.hpp"
@@ -85,15 +84,14 @@ int reorganiza(const std::vector<std::string>& args) {
     std::string base = folder;
     if (base.back() != '/' && base.back() != '\\') base += '\\';
     t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = base;
+    t.REFAZ_IND = true;
     for (int n = 1; n <= 20; ++n) {
-      storage::WorkArea wa(n);
-      storage::DbfStatus st = entry::open_folder_table(t, wa, n, true, true);
-      if (!st) {
-        tell(t.table_path(n) + ": " + st.message);
+      if (!t.ABERTURA(n, true)) {
+        tell(t.table_path(n) + ": " + t.last_error());
         ++failed;
         continue;
       }
-      wa.close();
+      t.area(n).close();
       ++rebuilt;
     }
   }
