@@ -180,14 +180,14 @@ TEST(CommandRefusals, NoOutputGoesOverAFileOfTheProgram) {
                             "--darf --pasta '{D}' --tipo 1 --pagamento 30/06/2014 --pdf"}) {
       SCOPED_TRACE(std::string(how) + " " + target);
       const auto before = contents(o.dir);
-      const auto program_before = slurp(program);
+      const auto program_before = std::make_pair(fs::file_size(program), fs::last_write_time(program));
       const ProgramRun r = o.run(std::string(how) + " '" + target + "'");
       ++tries;
       if (r.status != 2 || !has(r.out, "recusada") || contents(o.dir) != before) ++failures;
       EXPECT_EQ(r.status, 2) << r.out;
       EXPECT_TRUE(has(r.out, "recusada")) << r.out;
       EXPECT_EQ(contents(o.dir), before);
-      EXPECT_EQ(slurp(program), program_before);
+      EXPECT_EQ(std::make_pair(fs::file_size(program), fs::last_write_time(program)), program_before);
     }
   }
   std::printf("outputs onto program files: %d tries, %d failures\n", tries, failures);
@@ -202,7 +202,8 @@ TEST(CommandRefusals, NoOutputGoesOverAFileOfTheProgram) {
 }
 
 // The destination is checked before anything is composed, and a taxpayer
-// is told printed only once the output exists.
+// is told printed only once the output exists: a queue the print service
+// does not have, a folder that cannot be made (a file in its place).
 TEST(CommandRefusals, NoTaxpayerIsToldPrintedBeforeItsOutputExists) {
   Office o;
   const ProgramRun queue = o.run("--imprime --pasta '{D}' --impressora nenhuma");
@@ -210,14 +211,12 @@ TEST(CommandRefusals, NoTaxpayerIsToldPrintedBeforeItsOutputExists) {
   EXPECT_FALSE(has(queue.out, "impresso")) << queue.out;
   EXPECT_TRUE(has(queue.out, "Nenhum serviço de impressão está funcionando neste computador.")) << queue.out;
   EXPECT_TRUE(has(queue.out, "Causa técnica:")) << queue.out;
-  fs::create_directories(o.empty / "fechada");
-  fs::permissions(o.empty / "fechada", fs::perms::owner_read | fs::perms::owner_exec);
-  if (::access((o.empty / "fechada").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: every folder is writable";
-  for (const char* args : {"--imprime --pasta '{D}' --pdf '{E}/fechada/d.pdf'",
-                           "--imprime --pasta '{D}' --texto '{E}/fechada/d.txt'",
-                           "--darf --pasta '{D}' --tipo 5 --pagamento 30/06/2014 --texto '{E}/fechada/d.txt'",
+  std::ofstream(o.empty / "arquivo") << "not a folder";
+  for (const char* args : {"--imprime --pasta '{D}' --pdf '{E}/arquivo/d.pdf'",
+                           "--imprime --pasta '{D}' --texto '{E}/arquivo/d.txt'",
+                           "--darf --pasta '{D}' --tipo 5 --pagamento 30/06/2014 --texto '{E}/arquivo/d.txt'",
                            "--darf --pasta '{D}' --tipo 5 --pagamento 30/06/2014 --impressora nenhuma",
-                           "--exporta --pasta '{D}' --destino '{E}/fechada'"}) {
+                           "--exporta --pasta '{D}' --destino '{E}/arquivo'"}) {
     SCOPED_TRACE(args);
     const ProgramRun r = o.run(args);
     EXPECT_EQ(r.status, 2) << r.out;
@@ -226,7 +225,11 @@ TEST(CommandRefusals, NoTaxpayerIsToldPrintedBeforeItsOutputExists) {
     EXPECT_FALSE(has(r.out, "DARF(s) gravados")) << r.out;
     EXPECT_FALSE(has(r.out, "111.444.777-35;")) << r.out;
   }
-  fs::permissions(o.empty / "fechada", fs::perms::owner_all);
+  // Where it can go, the lines come once it is there.
+  const ProgramRun r = o.run("--imprime --pasta '{D}' --texto '{E}/ok.txt'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, "111.444.777-35  CONTRIBUINTE 11144477735  impresso")) << r.out;
+  EXPECT_TRUE(fs::is_regular_file(o.empty / "ok.txt"));
 }
 
 // Under umask 022 nothing the program makes may be read by others: the

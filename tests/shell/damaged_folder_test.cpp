@@ -435,11 +435,22 @@ TEST(DamagedFolder, LitterOfKilledRunsIsCleared) {
 
 namespace {
 
-// Damage that looks valid: every file of the folder, indexes included.
+// Damage that looks valid: every file of the folder, indexes included (not
+// the store's lock file: empty, made at the store's first use, no data).
 std::map<std::string, std::string> every_file(const fs::path& dir) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::directory_iterator(dir))
-    if (e.is_regular_file()) out[e.path().filename()] = slurp(e.path());
+    if (e.is_regular_file() && e.path().filename() != "IMPCPF14.LCK") out[e.path().filename()] = slurp(e.path());
+  return out;
+}
+
+// The names of the files that differ between two takes of a folder.
+std::string changed(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+  std::string out;
+  for (const auto& [name, bytes] : a)
+    if (!b.count(name) || b.at(name) != bytes) out += " " + name;
+  for (const auto& [name, bytes] : b)
+    if (!a.count(name)) out += " +" + name;
   return out;
 }
 
@@ -523,10 +534,10 @@ TEST(DamagedFolder, DamageThatLooksValidIsRefusedUntilTheReorganisation) {
     expect(has(run.out, table_line) && has(run.out, d.says), run.out);
     expect(has(run.out, "use a reorganização ou restaure a cópia"), run.out);
     expect(!has(run.out, "modelo completo"), run.out);
-    expect(every_file(f.dir) == before, "the folder changed");
+    expect(every_file(f.dir) == before, "the run changed" + changed(before, every_file(f.dir)));
     entry::StoreResult load = f.load(kA);
     expect(!load, "a load through the store went on");
-    expect(every_file(f.dir) == before, "the folder changed");
+    expect(every_file(f.dir) == before, "the load changed" + changed(before, every_file(f.dir)));
     check = f.check();
     expect(check.status == 1 && has(check.out, table_line), "still reported: " + check.out);
 
