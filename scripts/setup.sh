@@ -6,7 +6,7 @@ pkgs=(build-essential cmake pkg-config clang-16 libclang-rt-16-dev
       libncurses-dev libcurl4-openssl-dev libarchive-dev libsqlite3-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       ccache tmux python3-dbf python3-dbfread libdbd-xbase-perl libxml2-dev libxml2-utils
-      libcups2-dev libcairo2-dev fontconfig fonts-liberation2 fonts-dejavu-core
+      libcups2-dev libcairo2-dev libfontconfig-dev fontconfig fonts-liberation2 fonts-dejavu-core
       cups cups-client cups-filters printer-driver-cups-pdf poppler-utils zip unzip
       xvfb xterm x11-apps imagemagick)
 missing=()

@@ -1,6 +1,8 @@
 #include "darf/darf_command.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <optional>
 
 #include "base/codepage.hpp"
@@ -16,6 +18,7 @@
 #include "platform/paths.hpp"
 #include "print/cups_client.hpp"
 #include "print/pdf_render.hpp"
+#include "print/print_output.hpp"
 #include "print/print_sink.hpp"
 
 namespace tx::darf {
@@ -133,6 +136,26 @@ bool imprime(const std::vector<Darf>& darfs, Saida saida, const std::string& des
          print::send_file(destino, pdf, "DARF", print::kPdfFormat, erro) > 0;
 }
 
+// The payment dates the interest can be told for: from the base year's
+// first day (or the SELIC register's first month) to the last quota's due
+// date or the end of the month after the register's last rate, whichever
+// comes later (a payment in a month needs the rates of the months before).
+std::pair<Date, Date> datas_cobertas(const Parametros& par) {
+  Date de = Date::ymd(kAnoBase, 1, 1), ate;
+  for (int q = 1; q <= 8; ++q) ate = std::max(ate, par.vencimento(q));
+  int ultimo = 0;
+  for (const auto& s : par.selic) {
+    if (s.mes < 1 || s.mes > 12 || s.taxa.is_zero()) continue;
+    de = std::min(de, Date::ymd(s.ano, s.mes, 1));
+    ultimo = std::max(ultimo, s.ano * 12 + (s.mes - 1));
+  }
+  if (ultimo > 0) {
+    const int seguinte = ultimo + 1, ano = seguinte / 12, mes = seguinte % 12 + 1;
+    ate = std::max(ate, Date::ymd(ano, mes, Date::days_in_month(ano, mes)));
+  }
+  return {de, ate};
+}
+
 }  // namespace
 
 std::optional<std::string> le_pedido(const std::vector<std::string>& args, PedidoDarf& p) {
@@ -150,6 +173,27 @@ int executa(const PedidoDarf& pedido, storage::Tables& t, platform::Clock& relog
       dolar = v->VAL_DOLAR;
     }
   if (platform::exists(t.table_path(kTabelaSelic) + ".DBF")) par.selic = le_selic(t);
+  const auto [primeira, ultima] = datas_cobertas(par);
+  if (pedido.escolha.pagamento < primeira || pedido.escolha.pagamento > ultima) {
+    std::fprintf(stderr,
+                 "tx2014: data de pagamento fora do período que o cadastro da SELIC e os vencimentos cobrem: "
+                 "%s (aceitas de %s a %s)\n",
+                 DTOC(pedido.escolha.pagamento).c_str(), DTOC(primeira).c_str(), DTOC(ultima).c_str());
+    return 2;
+  }
+  // Where the DARFs go is checked before any is computed.
+  if (pedido.saida != Saida::Nenhuma) {
+    std::string problema;
+    if (pedido.saida == Saida::Impressora) {
+      if (print::queue_state(pedido.destino, problema) == print::QueueState::Ready) problema.clear();
+    } else if (auto p = print::output_file_problem(pedido.destino)) {
+      problema = *p;
+    }
+    if (!problema.empty()) {
+      std::fprintf(stderr, "tx2014: %s\n", to_utf8(problema).c_str());
+      return 2;
+    }
+  }
 
   std::vector<std::string> cpfs = pedido.cpfs;
   if (cpfs.empty()) {
@@ -203,6 +247,9 @@ int executa(const PedidoDarf& pedido, storage::Tables& t, platform::Clock& relog
   std::string erro;
   const bool impresso = imprime(darfs, pedido.saida, pedido.destino, trabalho, erro);
   if (!impresso) std::fprintf(stderr, "tx2014: impressão não concluída: %s\n", to_utf8(erro).c_str());
+  else if (pedido.saida != Saida::Nenhuma && !darfs.empty())
+    std::fprintf(stderr, "DARF(s) %s %s\n", pedido.saida == Saida::Impressora ? "enviados para a impressora" : "gravados em",
+                 pedido.destino.c_str());
   std::fflush(stdout);
   std::fprintf(stderr, "%zu DARF(s) de %d contribuinte(s), %d sem valor a pagar, %d com erro\n", darfs.size(),
                com_darf, sem_darf, falhas);

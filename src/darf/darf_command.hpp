@@ -18,7 +18,11 @@
 // the plain sheet (two copies each) into a text file, a PDF, or a print
 // queue (as PDF). Failures (a CPF not in the folder, a declaration open on a
 // terminal, a refused load) and the closing count go to standard error, as
-// does the stale-SELIC warning. Exit 0, 1 when any taxpayer failed or was
+// does the stale-SELIC warning; once the print is written (or taken by the
+// queue), a line says where. Before anything is computed, a payment date the
+// SELIC register and the due dates do not cover, and an output that cannot
+// be made (a file of the program, a folder missing or not writable, a queue
+// missing or stopped) are refused with status 2. Exit 0, 1 when any taxpayer failed or was
 // skipped or the print failed, 2 for bad usage.
 //
 //   PedidoDarf             what the command line asks

@@ -8,6 +8,7 @@
 #include "entry/store/declaration_tables.hpp"
 #include "platform/paths.hpp"
 #include "storage/catalogue.hpp"
+#include "storage/table_repair.hpp"
 
 namespace tx::maintenance {
 
@@ -31,6 +32,18 @@ ReorganiseOutcome reorganise_folder(storage::Tables& tables,
     entry::DeclarationStore store(tables, clock, settings);
     for (const std::string& cpf : entry::pending_journals(store))
       o.failed.push_back("IMPJ" + cpf + ".JNL: " + "gravação interrompida não completada"_cp);
+  }
+  // Whole rows past a table's count first: until then it cannot be opened.
+  for (int n = kFirst; n <= kLast; ++n) {
+    const std::string path = tables.table_path(n) + ".DBF";
+    if (!platform::exists(path)) continue;
+    std::uint32_t rows = 0;
+    std::string error;
+    if (!storage::recover_rows(platform::locate(path), rows, error))
+      o.failed.push_back(table_name(tables, n) + ": " + error);
+    else if (rows > 0)
+      o.recovered.push_back(table_name(tables, n) + ": " + std::to_string(rows) +
+                            " registro(s) além do cabeçalho recuperado(s)"_cp);
   }
   // Every table held alone before any is touched.
   std::vector<std::unique_ptr<storage::WorkArea>> held;

@@ -3,6 +3,8 @@
 // new installation.
 //
 // Journals of saves, removals or CPF changes cut short are applied first.
+// A table whose header was lowered behind the program (whole rows past its
+// count) cannot be opened: those rows are taken back before anything else.
 // The operator must be alone: every declaration table 01-20 of the folder is
 // first opened exclusively and held; one that another terminal holds stops
 // the whole work before anything changed ("A tabela IMPnn14 está em uso em
@@ -33,6 +35,7 @@ struct ReorganiseOutcome {
   std::string refusal;                // why (code page 850)
   int done = 0;                       // tables packed and indexed
   std::vector<std::string> failed;    // "IMPnn14: reason" (code page 850)
+  std::vector<std::string> recovered; // "IMPnn14: n registro(s) ..." rows past a count taken back
 };
 
 ReorganiseOutcome reorganise_folder(storage::Tables& tables,

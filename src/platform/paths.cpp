@@ -426,6 +426,8 @@ bool TempFile::commit() {
   return true;
 }
 
+void office_group_only() { ::umask(007); }
+
 bool atomic_replace(std::string_view path, std::string_view bytes, std::string* error) {
   TempFile t(path);
   if (!t.ok() || !t.write(bytes) || !t.commit()) {
@@ -464,7 +466,10 @@ bool copy_file(std::string_view from, std::string_view to, std::string* error) {
   }
   ::close(in);
   if (good) {
-    ::fchmod(t.fd(), st.st_mode & 07777);
+    // The copy keeps the original's permissions, less what the umask takes.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(t.fd(), st.st_mode & 07777 & ~mask);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(t.fd(), times);
   }

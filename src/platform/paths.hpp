@@ -35,6 +35,10 @@
 //                      renamed over it (modification time kept)
 //   remove_file(p), rename_file(from, to, replace = false)
 //   atomic_replace(p, bytes)  write beside, flush, rename over
+//   office_group_only()  files made from now on are for the owner and the
+//                      office's group only (0660, folders 0770), whatever
+//                      the umask let others read: the process's umask
+//                      becomes 007
 //   TempFile           the same in steps: write(), flush(), then commit(); a
 //                      TempFile that is not committed removes its file. Its
 //                      name carries this process's id (owned_temp.hpp), so
@@ -76,6 +80,7 @@ bool remove_file(std::string_view path, std::string* error = nullptr);
 bool rename_file(std::string_view from, std::string_view to, bool replace = false,
                  std::string* error = nullptr);
 bool atomic_replace(std::string_view path, std::string_view bytes, std::string* error = nullptr);
+void office_group_only();
 
 // A new version of a file, written beside it under a name of this process
 // ("<name>.~tx<pid>-<n>") and put in its place by commit().

@@ -16,9 +16,13 @@ std::string last_error() {
   return from_utf8(e ? e : "");
 }
 
+// In the office's words, with what to do; the technical cause on a line
+// of its own for whoever looks after the computer.
 std::string unreachable_text() {
-  return "O serviço de impressão (CUPS) não está disponível"_cp.str() +
-         (cupsLastErrorString() && *cupsLastErrorString() ? ": " + last_error() : std::string());
+  const std::string cause = cupsLastErrorString() && *cupsLastErrorString() ? last_error() : "sem resposta";
+  return "Nenhum serviço de impressão está funcionando neste computador.\n"_cp.str() +
+         "Escolha \"Arquivo PDF\" ou inicie o serviço de impressão (CUPS).\n"_cp.str() +
+         "Causa técnica: "_cp.str() + cause;
 }
 
 QueueState state_of(const cups_dest_t& d) {

@@ -16,7 +16,9 @@
 //                             ("application/pdf", or kRawFormat for the raw
 //                             bytes of a printer), with the destination's
 //                             own options; the job id, or 0 with `error`
-//   Messages are code page 850.
+//   Messages are code page 850. When no service answers, the message says
+//   so in the office's words with what to do (lines apart), the technical
+//   cause on its last line.
 #pragma once
 
 #include <string>

@@ -2,14 +2,19 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "base/codepage.hpp"
+#include "platform/paths.hpp"
 #include "print/print_output.hpp"
+#include "storage/output_guard.hpp"
 
 namespace tx::print {
 
@@ -64,11 +69,26 @@ struct StyleFont {
   }
 };
 
+// cairo keeps the fonts it found through fontconfig for the life of the
+// process; both caches are given back at exit, so that a leak check sees
+// only what the program itself kept.
+void release_font_caches_at_exit() {
+  static const bool registered = [] {
+    std::atexit([] {
+      cairo_debug_reset_static_data();
+      FcFini();
+    });
+    return true;
+  }();
+  (void)registered;
+}
+
 struct Fonts {
   std::array<StyleFont, 8> by_style;
   cairo_font_face_t* regular = nullptr;
   cairo_font_face_t* bold = nullptr;
   explicit Fonts(double size) {
+    release_font_caches_at_exit();
     regular = cairo_toy_font_face_create(kPdfFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     bold = cairo_toy_font_face_create(kPdfFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_font_options_t* opt = cairo_font_options_create();
@@ -139,7 +159,24 @@ std::string read_file(const std::string& path, std::string& error) {
 bool render_pdf(const std::vector<Sheet>& sheets, const std::string& path, const std::string& title,
                 std::string& error) {
   error.clear();
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), kPageWidth, kPageHeight);
+  // Never over a file of the program; made beside its place and put there
+  // only when complete.
+  if (auto why = storage::refused_output(path)) {
+    error = *why;
+    return false;
+  }
+  platform::TempFile out(path);
+  if (!out.ok()) {
+    error = "Não foi possível criar o arquivo "_cp.str() + from_utf8(path) + ": " + from_utf8(out.error());
+    return false;
+  }
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* t = static_cast<platform::TempFile*>(closure);
+        return t->write(std::string_view(reinterpret_cast<const char*>(data), length)) ? CAIRO_STATUS_SUCCESS
+                                                                                       : CAIRO_STATUS_WRITE_ERROR;
+      },
+      &out, kPageWidth, kPageHeight);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     error = io_error("criar o arquivo", path, errno ? errno : EACCES);
     cairo_surface_destroy(surface);
@@ -168,7 +205,11 @@ bool render_pdf(const std::vector<Sheet>& sheets, const std::string& path, const
   cairo_surface_destroy(surface);
   if (st != CAIRO_STATUS_SUCCESS) {
     error = "Não foi possível gravar o arquivo "_cp.str() + from_utf8(path) + ": " +
-            from_utf8(cairo_status_to_string(st));
+            from_utf8(out.error().empty() ? cairo_status_to_string(st) : out.error());
+    return false;
+  }
+  if (!out.commit()) {
+    error = "Não foi possível gravar o arquivo "_cp.str() + from_utf8(path) + ": " + from_utf8(out.error());
     return false;
   }
   return true;

@@ -9,16 +9,24 @@
 //                          output never reports success for bytes it lost.
 //   MemoryOutput           keeps the bytes (tests, the preview of a text
 //                          built in memory); bytes()
-//   FileOutput::create(path, &error)   a file created anew (truncated, never
-//                          appended), written through a buffer; none when it
-//                          cannot be created ("Não foi possível criar o
-//                          arquivo <path>: <reason>")
+//   FileOutput::create(path, &error)   a file made anew (never appended),
+//                          written through a buffer into a temporary file
+//                          beside `path` and put in its place by finish()
+//                          (an output stopped before leaves no half file
+//                          under the name); a device or pipe is written
+//                          directly. None when it cannot be created ("Não
+//                          foi possível criar o arquivo <path>: <reason>")
+//                          or when `path` is a file of the program
+//                          (storage/output_guard.hpp)
 #pragma once
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/paths.hpp"
 
 namespace tx::print {
 
@@ -56,12 +64,19 @@ class FileOutput : public Output {
   const std::string& path() const { return path_; }
 
  private:
-  FileOutput(std::string path, std::FILE* f) : path_(std::move(path)), f_(f) {}
+  FileOutput(std::string path, std::FILE* f, std::unique_ptr<platform::TempFile> temp)
+      : path_(std::move(path)), f_(f), temp_(std::move(temp)) {}
   bool flush_buffer();
   std::string path_;
   std::FILE* f_ = nullptr;
+  std::unique_ptr<platform::TempFile> temp_;
   std::string buffer_;
 };
+
+// Before anything is composed: none when a file may be made at `path` (a
+// Linux path): not a file of the program (storage/output_guard.hpp), in a
+// folder that exists and this user may write; else the operator's text.
+std::optional<std::string> output_file_problem(const std::string& path);
 
 // "Não foi possível <what> <path>: <reason>" in code page 850; the reason
 // of an errno in Portuguese (error_text).

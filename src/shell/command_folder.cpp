@@ -15,6 +15,7 @@
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "platform/paths.hpp"
+#include "shell/identifiers.hpp"
 #include "storage/dbf_table.hpp"
 #include "storage/record_check.hpp"
 
@@ -137,23 +138,50 @@ FolderVerdict check_data_folder(const std::string& folder) {
   if (!st && st.code != storage::DbfCode::Busy)
     return {1, "O cadastro de contribuintes (IMP0914) da pasta " + shown + " está danificado ou ilegível: " +
                    to_utf8(st.message)};
+  reg.close();
+  // Every declaration is read from all the tables: one whose header no
+  // longer tells its rows refuses the command before anything is written.
+  for (int n = 1; n <= 20; ++n) {
+    if (n == 9) continue;
+    storage::DbfTable t;
+    st = t.open(platform::locate(base + table_name(n) + ".DBF"), storage::DbfTable::Mode::Shared);
+    if (!st && st.code == storage::DbfCode::Damaged)
+      return {1, "A tabela " + table_name(n) + " da pasta " + shown + " está danificada: " + one_line(st.message)};
+  }
   return {0, {}};
 }
 
 std::optional<std::string> cpf_argument(const std::string& t) {
+  // 99999999999, 999.999.999-99 or 999999999-99; nothing else.
   std::string digits;
-  if (t.size() == 11) {
-    for (char c : t)
-      if (!digit(c)) return std::nullopt;
-    return t;
-  }
-  if (t.size() != 14 || t[3] != '.' || t[7] != '.' || t[11] != '-') return std::nullopt;
+  const bool dotted = t.size() == 14, dashed = t.size() == 12;
+  if (t.size() != 11 && !dotted && !dashed) return std::nullopt;
   for (std::size_t i = 0; i < t.size(); ++i) {
-    if (i == 3 || i == 7 || i == 11) continue;
+    const bool dot = dotted && (i == 3 || i == 7);
+    const bool dash = (dotted && i == 11) || (dashed && i == 9);
+    if (dot || dash) {
+      if (t[i] != (dot ? '.' : '-')) return std::nullopt;
+      continue;
+    }
     if (!digit(t[i])) return std::nullopt;
     digits += t[i];
   }
+  if (cpf_check_digits(std::string_view(digits).substr(0, 9)) != digits.substr(9)) return std::nullopt;
   return digits;
+}
+
+std::optional<std::vector<std::string>> cpf_arguments(const std::vector<std::string>& typed) {
+  std::vector<std::string> out;
+  for (const std::string& t : typed) {
+    std::optional<std::string> cpf = cpf_argument(t);
+    if (!cpf) {
+      std::fprintf(stderr, "tx2014: CPF inválido: %s (11 dígitos, ou 999.999.999-99, com os dígitos verificadores)\n",
+                   t.c_str());
+      return std::nullopt;
+    }
+    out.push_back(*cpf);
+  }
+  return out;
 }
 
 void line_buffered_output() { std::setvbuf(stdout, nullptr, _IOLBF, 0); }

@@ -10,7 +10,8 @@
 // Nothing is written into a folder that is not a sound data folder: open()
 // refuses (status 2) a folder that is missing or holds no register IMP0914,
 // and (status 1) a data folder that lost a declaration table, has a folder
-// in a table's place, or whose register cannot be read (check_data_folder).
+// in a table's place, whose register cannot be read, or a declaration table
+// whose header is damaged - rows past its count included (check_data_folder).
 // The working folder is "<prefix>-<pid>-XXXXXX" in the system's temporary
 // folder; one left by a run that was killed (its process no longer exists)
 // is removed by the next command that makes one.
@@ -21,8 +22,13 @@
 //                          when the register cannot be read; a row whose
 //                          bytes are damaged is left out and named in
 //                          `damaged` (code page 850)
-//   cpf_argument(text)     the 11 digits of a CPF written as 11 digits or as
-//                          999.999.999-99, and nothing else
+//   cpf_argument(text)     the 11 digits of a CPF written as 11 digits, as
+//                          999.999.999-99 or as 999999999-99, whose check
+//                          digits are right; nothing else (the one reading of
+//                          a CPF on every command line)
+//   cpf_arguments(texts)   each of them, or none after "CPF inválido: ..."
+//                          was written to standard error (the command then
+//                          ends with status 2, having done nothing)
 //   punctuated_cpf(cpf)    "999.999.999-99" (another text as it is)
 //   one_line(cp850)        a message of the store on one line, UTF-8
 //   line_buffered_output() standard output a line at a time, also into a
@@ -63,6 +69,7 @@ FolderVerdict check_data_folder(const std::string& folder);
 std::optional<std::vector<std::string>> register_cpfs(storage::Tables& t, std::string* error = nullptr,
                                                       std::vector<std::string>* damaged = nullptr);
 std::optional<std::string> cpf_argument(const std::string& text);
+std::optional<std::vector<std::string>> cpf_arguments(const std::vector<std::string>& texts);
 void line_buffered_output();
 std::string punctuated_cpf(const std::string& cpf);
 std::string one_line(std::string cp850);

@@ -30,16 +30,8 @@ bool CommandRun::open(const std::string& folder, const std::string& scratch_pref
 std::optional<std::vector<std::string>> CommandRun::wanted(const std::vector<std::string>& cpfs) {
   status = 2;
   if (!cpfs.empty()) {
-    std::vector<std::string> out;
-    for (const auto& typed : cpfs) {
-      std::optional<std::string> cpf = cpf_argument(typed);
-      if (!cpf) {
-        std::fprintf(stderr, "tx2014: não é um CPF: %s\n", typed.c_str());
-        return std::nullopt;
-      }
-      out.push_back(*cpf);
-    }
-    status = 0;
+    std::optional<std::vector<std::string>> out = cpf_arguments(cpfs);
+    if (out) status = 0;
     return out;
   }
   std::string error;

@@ -5,8 +5,8 @@
 //
 //   CommandRun run;
 //   if (!run.open(folder, "tx2014-recalcula")) return run.status;  // told on stderr
-//   run.wanted(cpfs)  the CPFs named (each must be a CPF: 11 digits, or
-//                     999.999.999-99; status 2 otherwise), or every one of
+//   run.wanted(cpfs)  the CPFs named (each must be a CPF: cpf_arguments;
+//                     status 2 otherwise), or every one of
 //                     the data folder's register in CPF order (register rows
 //                     too damaged to tell whose they are in `damaged`);
 //                     none, after the error was printed, when the register

@@ -29,6 +29,19 @@
 namespace tx::shell {
 
 int verifica_tabelas(const std::string& folder) {
+  // Only a folder of the program is verified: anything else would be told
+  // sound for having no table at all.
+  if (!platform::is_dir(folder)) {
+    std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(folder).c_str());
+    return 2;
+  }
+  if (!storage::program_or_data_folder(folder)) {
+    std::fprintf(stderr,
+                 "tx2014: a pasta %s não é uma pasta de dados nem a pasta do programa do TX2014 "
+                 "(não tem o cadastro de contribuintes IMP0914 nem as tabelas CONFIG e DEFINE)\n",
+                 to_utf8(folder).c_str());
+    return 2;
+  }
   auto checks = storage::verify_folder(folder);
   int sound = 0, damaged = 0, busy = 0;
   for (const auto& c : checks) {
@@ -210,7 +223,8 @@ std::string usage_text() {
          "                                            cópia compactada IMPZIP14.zip das pastas\n"
          "     tx2014 --restaura ARQUIVO|PASTA [--pasta PASTA]\n"
          "                                            recupera uma cópia (recusada com a pasta em uso)\n"
-         "     tx2014 --reorganiza [--pasta PASTA]      refaz os índices e elimina os registros excluídos\n"
+         "     tx2014 --reorganiza [--pasta PASTA]      recupera os registros além do cabeçalho, refaz os\n"
+         "                                            índices e elimina os registros excluídos\n"
          "                                            (só com a pasta fechada nos demais terminais)\n"
          "     tx2014 --exporta-lista TIPO [--pasta PASTA] [--saida ARQ] [--codificacao utf8|850]\n"
          "                                            lista em texto: bens, dividas, pagamentos, cadastro,\n"

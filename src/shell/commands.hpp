@@ -8,7 +8,10 @@
 //                                       declaration table must be there; a
 //                                       file held by a running terminal is
 //                                       told as in use; 0 only when all are
-//                                       read and sound
+//                                       read and sound; a folder that is
+//                                       missing or not the program's (no
+//                                       register, no CONFIG/DEFINE) is
+//                                       refused (2)
 //   tx2014 --recalcula [--pasta PASTA] [CPF ...]
 //                                       recomputes and saves the taxpayers
 //                                       named (or every one of the folder;
@@ -32,6 +35,8 @@
 //                                       taxpayers (confere_command.hpp)
 //   tx2014 --exporta ... / --repara-indice ...   the export to the
 //                                       official program (export_command.hpp)
+//   tx2014 --reorganiza [PASTA]         the repair of a damaged folder
+//                                       (reorganise_command.hpp)
 //   tx2014 --ajuda                      the list of commands (usage_text)
 // An option that is none of these (nor --headless-script) is refused with
 // the list on standard error and status 2, before any screen starts.

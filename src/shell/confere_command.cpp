@@ -48,11 +48,7 @@ struct Run {
   Decimal dollar;
   bool any_error = false;
 
-  Outcome one(const std::string& typed) {
-    std::string cpf;
-    for (char c : typed)
-      if (c >= '0' && c <= '9') cpf += c;
-    if (cpf.size() != 11) return not_checked(typed, "CPF inválido");
+  Outcome one(const std::string& cpf) {
     const entry::MasterInfo info = store.find(cpf);
     if (!info.found) return not_checked(punctuated_cpf(cpf), "contribuinte não encontrado na pasta");
     const std::string who = punctuated_cpf(cpf) + "  " + to_utf8(info.NOMECONTR);
@@ -96,6 +92,9 @@ int confere_command(const std::vector<std::string>& args) {
     else if (!args[i].empty() && args[i][0] != '-') cpfs.push_back(args[i]);
     else return usage();
   }
+  // A CPF refused refuses the command before anything is read or written.
+  std::optional<std::vector<std::string>> named = cpf_arguments(cpfs);
+  if (!named) return 2;
   CommandFolder place;
   if (!place.open(folder, "tx2014-confere")) return place.status;
   storage::Tables& tables = *place.tables;
@@ -103,7 +102,7 @@ int confere_command(const std::vector<std::string>& args) {
   settings.NOMEAG = "CONFERE";
   settings.wait_seconds = 10;
   entry::DeclarationStore store(tables, place.clock, settings);
-  std::vector<std::string> wanted = cpfs;
+  std::vector<std::string> wanted = std::move(*named);
   if (wanted.empty()) {
     std::string error;
     auto all = register_cpfs(tables, &error);

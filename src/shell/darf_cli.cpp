@@ -14,6 +14,9 @@ int darf_cli(const std::vector<std::string>& args) {
     std::fputs(darf::kUsoDarf, stderr);
     return 2;
   }
+  std::optional<std::vector<std::string>> named = cpf_arguments(pedido.cpfs);
+  if (!named) return 2;
+  pedido.cpfs = std::move(*named);
   CommandFolder place;
   if (!place.open(pedido.pasta, "tx2014-darf")) return place.status;
   return darf::executa(pedido, *place.tables, place.clock, place.work);

@@ -1,6 +1,8 @@
 #include "shell/export_command.hpp"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
@@ -17,6 +19,7 @@
 #include "shell/declara_command.hpp"
 #include "shell/identifiers.hpp"
 #include "shell/program.hpp"
+#include "storage/output_guard.hpp"
 
 namespace tx::shell {
 
@@ -83,6 +86,18 @@ std::string destination(CommandRun& cmd, const std::string& given) {
   if (!platform::is_dir(dest)) {
     std::fprintf(stderr, "tx2014: pasta do programa da Receita não encontrada: %s\n",
                  to_utf8(platform::shown_path(dest)).c_str());
+    return {};
+  }
+  // Checked before anything is exported: a folder the operator may write,
+  // neither the system's nor one of the program's.
+  std::optional<std::string> why = storage::refused_output_folder(platform::locate(dest));
+  std::error_code ec;
+  const auto real = std::filesystem::canonical(platform::locate(dest), ec);
+  for (const std::string& own : {cmd.program, cmd.data})
+    if (!why && !ec && real == std::filesystem::canonical(platform::locate(own), ec))
+      why = "Pasta recusada: "_cp.str() + dest + " é uma pasta de dados ou do programa; escolha outra pasta"_cp.str();
+  if (why) {
+    std::fprintf(stderr, "tx2014: %s\n", to_utf8(*why).c_str());
     return {};
   }
   return with_backslash(dest);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
@@ -63,6 +64,25 @@ bool parse_months(const std::string& text, print::MonthChoice& into) {
   return true;
 }
 
+// A whole number of one or two digits, nothing else ("1.5", "+1", "" are not).
+std::optional<int> whole_number(const std::string& s) {
+  if (s.empty() || s.size() > 2) return std::nullopt;
+  for (char c : s)
+    if (c < '0' || c > '9') return std::nullopt;
+  return std::stoi(s);
+}
+
+// Where a print goes, before anything is composed: the file (text or PDF)
+// may be made there, the queue exists and takes jobs.
+std::optional<std::string> destination_problem(const std::string& file, const std::string& queue) {
+  if (!queue.empty()) {
+    std::string text;
+    if (print::queue_state(queue, text) != print::QueueState::Ready) return text;
+    return std::nullopt;
+  }
+  return print::output_file_problem(file);
+}
+
 std::string shown_cpf(const std::string& cpf) {
   return cpf.size() == 11 ? TRANSFORM_TEXT(cpf, "@R 999.999.999-99") : cpf;
 }
@@ -88,12 +108,9 @@ int imprime(const std::vector<std::string>& args) {
       std::string s;
       if (!value(s)) return usage_imprime(), 2;
       const auto comma = s.find(',');
-      auto q = Decimal::parse(s.substr(0, comma));
-      auto g = comma == std::string::npos ? std::optional<Decimal>(Decimal(1)) : Decimal::parse(s.substr(comma + 1));
-      if (!q || !g) return usage_imprime(), 2;
-      queimp = static_cast<int>(q->to_long());
-      quepag = static_cast<int>(g->to_long());
-      if (!print_selection_known(queimp, quepag)) {
+      auto q = whole_number(s.substr(0, comma));
+      auto g = comma == std::string::npos ? std::optional<int>(1) : whole_number(s.substr(comma + 1));
+      if (!q || !g || !print_selection_known(*q, *g)) {
         std::fprintf(stderr,
                      "tx2014: seleção não disponível: %s (QUEIMP 1 ou 2 com QUEPAG 1 a 11, 3 com QUEPAG 1 a 3, "
                      "4, 6, 7 ou 10; 9, 11, 15; 12,1 etiquetas ou 12,2 lista; 13 comprovantes; 14,1 a 14,4 "
@@ -101,6 +118,8 @@ int imprime(const std::vector<std::string>& args) {
                      s.c_str());
         return 2;
       }
+      queimp = *q;
+      quepag = *g;
     } else if (a == "--meses") {
       std::string s;
       if (!value(s) || !parse_months(s, months)) {
@@ -129,6 +148,9 @@ int imprime(const std::vector<std::string>& args) {
     }
   }
   if (outputs > 1) return usage_imprime(), 2;
+  std::optional<std::vector<std::string>> named = cpf_arguments(cpfs);
+  if (!named) return 2;
+  cpfs = std::move(*named);
   CommandFolder place;
   if (!place.open(from_utf8(folder), "tx2014-imprime")) return place.status;
   storage::Tables& tables = *place.tables;
@@ -151,6 +173,11 @@ int imprime(const std::vector<std::string>& args) {
   const bool direct_text = !text.empty() || (pdf.empty() && queue.empty());
   const std::string text_path =
       !text.empty() ? text : direct_text ? std::string("NAO-DOS.TXT") : work_path + "/IMPRIME.TXT";
+  // Where the print goes is checked before anything is composed.
+  if (auto why = destination_problem(direct_text ? text_path : pdf, queue)) {
+    std::fprintf(stderr, "tx2014: %s\n", to_utf8(*why).c_str());
+    return 2;
+  }
   std::string error;
   auto file = print::FileOutput::create(text_path, error);
   if (!file) {
@@ -232,16 +259,11 @@ int imprime(const std::vector<std::string>& args) {
     tables.area(51).close();
   }
   job.begin(std::move(file));
-  int done = 0, failed = 0;
-  for (const std::string& typed : cpfs) {
-    std::string cpf;
-    for (char c : typed)
-      if (c >= '0' && c <= '9') cpf += c;
-    if (cpf.size() != 11) {
-      std::printf("%s  erro: CPF inválido\n", typed.c_str());
-      ++failed;
-      continue;
-    }
+  // A taxpayer is told printed only once the output holding its pages was
+  // written or accepted by the print service.
+  std::vector<std::string> composed;
+  int failed = 0;
+  for (const std::string& cpf : cpfs) {
     entry::MasterInfo info = job.store().find(cpf);
     if (info.found && !info.NUSUAT.empty()) {
       std::printf("%s  não impresso: declaração aberta no terminal %s\n", shown_cpf(cpf).c_str(),
@@ -251,20 +273,23 @@ int imprime(const std::vector<std::string>& args) {
     }
     print::TaxpayerOutcome o = job.print(cpf);
     if (o.ok) {
-      std::printf("%s  %s  impresso\n", shown_cpf(cpf).c_str(), to_utf8(o.name).c_str());
-      ++done;
+      composed.push_back(shown_cpf(cpf) + "  " + to_utf8(o.name));
     } else {
       std::printf("%s  erro: %s\n", shown_cpf(cpf).c_str(), to_utf8(o.message).c_str());
       ++failed;
       if (!sink.ok()) break;
     }
   }
-  if (!job.finish(error)) {
-    std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
+  bool written = job.finish(error);
+  if (!written) std::fprintf(stderr, "tx2014: %s\n", to_utf8(error).c_str());
+  else written = deliver(static_cast<int>(composed.size()));
+  if (!written) {
+    for (const std::string& who : composed) std::printf("%s  não impresso: a saída não foi gravada\n", who.c_str());
+    std::printf("0 contribuinte(s) impresso(s), %zu não impresso(s)\n", composed.size() + failed);
     return 1;
   }
-  if (!deliver(done)) return 1;
-  std::printf("%d contribuinte(s) impresso(s), %d não impresso(s)\n", done, failed);
+  for (const std::string& who : composed) std::printf("%s  impresso\n", who.c_str());
+  std::printf("%zu contribuinte(s) impresso(s), %d não impresso(s)\n", composed.size(), failed);
   return failed == 0 ? 0 : 1;
 }
 

@@ -136,6 +136,8 @@ int run_terminal(int argc, char** argv) {
 }  // namespace
 
 int run_program(int argc, char** argv) {
+  // The tables, prints and exports hold taxpayers' data: never for others.
+  platform::office_group_only();
   int status = run_command(std::vector<std::string>(argv + 1, argv + argc));
   if (status >= 0) return status;
   const char* script = std::getenv("TX2014_HEADLESS_SCRIPT");

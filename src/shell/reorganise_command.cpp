@@ -4,17 +4,33 @@
 
 #include "base/codepage.hpp"
 #include "maintenance/reorganise.hpp"
+#include "platform/paths.hpp"
 #include "shell/command_folder.hpp"
+#include "storage/verify.hpp"
 
 namespace tx::shell {
 
 int reorganiza(const std::vector<std::string>& args) {
+  // The folder as --pasta PASTA or alone, as the damage messages name it.
   std::string folder;
+  bool named = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--pasta" && i + 1 < args.size() && folder.empty()) {
-      folder = from_utf8(args[++i]);
-    } else {
+    const bool flag = args[i] == "--pasta";
+    if (named || (flag && i + 1 >= args.size()) || (!flag && args[i].rfind("--", 0) == 0)) {
       std::fprintf(stderr, "uso: tx2014 --reorganiza [--pasta PASTA]\n");
+      return 2;
+    }
+    folder = from_utf8(flag ? args[++i] : args[i]);
+    named = true;
+  }
+  if (named) {
+    if (!platform::is_dir(folder)) {
+      std::fprintf(stderr, "tx2014: pasta não encontrada: %s\n", to_utf8(folder).c_str());
+      return 2;
+    }
+    if (!storage::program_or_data_folder(folder)) {
+      std::fprintf(stderr, "tx2014: a pasta %s não é uma pasta de dados nem a pasta do programa do TX2014\n",
+                   to_utf8(folder).c_str());
       return 2;
     }
   }
@@ -23,6 +39,7 @@ int reorganiza(const std::vector<std::string>& args) {
   storage::Tables& tables = *cmd.tables;
   tables.FECHA_TUDO();
   const maintenance::ReorganiseOutcome o = maintenance::reorganise_folder(tables);
+  for (const auto& r : o.recovered) std::printf("%s\n", one_line(r).c_str());
   if (o.refused) {
     std::fprintf(stderr, "%s\n", to_utf8(o.refusal).c_str());
     return 1;

@@ -220,7 +220,7 @@ void CdxBuilder::finish(std::uint32_t stamp_records, std::uint64_t stamp_updates
   int fd = platform::open_owned_temp(path_, tmp, 0600);
   if (fd < 0) throw CdxError("Índice "_cp + path_ + " não pôde ser criado: "_cp + platform::error_text(errno));
   try {
-    ::fchmod(fd, 0664);
+    ::fchmod(fd, 0660);  // the owner and the office's group only
     LevelWriter w(fd, shape_);
     std::uint32_t count = 0;
     std::vector<unsigned char> prev;

@@ -11,6 +11,7 @@
 
 #include "platform/file_lock.hpp"
 #include "storage/dbf_io.hpp"
+#include "storage/table_repair.hpp"
 #include "platform/errors.hpp"
 
 // Texts are code page 850 bytes (\x82 é, \x87 ç, \xa0 á, \xa2 ó, \xc6 ã).
@@ -265,6 +266,23 @@ DbfStatus DbfTable::load_header() {
   if (DbfStatus s = check_dbf_size(h, file_size()); !s) {
     s.message += ": " + path_;
     return s;
+  }
+  // Whole records past the count: the count was lowered behind the program.
+  // Shared, another terminal may have appended between the count read above
+  // and the size: look again under the header lock, which an append holds
+  // until its record is counted.
+  DbfStatus past = rows_past_count(fd_, h, file_size());
+  if (!past && past.code == DbfCode::Damaged && mode_ == Mode::Shared) {
+    if (!take_header_lock(fd_)) return busy(kInUse);
+    unsigned char b[4];
+    if (pread_full(fd_, b, 4, 4)) h.record_count = b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t(b[3]) << 24);
+    past = check_dbf_size(h, file_size());
+    if (past) past = rows_past_count(fd_, h, file_size());
+    platform::unlock_header(fd_);
+  }
+  if (!past) {
+    past.message += ": " + path_;
+    return past;
   }
   header_ = std::move(h);
   count_ = header_.record_count;

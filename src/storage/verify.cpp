@@ -138,6 +138,14 @@ FileCheck check_index(const std::string& folder, const std::string& name, const 
 
 }  // namespace
 
+bool program_or_data_folder(const std::string& folder) {
+  const std::string f = folder.empty() ? std::string(".") : folder;
+  if (!platform::is_dir(f)) return false;
+  for (const char* marker : {"IMP0914.DBF", "CONFIG.DBF", "DEFINE.DBF"})
+    if (!platform::list(f, marker, platform::ListKind::Files).empty()) return true;
+  return false;
+}
+
 std::vector<FileCheck> verify_folder(const std::string& folder) {
   std::vector<FileCheck> out;
   auto tables = platform::list(folder, "*.DBF", platform::ListKind::Files);

@@ -4,6 +4,9 @@
 // Interface
 //   verify_folder(folder) -> one FileCheck per .DBF and .CDX file, tables
 //                            first, each sorted by name
+//   program_or_data_folder(folder)  true for a folder of the program: a data
+//                            folder (it holds the register IMP0914.DBF) or a
+//                            program folder (CONFIG.DBF or DEFINE.DBF)
 //
 // A table is sound when its header and field descriptors are consistent, its
 // record count agrees with the file size and none of its records is damaged
@@ -33,5 +36,6 @@ struct FileCheck {
 };
 
 std::vector<FileCheck> verify_folder(const std::string& folder);
+bool program_or_data_folder(const std::string& folder);
 
 }  // namespace tx::storage

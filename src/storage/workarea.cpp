@@ -1,6 +1,7 @@
 #include "storage/workarea.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -410,8 +411,34 @@ DbfStatus WorkArea::step(int dir) {
         return DbfStatus::ok();
       }
     }
-    return table_.go(r);
+    DbfStatus st = table_.go(r);
+    return st ? entry_agrees(o) : st;
   });
+}
+
+// The index entry stood on must carry the record's own key. One that does
+// not is damage (a record changed behind its index, or an index from another
+// table): told by name, never a reason to skip the record silently. Another
+// terminal may be between writing a record and its index entry, so both are
+// read again (shared, for a tenth of a second) before the verdict. The index
+// is kept as it is, for the verification to find and the reorganisation to
+// mend.
+DbfStatus WorkArea::entry_agrees(IndexOrder& o) {
+  if (table_.eof() || !o.index || o.index->recno() != table_.recno()) return DbfStatus::ok();
+  if (o.index->key() == o.index->normalize(o.expr.key(table_))) return DbfStatus::ok();
+  const std::string key = o.index->key();
+  const std::uint32_t r = table_.recno();
+  for (int look = 0; look < (table_.exclusive() ? 1 : 5); ++look) {
+    if (look > 0) ::usleep(20000);
+    DbfStatus st = table_.go(r);
+    if (!st) return st;
+    if (o.index->go_to(key, r) != r || o.index->key() != key || key == o.index->normalize(o.expr.key(table_)))
+      return DbfStatus::ok();
+  }
+  return DbfStatus::fail(DbfCode::Damaged, "Dados danificados na tabela "_cp + (alias_.empty() ? table_.path() : alias_) +
+                                               " registro " + std::to_string(r) +
+                                               ": o índice não confere com o registro:\nuse a reorganização ou "
+                                               "restaure a cópia"_cp);
 }
 
 // The first (top) or last visible record of the current order. With no
@@ -518,6 +545,7 @@ DbfStatus WorkArea::seek(std::string_view key, bool soft) {
   });
   if (!st) return st;
   st = r ? table_.go(r) : table_.go_eof();
+  if (st && r) st = guard("Índice", [&] { return entry_agrees(o); });
   if (!st) return st;
   while (!table_.eof() && hidden()) {
     if (scope_side() > 0) {

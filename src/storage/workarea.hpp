@@ -224,6 +224,7 @@ class WorkArea {
   DbfStatus go_end(bool top);
   DbfStatus step(int dir);    // one record in the current order, hidden or not
   DbfStatus position_index();  // puts the controlling index on the current record
+  DbfStatus entry_agrees(IndexOrder& o);  // the index entry stood on is the record's
   DbfStatus build_index(IndexOrder& o);
   DbfStatus rebuild_orders();
   void write_stamps(std::uint32_t records);

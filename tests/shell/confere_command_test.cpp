@@ -155,10 +155,14 @@ TEST(Confere, BadUsageAndUnknownTaxpayers) {
   Folder f;
   EXPECT_EQ(f.confere("--sem-isso").status, 2);
   EXPECT_EQ(f.confere("--pasta '" + (f.dir / "nao-existe").string() + "'").status, 2);
+  // A CPF that is none refuses the whole command, before anything is read.
   auto r = f.confere("--pasta '" + f.dir.string() + "' 98765432100 123");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("CPF inválido: 123"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("987.654.321-00"), std::string::npos) << r.out;
+  r = f.confere("--pasta '" + f.dir.string() + "' 98765432100");
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(has_line(r.out, "987.654.321-00  não conferido: contribuinte não encontrado na pasta")) << r.out;
-  EXPECT_TRUE(has_line(r.out, "123  não conferido: CPF inválido")) << r.out;
 }
 
 }  // namespace

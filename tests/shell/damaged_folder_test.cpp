@@ -432,3 +432,152 @@ TEST(DamagedFolder, LitterOfKilledRunsIsCleared) {
   EXPECT_FALSE(fs::exists(journal_temp));
   fs::remove_all(live);
 }
+
+namespace {
+
+// Damage that looks valid: every file of the folder, indexes included (not
+// the store's lock file: empty, made at the store's first use, no data).
+std::map<std::string, std::string> every_file(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file() && e.path().filename() != "IMPCPF14.LCK") out[e.path().filename()] = slurp(e.path());
+  return out;
+}
+
+// The names of the files that differ between two takes of a folder.
+std::string changed(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+  std::string out;
+  for (const auto& [name, bytes] : a)
+    if (!b.count(name) || b.at(name) != bytes) out += " " + name;
+  for (const auto& [name, bytes] : b)
+    if (!a.count(name)) out += " +" + name;
+  return out;
+}
+
+void set_count(const fs::path& table, std::uint32_t count) {
+  const auto when = fs::last_write_time(table);
+  std::fstream t(table, std::ios::in | std::ios::out | std::ios::binary);
+  t.seekp(4);
+  const char c[4] = {static_cast<char>(count), static_cast<char>(count >> 8), static_cast<char>(count >> 16),
+                     static_cast<char>(count >> 24)};
+  t.write(c, 4);
+  t.close();
+  fs::last_write_time(table, when);  // a disk's damage leaves the time alone
+}
+
+std::uint32_t rows_of(const fs::path& table) {
+  DbfTable t;
+  EXPECT_TRUE(t.open(table.string(), DbfTable::Mode::Shared));
+  return t.record_count();
+}
+
+struct ValidLooking {
+  const char* name;
+  std::function<void(DataFolder&)> make;
+  const char* table;      // the table named
+  const char* cpfs;       // the taxpayers the run is asked for
+  const char* says;       // what the run says (UTF-8)
+  std::uint32_t rows;     // the table's rows once repaired
+};
+
+const ValidLooking kValidLooking[] = {
+    {"a table's count lowered by five", [](DataFolder& f) { set_count(f.file("IMP0214.DBF"), 2); }, "IMP0214", "",
+     "há registros além do número que o cabeçalho indica", 7},
+    {"the register's count lowered by one", [](DataFolder& f) { set_count(f.file("IMP0914.DBF"), 1); }, "IMP0914",
+     "", "há registros além do número que o cabeçalho indica", 2},
+    {"a digit of a row's CPF changed",
+     [](DataFolder& f) {
+       const auto when = fs::last_write_time(f.file("IMP0214.DBF"));
+       f.poke("IMP0214.DBF", 1, "CPF", "11144477736");
+       fs::last_write_time(f.file("IMP0214.DBF"), when);
+     },
+     "IMP0214", kA, "o índice não confere com o registro", 7},
+};
+
+}  // namespace
+
+// Each is refused by name with every file as it was, still reported by the
+// check, then mended by the reorganisation with every row back.
+TEST(DamagedFolder, DamageThatLooksValidIsRefusedUntilTheReorganisation) {
+  int tries = 0, failures = 0;
+  for (const ValidLooking& d : kValidLooking) {
+    SCOPED_TRACE(d.name);
+    DataFolder f;
+    {  // five more income rows of A: seven in all
+      RecordingHost host;
+      Tables t(host);
+      t.places.ARQDEF = t.places.LOCARQ = t.places.LOCTRAB = f.dir.string() + "/";
+      ASSERT_TRUE(t.ABERTURA(2));
+      for (int i = 0; i < 5; ++i) {
+        t.SELECT(2);
+        ASSERT_TRUE(t.ADD_REC(1));
+        t.area(2).replace_text("CPF", kA);
+        t.area(2).replace_text("I1_1", "J");
+        t.area(2).replace_number("I1_4", Decimal(1000 * (i + 1)));
+      }
+      t.FECHA_TUDO();
+    }
+    ASSERT_EQ(f.check().status, 0) << f.check().out;
+    d.make(f);
+    const auto before = every_file(f.dir);
+    const std::string table_line = std::string(d.table);
+    bool ok = true;
+    auto expect = [&](bool what, const std::string& why) {
+      EXPECT_TRUE(what) << why;
+      ok = ok && what;
+    };
+
+    Outcome check = f.check();
+    expect(check.status == 1 && has(check.out, table_line), check.out);
+    Outcome run = f.recalcula(d.cpfs);
+    expect(run.status == 1, run.out);
+    expect(has(run.out, table_line) && has(run.out, d.says), run.out);
+    expect(has(run.out, "use a reorganização ou restaure a cópia"), run.out);
+    expect(!has(run.out, "modelo completo"), run.out);
+    expect(every_file(f.dir) == before, "the run changed" + changed(before, every_file(f.dir)));
+    entry::StoreResult load = f.load(kA);
+    expect(!load, "a load through the store went on");
+    expect(every_file(f.dir) == before, "the load changed" + changed(before, every_file(f.dir)));
+    check = f.check();
+    expect(check.status == 1 && has(check.out, table_line), "still reported: " + check.out);
+
+    Outcome repair = tx::shell::testing::run_program("", "--reorganiza '" + f.dir.string() + "' 2>&1");
+    expect(repair.status == 0, repair.out);
+    expect(rows_of(f.file(std::string(d.table) + ".DBF")) == d.rows, repair.out);
+    check = f.check();
+    expect(check.status == 0, check.out);
+    run = f.recalcula();
+    expect(run.status == 0 && has(run.out, "2 contribuinte(s) recalculado(s)"), run.out);
+    ++tries;
+    if (!ok) ++failures;
+  }
+  std::printf("damage cases: %d tries, %d failures\n", tries, failures);
+}
+
+// A blank record past the count - one another terminal was appending when
+// it stopped - is no damage, and the reorganisation leaves it out.
+TEST(DamagedFolder, ABlankRecordPastTheCountIsNoDamage) {
+  DataFolder f;
+  const fs::path table = f.file("IMP0214.DBF");
+  std::uint32_t header = 0, record = 0, count = 0;
+  {
+    DbfTable t;
+    ASSERT_TRUE(t.open(table.string(), DbfTable::Mode::Shared));
+    header = t.header().header_len;
+    record = t.header().record_len;
+    count = t.record_count();
+  }
+  fs::resize_file(table, header + std::uint64_t(count) * record);
+  {
+    std::ofstream out(table, std::ios::binary | std::ios::app);
+    out << std::string(record, ' ') << '\x1a';
+  }
+  Outcome check = f.check();
+  EXPECT_EQ(check.status, 0) << check.out;
+  Outcome repair = tx::shell::testing::run_program("", "--reorganiza '" + f.dir.string() + "' 2>&1");
+  EXPECT_EQ(repair.status, 0) << repair.out;
+  EXPECT_EQ(rows_of(table), count);
+  EXPECT_EQ(fs::file_size(table), header + std::uint64_t(count) * record + 1);
+  Outcome run = f.recalcula(kA);
+  EXPECT_EQ(run.status, 0) << run.out;
+}

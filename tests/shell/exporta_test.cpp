@@ -112,12 +112,16 @@ TEST(Exporta, ExportsTheFolderSkipsTheOpenOneAndListsTheFiles) {
 
 TEST(Exporta, OneTaxpayerByCpfAndItsErrors) {
   Office o;
+  // A CPF with a wrong check digit refuses the whole command, before anything.
   ProgramRun r = o.run("--exporta --destino '" + o.official.string() + "' 111.444.777-35 11144477736 39053344705");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("CPF inválido: 11144477736"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("exportado"), std::string::npos) << r.out;
+  r = o.run("--exporta --destino '" + o.official.string() + "' 111.444.777-35 39053344705");
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("111.444.777-35  exportado"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("11144477736  erro: CPF inválido"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("390.533.447-05  erro: contribuinte não encontrado na pasta"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("1 contribuinte(s) exportado(s), 0 não exportado(s), 2 com erro"), std::string::npos);
+  EXPECT_NE(r.out.find("1 contribuinte(s) exportado(s), 0 não exportado(s), 1 com erro"), std::string::npos);
 }
 
 // Without a destination and without the terminal's ROTAJAVA nothing is

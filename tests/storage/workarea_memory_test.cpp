@@ -18,6 +18,20 @@ using namespace tx::storage;
 namespace fs = std::filesystem;
 
 namespace {
+// A sanitizer keeps shadow memory and quarantined blocks of its own, which
+// is not what this test measures.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 long rss_kb() {
   std::ifstream f("/proc/self/status");
   std::string line;
@@ -28,6 +42,7 @@ long rss_kb() {
 }  // namespace
 
 TEST(WorkAreaMemory, GigabyteTableOpensMovesAndSeeksInAFewMegabytes) {
+  if (kSanitized) GTEST_SKIP() << "resident memory is not the program's own under a sanitizer";
   fs::path dir = fs::temp_directory_path() / ("tx_big_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const auto& fields = *table_layout(1);  // the 1803-byte main record
