@@ -13,7 +13,11 @@
 // in a table's place, or whose register cannot be read (check_data_folder).
 // The working folder is "<prefix>-<pid>-XXXXXX" in the system's temporary
 // folder; one left by a run that was killed (its process no longer exists)
-// is removed by the next command that makes one.
+// is removed by the next command that makes one. A command that only reads
+// declarations (`in_memory`) keeps no working tables there - the store's
+// read-only load keeps its copies in memory - and has its folder, for the
+// print and export files it passes on, in the memory file system
+// (/dev/shm) instead: nothing of it reaches the disk.
 //
 // And what such commands print and go through:
 //   register_cpfs(tables, error, damaged)  every CPF of the data folder's
@@ -50,7 +54,7 @@ struct CommandFolder {
 
   // `folder` is code page 850 ("" for the program folder); false after the
   // reason was written to standard error.
-  bool open(const std::string& folder, const std::string& scratch_prefix);
+  bool open(const std::string& folder, const std::string& scratch_prefix, bool in_memory = false);
   ~CommandFolder();
 };
 

@@ -84,7 +84,7 @@ int imprime(const std::vector<std::string>& args) {
   }
   if (outputs > 1) return usage_imprime(), 2;
   CommandFolder place;
-  if (!place.open(from_utf8(folder), "tx2014-imprime")) return place.status;
+  if (!place.open(from_utf8(folder), "tx2014-imprime", true)) return place.status;
   storage::Tables& tables = *place.tables;
   platform::Clock& clock = place.clock;
   const std::string& data = place.data;

@@ -1,5 +1,6 @@
 #include "storage/dbf_io.hpp"
 #include "platform/errors.hpp"
+#include "platform/paths.hpp"
 
 #include <cerrno>
 #include <dirent.h>
@@ -8,7 +9,9 @@
 #include <fcntl.h>
 #include <string.h>
 #include <strings.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace tx::storage {
@@ -70,6 +73,7 @@ mode_t current_umask() {
 
 int open_sibling_temp(const std::string& path, std::string& temp_path) {
   std::string pattern = path + "." + std::to_string(::getpid()) + ".XXXXXX";
+  platform::forget_listing(path);
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd >= 0) {
     ::fchmod(fd, 0666 & ~current_umask());
@@ -78,10 +82,16 @@ int open_sibling_temp(const std::string& path, std::string& temp_path) {
   return fd;
 }
 
+bool flush_fd(int fd) {
+  struct statfs fs;
+  if (::fstatfs(fd, &fs) == 0 && (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC)) return true;
+  return ::fsync(fd) == 0;
+}
+
 void sync_parent_folder(const std::string& path) {
   int dfd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
-    ::fsync(dfd);
+    flush_fd(dfd);
     ::close(dfd);
   }
 }
@@ -112,7 +122,7 @@ DbfStatus write_file_atomically(const std::string& path, std::string_view bytes,
     int e = errno;
     return DbfStatus::fail(DbfCode::IoError, "N\xc6o foi poss\xa1vel criar " + path + ": " + platform::error_text(e), e);
   }
-  bool ok = pwrite_full(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
+  bool ok = pwrite_full(fd, bytes.data(), bytes.size(), 0) && flush_fd(fd);
   int e = errno;
   ::close(fd);
   if (ok && (replace ? ::rename(tmp.c_str(), path.c_str()) : rename_no_replace(tmp.c_str(), path.c_str())) == 0) {

@@ -13,6 +13,7 @@
 
 #include "base/xbase.hpp"
 #include "entry/store/declaration_store.hpp"
+#include "storage/layout.hpp"
 #include "storage/tables.hpp"
 
 namespace tx::entry::testing {
@@ -96,6 +97,37 @@ inline void add_row(storage::Tables& t, int table, const std::map<std::string, s
     else ASSERT_TRUE(wa.replace_text(f, v)) << f;
   }
   ASSERT_TRUE(wa.commit());
+}
+
+// What a load leaves for its readers, one line each: the record's value of
+// every field of the register, the main values, the carnê-leão row and the
+// rural main record, then every copy's visible rows in its own order (their
+// bytes). The copies' places are given back at the top.
+inline std::vector<std::string> loaded_image(storage::Tables& t, const DeclarationRecord& rec) {
+  std::vector<std::string> out;
+  for (int n : {9, 1, 12, 15})
+    for (const auto& f : *storage::table_layout(n)) {
+      std::string v = std::visit(
+          [](const auto& x) -> std::string {
+            using X = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<X, std::string>) return x;
+            else if constexpr (std::is_same_v<X, Decimal>) return std::to_string(x.raw());
+            else if constexpr (std::is_same_v<X, Date>) return DTOS(x);
+            else return x ? "T" : "F";
+          },
+          rec.value(f.name));
+      out.push_back("record " + f.name + "=" + v);
+    }
+  for (int n = 1; n <= 20; ++n) {
+    if (n == 13) continue;
+    storage::WorkArea& wa = t.area(n + 20);
+    out.push_back("copy " + std::to_string(n) + (wa.used() ? " open" : " closed"));
+    if (!wa.used()) continue;
+    for (storage::DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip())
+      out.push_back(std::to_string(n) + ": " + std::string(wa.table().record_bytes()));
+    wa.go_top();
+  }
+  return out;
 }
 
 }  // namespace tx::entry::testing

@@ -146,7 +146,7 @@ std::optional<Journal> read_journal(const std::string& path) {
 
 // ---- the taxpayer lock ------------------------------------------------------
 
-TaxpayerLock::TaxpayerLock(const std::string& folder, const std::string& cpf) {
+TaxpayerLock::TaxpayerLock(const std::string& folder, const std::string& cpf, bool shared) : shared_(shared) {
   // The CPF's eleven digits are the offset; anything else (never expected)
   // is hashed above them.
   bool digits = !cpf.empty();
@@ -157,8 +157,9 @@ TaxpayerLock::TaxpayerLock(const std::string& folder, const std::string& cpf) {
   }
   offset_ = digits ? v + 1 : static_cast<long long>(100000000000LL + (fnv(cpf) % 1000000000ULL));
   std::string os = platform::create_path(folder + "IMPCPF14.LCK");
-  fd_ = ::open(os.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) error_ = os + ": " + platform::error_text(errno);
+  // A reader makes nothing: no lock file, no save has ever been made here.
+  fd_ = shared ? ::open(os.c_str(), O_RDONLY | O_CLOEXEC) : ::open(os.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0 && !(shared && errno == ENOENT)) error_ = os + ": " + platform::error_text(errno);
 }
 
 TaxpayerLock::~TaxpayerLock() {
@@ -170,8 +171,8 @@ TaxpayerLock::~TaxpayerLock() {
 
 platform::LockResult TaxpayerLock::try_lock() {
   if (held_) return platform::LockResult::Acquired;
-  if (fd_ < 0) return platform::LockResult::Error;
-  platform::LockResult r = platform::try_lock_range(fd_, offset_, 1, true);
+  if (fd_ < 0) return shared_ && error_.empty() ? platform::LockResult::Acquired : platform::LockResult::Error;
+  platform::LockResult r = platform::try_lock_range(fd_, offset_, 1, !shared_);
   held_ = r == platform::LockResult::Acquired;
   if (r == platform::LockResult::Error) error_ = platform::error_text(errno);
   return r;

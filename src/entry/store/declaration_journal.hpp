@@ -32,6 +32,10 @@
 //                       try_lock() is one try (Busy / Acquired / Error), the
 //                       waiting belongs to the caller; the lock goes with the
 //                       object (and with the process, should it die).
+//                       A shared one (`shared`) is a read lock on that byte:
+//                       readers of a taxpayer never wait for each other, only
+//                       for a save; it opens the lock file only for reading
+//                       and, when the folder has none yet, holds nothing.
 #pragma once
 
 #include <optional>
@@ -65,7 +69,7 @@ std::optional<Journal> read_journal(const std::string& path);
 
 class TaxpayerLock {
  public:
-  TaxpayerLock(const std::string& folder, const std::string& cpf);
+  TaxpayerLock(const std::string& folder, const std::string& cpf, bool shared = false);
   ~TaxpayerLock();
   TaxpayerLock(const TaxpayerLock&) = delete;
   TaxpayerLock& operator=(const TaxpayerLock&) = delete;
@@ -78,6 +82,7 @@ class TaxpayerLock {
   int fd_ = -1;
   long long offset_ = 0;
   bool held_ = false;
+  bool shared_ = false;
   std::string error_;
 };
 

@@ -55,7 +55,7 @@ std::string folder_of(const std::string& program_path) {
 }  // namespace
 
 DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int number, bool exclusive,
-                            bool rebuild_indexes) {
+                            bool rebuild_indexes, bool check_shared) {
   wa.close();
   std::string file = t.table_path(number);
   const storage::CatalogueEntry* e = storage::catalogue_entry(number);
@@ -76,8 +76,9 @@ DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int numbe
   storage::OpenOptions options;
   options.rebuild = rebuild_indexes;
   options.cpf_key = true;
-  // A shared opening (the register) builds only indexes that are missing.
-  options.check_when_shared = false;
+  // A shared opening (the register) builds only indexes that are missing,
+  // unless it holds the table for a whole command (`check_shared`).
+  options.check_when_shared = check_shared;
   auto mode = exclusive ? storage::DbfTable::Mode::Exclusive : storage::DbfTable::Mode::Shared;
   DbfStatus st = wa.open_indexed(platform::locate(file + ".DBF"), mode, storage::upper_path(storage::base_name(file)),
                                  orders, options);
@@ -86,11 +87,35 @@ DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int numbe
   return wa.set_order(1);
 }
 
-DbfStatus open_working(storage::Tables& t, int number, bool fresh) {
+DbfStatus empty_copy(storage::WorkArea& wa) {
+  // Emptied by deleting its rows: the copy and its index are kept, so a
+  // load costs no rebuild; once deleted rows pile up the copy is zapped.
+  wa.clear_filter();
+  wa.clear_scope();
+  wa.set_hide_deleted(true);
+  DbfStatus st;
+  if (wa.reccount() > 400) {
+    st = wa.zap();
+  } else {
+    wa.set_order(0);
+    std::vector<std::uint32_t> live;
+    for (DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip()) live.push_back(wa.recno());
+    for (std::uint32_t r : live)
+      if (st) st = wa.go(r), st = st ? wa.delete_record() : st;
+    if (st) st = wa.commit();
+  }
+  if (!st) return st;
+  st = wa.set_order(wa.order_count() > 0 ? 1 : 0);
+  wa.go_top();
+  return st;
+}
+
+DbfStatus open_working(storage::Tables& t, int number, bool fresh, const std::string& folder) {
   int area = number + 20;
   storage::WorkArea& wa = t.area(area);
   wa.close();
   std::string file = t.table_path(area);
+  if (!folder.empty() && !file.empty()) file = folder + storage::base_name(file);
   const storage::CatalogueEntry* e = storage::catalogue_entry(area);
   const auto* layout = storage::table_layout(number);
   if (file.empty() || !e || !layout) return DbfStatus::fail(DbfCode::Invalid, "Tabela desconhecida");
@@ -121,21 +146,7 @@ DbfStatus open_working(storage::Tables& t, int number, bool fresh) {
   }
   if (!st) return st;
   wa.set_hide_deleted(true);
-  if (fresh && !created) {
-    // Emptied by deleting its rows: the copy and its index are kept, so a
-    // load costs no rebuild; once deleted rows pile up the copy is zapped.
-    if (wa.reccount() > 400) {
-      st = wa.zap();
-    } else {
-      wa.set_order(0);
-      std::vector<std::uint32_t> live;
-      for (DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip()) live.push_back(wa.recno());
-      for (std::uint32_t r : live)
-        if (st) st = wa.go(r), st = st ? wa.delete_record() : st;
-      if (st) st = wa.commit();
-    }
-    if (!st) return st;
-  }
+  if (fresh && !created) return empty_copy(wa);
   st = wa.set_order(e->indexes.empty() ? 0 : 1);
   wa.go_top();
   return st;

@@ -12,10 +12,17 @@
 //                            table is held alone (a shared opening waits for
 //                            that with Busy); a missing table is created only
 //                            where Tables::create_missing allows (never in a
-//                            data folder); `rebuild_indexes` builds them anew
-//   open_working(t, n, fresh)               TMP_nn+NUSU in area n + 20;
-//                            `fresh` empties it (rows deleted, the file and
-//                            its index kept; zapped once deleted rows pile up)
+//                            data folder); `rebuild_indexes` builds them anew;
+//                            `check_shared`: a shared opening also checks its
+//                            indexes against the table when it can take it
+//                            alone for that moment (as an exclusive one does)
+//   open_working(t, n, fresh, folder)       TMP_nn+NUSU in area n + 20, in
+//                            the working folder or in `folder` (program path
+//                            with its separator); `fresh` empties it
+//   empty_copy(wa)           an open copy emptied as `fresh` does (rows
+//                            deleted, the file and its index kept; zapped once
+//                            deleted rows pile up), filter and scope dropped,
+//                            its order set, at the top
 //   row_bytes(table)         the current row's field bytes
 //   write_row(wa, fields, bytes)  a row in `fields` layout into the current
 //                            record of `wa`, field by field by name (a field
@@ -66,8 +73,9 @@ class Waiter {
 };
 
 storage::DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int number, bool exclusive,
-                                     bool rebuild_indexes = false);
-storage::DbfStatus open_working(storage::Tables& t, int number, bool fresh);
+                                     bool rebuild_indexes = false, bool check_shared = false);
+storage::DbfStatus open_working(storage::Tables& t, int number, bool fresh, const std::string& folder = {});
+storage::DbfStatus empty_copy(storage::WorkArea& wa);
 std::string row_bytes(const storage::DbfTable& table);
 storage::DbfStatus write_row(storage::WorkArea& wa, const std::vector<storage::FieldDef>& fields,
                              std::string_view bytes);
