@@ -31,6 +31,7 @@
 using namespace tx;
 using tx::bench::cpf_of;
 using tx::bench::Folder;
+namespace fs = std::filesystem;
 
 namespace {
 

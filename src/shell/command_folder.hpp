@@ -13,11 +13,12 @@
 // in a table's place, or whose register cannot be read (check_data_folder).
 // The working folder is "<prefix>-<pid>-XXXXXX" in the system's temporary
 // folder; one left by a run that was killed (its process no longer exists)
-// is removed by the next command that makes one. A command that only reads
-// declarations (`in_memory`) keeps no working tables there - the store's
-// read-only load keeps its copies in memory - and has its folder, for the
-// print and export files it passes on, in the memory file system
-// (/dev/shm) instead: nothing of it reaches the disk.
+// is removed by the next command that makes one. With `in_memory` the
+// folder is in the memory file system (/dev/shm) instead: what it holds -
+// the working copies of a recomputation, the print and export files a
+// command passes on - goes when the command ends, so it is never flushed
+// and never reaches the disk (the store's read-only load keeps its copies
+// in a memory folder of its own and makes no working table here at all).
 //
 // And what such commands print and go through:
 //   register_cpfs(tables, error, damaged)  every CPF of the data folder's

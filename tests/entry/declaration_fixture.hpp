@@ -2,6 +2,7 @@
 // folder and declaration store, for the declaration tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "base/xbase.hpp"
@@ -128,6 +131,28 @@ inline std::vector<std::string> loaded_image(storage::Tables& t, const Declarati
     wa.go_top();
   }
   return out;
+}
+
+// The read-only load of `cpf` against the load into the working copies, on
+// two fresh terminals: the same record and rows, then the same after the
+// export's look at the other rural place.
+inline void expect_read_equals_load(const Office& o, const std::string& cpf) {
+  SCOPED_TRACE(cpf);
+  Terminal working(o, "07"), reading(o, "08");
+  OpenDeclaration a, b;
+  a.cpf = b.cpf = cpf;
+  ASSERT_TRUE(working.store.INIC_VAR(a, Source::Existing, false));
+  StoreResult r = reading.store.read(b);
+  ASSERT_TRUE(r) << r.message;
+  EXPECT_TRUE(b.read_only);
+  EXPECT_EQ(loaded_image(reading.t, b.rec), loaded_image(working.t, a.rec));
+  const std::string other = a.rec.trimmed("ATV_BRASIL") == "N" ? "S" : "N";
+  OpenDeclaration a2 = a, b2 = b;
+  ASSERT_TRUE(working.store.switch_rural(a2, "", other));
+  ASSERT_TRUE(reading.store.switch_rural(b2, "", other));
+  EXPECT_EQ(loaded_image(reading.t, b2.rec), loaded_image(working.t, a2.rec));
+  working.store.discard(a);
+  reading.store.discard(b);
 }
 
 }  // namespace tx::entry::testing

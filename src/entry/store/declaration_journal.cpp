@@ -130,8 +130,30 @@ std::string journal_path(const std::string& folder, const std::string& cpf) {
   return folder + "IMPJ" + cpf + ".JNL";
 }
 
+// Written straight under its name and flushed once: a journal cut short by
+// a crash fails its checksum and is dropped, and no table is touched before
+// the flush returned. (A new file's name is on disk with its first fsync on
+// the journaling file systems: ext4, XFS, btrfs.)
 bool write_journal(const std::string& path, const Journal& j, std::string* error) {
-  return platform::atomic_replace(platform::create_path(path), journal_bytes(j), error);
+  const std::string os = platform::create_path(path);
+  const std::string bytes = journal_bytes(j);
+  platform::forget_listing(os);
+  int fd = ::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  bool ok = fd >= 0;
+  for (std::size_t at = 0; ok && at < bytes.size();) {
+    ssize_t w = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (w < 0 && errno == EINTR) continue;
+    ok = w > 0;
+    if (ok) at += static_cast<std::size_t>(w);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  const int err = errno;
+  if (fd >= 0) ::close(fd);
+  if (!ok) {
+    if (error) *error = os + ": " + platform::error_text(err);
+    if (fd >= 0) ::unlink(os.c_str());
+  }
+  return ok;
 }
 
 std::optional<Journal> read_journal(const std::string& path) {

@@ -108,14 +108,26 @@ class StoreWork {
     return StoreResult::ok();
   }
 
-  // Every changed table flushed to disk before the journal goes.
+  // A changed table's files, to be flushed before the journal goes.
   void flush(int n) {
     std::string file = t_.table_path(n);
-    detail::flush_file(platform::locate(file + ".DBF"));
+    unflushed_.push_back(platform::locate(file + ".DBF"));
     const storage::CatalogueEntry* e = storage::catalogue_entry(n);
     std::string dir = file.substr(0, file.size() - storage::base_name(file).size());
     for (std::size_t k = 0; e && k < e->indexes.size(); ++k)
-      detail::flush_file(platform::locate(dir + storage::index_file_name(n, static_cast<int>(k), t_.terminal()) + ".CDX"));
+      unflushed_.push_back(
+          platform::locate(dir + storage::index_file_name(n, static_cast<int>(k), t_.terminal()) + ".CDX"));
+  }
+
+  // Every changed file flushed once, all at the same time, so that the disk
+  // serves them in one go.
+  StoreResult flush_changed() {
+    std::sort(unflushed_.begin(), unflushed_.end());
+    unflushed_.erase(std::unique(unflushed_.begin(), unflushed_.end()), unflushed_.end());
+    std::string failed = detail::flush_files(unflushed_);
+    unflushed_.clear();
+    if (!failed.empty()) return {StoreCode::Error, "Não foi possível gravar no disco: "_cp + failed};
+    return StoreResult::ok();
   }
 
   StoreResult apply_master(const Journal& j, const JournalTable& jt) {
@@ -164,7 +176,7 @@ class StoreWork {
       if (changed) flush(jt.number);
     }
     t_.host().status("");
-    return StoreResult::ok();
+    return flush_changed();
   }
 
   // Temporary files of this CPF's journal left by a writer that was killed
@@ -360,6 +372,7 @@ class StoreWork {
   detail::Waiter waiter_;
   int writes_ = 0;
   bool replaying_ = false;  // completing an interrupted save
+  std::vector<std::string> unflushed_;  // Linux paths of files changed by apply()
 };
 
 DeclarationStore::DeclarationStore(storage::Tables& tables, platform::Clock& clock, StoreSettings settings)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
@@ -264,6 +265,18 @@ bool flush_file(const std::string& linux_path) {
   bool ok = ::fdatasync(fd) == 0;
   ::close(fd);
   return ok;
+}
+
+std::string flush_files(const std::vector<std::string>& linux_paths) {
+  std::vector<char> ok(linux_paths.size(), 0);
+  std::vector<std::thread> flushing;
+  flushing.reserve(linux_paths.size());
+  for (std::size_t i = 0; i < linux_paths.size(); ++i)
+    flushing.emplace_back([&, i] { ok[i] = flush_file(linux_paths[i]); });
+  for (auto& t : flushing) t.join();
+  for (std::size_t i = 0; i < linux_paths.size(); ++i)
+    if (!ok[i]) return linux_paths[i];
+  return {};
 }
 
 DbfStatus taxpayer_attempt(TaxpayerLock& lock) {

@@ -45,7 +45,10 @@
 //                            rows beyond them appended and the live slots
 //                            left over deleted; write(k) writes row k into
 //                            the current record. Not committed.
-//   flush_file(path)         the file's data on disk (fsync)
+//   flush_file(path)         the file's data on disk (fdatasync)
+//   flush_files(paths)       every one of them so, all issued at once (one
+//                            thread each, so the disk takes them together);
+//                            the first that failed, or ""
 //   taxpayer_attempt(lock)   one try of a taxpayer's lock as the waits
 //                            take it: Busy while another terminal holds it
 #pragma once
@@ -92,6 +95,7 @@ storage::DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, c
                                 const std::string& atv, const std::function<void()>& before_write,
                                 bool& changed);
 bool flush_file(const std::string& linux_path);
+std::string flush_files(const std::vector<std::string>& linux_paths);
 storage::DbfStatus taxpayer_attempt(TaxpayerLock& lock);
 
 }  // namespace tx::entry::detail

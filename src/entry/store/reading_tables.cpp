@@ -45,7 +45,14 @@ storage::WorkArea* ReadingTables::folder_table(int n, Waiter& waiter, StoreResul
 storage::DbfStatus ReadingTables::fresh_copy(int n) {
   storage::WorkArea& wa = t_.area(n + 20);
   if (holds_copy(wa)) {
-    storage::DbfStatus st = empty_copy(wa);
+    // In memory a copy is emptied whole (its file cut, its index made anew)
+    // for less than walking the rows it held.
+    wa.clear_filter();
+    wa.clear_scope();
+    wa.set_hide_deleted(true);
+    storage::DbfStatus st = wa.reccount() > 0 ? wa.zap() : storage::DbfStatus{};
+    if (st) st = wa.set_order(wa.order_count() > 0 ? 1 : 0);
+    if (st) st = wa.go_top();
     if (st) return st;
   }
   return open_working(t_, n, true, copies_);

@@ -66,27 +66,6 @@ void create_full(Terminal& term, const std::string& cpf, int rows, bool abroad) 
   ASSERT_TRUE(r) << r.message;
 }
 
-// What both loads give for `cpf`, then what the export's look at the other
-// rural place gives after each.
-void expect_same_loads(const Office& o, const std::string& cpf) {
-  SCOPED_TRACE(cpf);
-  Terminal working(o, "07"), reading(o, "08");
-  OpenDeclaration a, b;
-  a.cpf = b.cpf = cpf;
-  ASSERT_TRUE(working.store.INIC_VAR(a, Source::Existing, false));
-  StoreResult r = reading.store.read(b);
-  ASSERT_TRUE(r) << r.message;
-  EXPECT_TRUE(b.read_only);
-  EXPECT_EQ(loaded_image(reading.t, b.rec), loaded_image(working.t, a.rec));
-  const std::string other = a.rec.trimmed("ATV_BRASIL") == "N" ? "S" : "N";
-  OpenDeclaration a2 = a, b2 = b;
-  ASSERT_TRUE(working.store.switch_rural(a2, "", other));
-  ASSERT_TRUE(reading.store.switch_rural(b2, "", other));
-  EXPECT_EQ(loaded_image(reading.t, b2.rec), loaded_image(working.t, a2.rec));
-  working.store.discard(a);
-  reading.store.discard(b);
-}
-
 // Every file of a folder: name, size, modification time and contents.
 std::map<std::string, std::string> folder_state(const fs::path& dir) {
   std::map<std::string, std::string> out;
@@ -138,7 +117,7 @@ TEST(DeclarationReading, ReadOnlyLoadGivesWhatTheWorkingCopyLoadGives) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    expect_same_loads(o, c.cpf);
+    expect_read_equals_load(o, c.cpf);
   }
   // One reading store over the whole folder, in and out of order, against
   // a working-copy load of each.
@@ -160,7 +139,7 @@ TEST(DeclarationReading, ReadOnlyLoadGivesWhatTheWorkingCopyLoadGives) {
       reading.store.discard(b);
     }
   // A taxpayer not in the register reads as an empty declaration, as it loads.
-  expect_same_loads(o, "11111111111");
+  expect_read_equals_load(o, "11111111111");
 }
 
 // A generated folder: many taxpayers of a few rows written one after the
