@@ -144,6 +144,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--taxpayers") == 0) taxpayers = std::atoi(argv[i + 1]);
   Folder f(taxpayers);
+  // The commands check that the folder has all its tables, 13 too.
+  storage::DbfTable::create(Folder::platform_path(f.t->table_path(13)), *storage::table_layout(13));
   const std::string data = (f.root / "DADOS").string();
   ::setenv("DVE2014", (f.root / "PROG").c_str(), 1);
   std::printf("generated folder: %d taxpayers\n", taxpayers);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -114,7 +115,7 @@ inline std::vector<std::string> loaded_image(storage::Tables& t, const Declarati
           [](const auto& x) -> std::string {
             using X = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<X, std::string>) return x;
-            else if constexpr (std::is_same_v<X, Decimal>) return std::to_string(x.raw());
+            else if constexpr (std::is_same_v<X, Decimal>) return x.str(10);
             else if constexpr (std::is_same_v<X, Date>) return DTOS(x);
             else return x ? "T" : "F";
           },
@@ -133,25 +134,54 @@ inline std::vector<std::string> loaded_image(storage::Tables& t, const Declarati
   return out;
 }
 
+// The lines where two loads' images part (at most a few), for the failure.
+inline std::string image_difference(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+  std::string out;
+  int shown = 0;
+  for (std::size_t i = 0; i < std::max(got.size(), want.size()) && shown < 6; ++i) {
+    const std::string g = i < got.size() ? got[i] : "(none)", w = i < want.size() ? want[i] : "(none)";
+    if (g == w) continue;
+    out += "  line " + std::to_string(i) + "\n    read:    " + g + "\n    working: " + w + "\n";
+    ++shown;
+  }
+  return out;
+}
+
 // The read-only load of `cpf` against the load into the working copies, on
 // two fresh terminals: the same record and rows, then the same after the
-// export's look at the other rural place.
+// export's look at the other rural place. (The working load goes first: a
+// reader in this process holds the folder's tables, which the working load
+// takes alone.)
 inline void expect_read_equals_load(const Office& o, const std::string& cpf) {
   SCOPED_TRACE(cpf);
-  Terminal working(o, "07"), reading(o, "08");
-  OpenDeclaration a, b;
-  a.cpf = b.cpf = cpf;
-  ASSERT_TRUE(working.store.INIC_VAR(a, Source::Existing, false));
+  std::vector<std::string> want, want_other;
+  std::string other;
+  {
+    Terminal working(o, "07");
+    OpenDeclaration a;
+    a.cpf = cpf;
+    StoreResult r = working.store.INIC_VAR(a, Source::Existing, false);
+    ASSERT_TRUE(r) << r.message;
+    want = loaded_image(working.t, a.rec);
+    other = a.rec.trimmed("ATV_BRASIL") == "N" ? "S" : "N";
+    r = working.store.switch_rural(a, "", other);
+    ASSERT_TRUE(r) << r.message;
+    want_other = loaded_image(working.t, a.rec);
+    working.store.discard(a);
+  }
+  Terminal reading(o, "08");
+  reading.store.settings().NOMEAG = "OPERADOR 07";  // the one thing that differs
+  OpenDeclaration b;
+  b.cpf = cpf;
   StoreResult r = reading.store.read(b);
   ASSERT_TRUE(r) << r.message;
   EXPECT_TRUE(b.read_only);
-  EXPECT_EQ(loaded_image(reading.t, b.rec), loaded_image(working.t, a.rec));
-  const std::string other = a.rec.trimmed("ATV_BRASIL") == "N" ? "S" : "N";
-  OpenDeclaration a2 = a, b2 = b;
-  ASSERT_TRUE(working.store.switch_rural(a2, "", other));
-  ASSERT_TRUE(reading.store.switch_rural(b2, "", other));
-  EXPECT_EQ(loaded_image(reading.t, b2.rec), loaded_image(working.t, a2.rec));
-  working.store.discard(a);
+  const auto got = loaded_image(reading.t, b.rec);
+  EXPECT_TRUE(got == want) << image_difference(got, want);
+  r = reading.store.switch_rural(b, "", other);
+  ASSERT_TRUE(r) << r.message;
+  const auto got_other = loaded_image(reading.t, b.rec);
+  EXPECT_TRUE(got_other == want_other) << image_difference(got_other, want_other);
   reading.store.discard(b);
 }
 

@@ -226,6 +226,38 @@ DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, const std:
     if (wa.deleted()) pool.push_back({r, false});
     else if (!jt.scoped || wa.get_text("ATV_BRASIL") == atv) pool.push_back({r, true});
   }
+  // The rows are the journal's already, byte for byte and where the save
+  // would put them (a recomputation that left this table as it was): the
+  // table's files are left alone, so they need no flush either. Memo fields
+  // hold block numbers of two different memo files: always written.
+  auto same_layout = [&] {
+    const auto& have = wa.table().header().fields;
+    if (have.size() != jt.fields.size()) return false;
+    for (std::size_t i = 0; i < have.size(); ++i)
+      if (have[i].name != jt.fields[i].name || have[i].type != jt.fields[i].type || have[i].len != jt.fields[i].len ||
+          have[i].dec != jt.fields[i].dec || have[i].type == 'M')
+        return false;
+    return true;
+  };
+  if (same_layout()) {
+    std::vector<RowSlot> in_order = pool;
+    std::sort(in_order.begin(), in_order.end(), [](const RowSlot& a, const RowSlot& b) { return a.recno < b.recno; });
+    bool same = true;
+    for (std::size_t k = 0; same && k < in_order.size(); ++k) {
+      if (k >= jt.rows.size()) {
+        same = !in_order[k].live;
+        continue;
+      }
+      same = in_order[k].live;
+      if (same) st = wa.go(in_order[k].recno);
+      if (!st) return st;
+      same = same && row_bytes(wa.table()) == jt.rows[k];
+    }
+    if (same && in_order.size() >= jt.rows.size()) {
+      wa.set_hide_deleted(true);
+      return st;
+    }
+  }
   wa.set_hide_deleted(false);
   changed = !jt.rows.empty() || std::any_of(pool.begin(), pool.end(), [](const RowSlot& p) { return p.live; });
   st = fill_slots(wa, std::move(pool), jt.rows.size(),

@@ -38,8 +38,9 @@
 //                            is loaded or saved for that taxpayer
 //   replace_rows(wa, jt, cpf, atv, hook)    the taxpayer's rows of the
 //                            exclusive table become jt's rows (see
-//                            declaration_store.hpp for how); `changed`
-//                            tells whether any row was written
+//                            declaration_store.hpp for how); rows that are
+//                            the journal's already, in place, are not written
+//                            again; `changed` tells whether any row was written
 //   fill_slots(wa, slots, n, write, hook)  n rows into the records `slots`
 //                            (in record order; deleted ones recalled), the
 //                            rows beyond them appended and the live slots

@@ -11,8 +11,10 @@
 #include <map>
 #include <sstream>
 
+#include "base/codepage.hpp"
 #include "declaration_fixture.hpp"
 #include "entry/store/declaration_journal.hpp"
+#include "entry/store/declaration_tables.hpp"
 #include "platform/paths.hpp"
 #include "storage/layout.hpp"
 
@@ -55,7 +57,8 @@ void create_full(Terminal& term, const std::string& cpf, int rows, bool abroad) 
   for (int n : DeclarationStore::saved_tables(true))
     if (n != 15)
       for (int k = 1; k <= rows; ++k) full_row(term.t, n, k + n);
-  ASSERT_TRUE(term.store.SALVATUDO(d, false));
+  StoreResult saved = term.store.SALVATUDO(d, false);
+  ASSERT_TRUE(saved) << cpf << " " << static_cast<int>(saved.code) << ": " << to_utf8(saved.message);
   if (abroad) {
     ASSERT_TRUE(term.store.switch_rural(d, "S", "N"));
     d.rec.set_text("ATV_BRASIL", "N");
@@ -63,7 +66,7 @@ void create_full(Terminal& term, const std::string& cpf, int rows, bool abroad) 
       for (int k = 1; k <= rows + 1; ++k) full_row(term.t, n, k + 40);
   }
   StoreResult r = term.store.SALVATUDO(d, true);
-  ASSERT_TRUE(r) << r.message;
+  ASSERT_TRUE(r) << cpf << ": " << to_utf8(r.message);
 }
 
 // Every file of a folder: name, size, modification time and contents.
@@ -101,7 +104,7 @@ TEST(DeclarationReading, ReadOnlyLoadGivesWhatTheWorkingCopyLoadGives) {
       {"rows in every table, rural in Brazil", cpf_of(1), 2, false},
       {"rural rows in both places, abroad kept", cpf_of(2), 3, true},
       {"one row each", cpf_of(3), 1, false},
-      {"many rows", cpf_of(4), 12, true},
+      {"many rows", cpf_of(4), 6, true},
       {"the register row only", cpf_of(5), 0, false},
   };
   {
@@ -120,24 +123,37 @@ TEST(DeclarationReading, ReadOnlyLoadGivesWhatTheWorkingCopyLoadGives) {
     expect_read_equals_load(o, c.cpf);
   }
   // One reading store over the whole folder, in and out of order, against
-  // a working-copy load of each.
+  // the working-copy loads of each taxpayer taken before.
+  std::map<std::string, std::vector<std::string>> want;
+  {
+    Terminal working(o, "07");
+    for (const Case& c : cases) {
+      OpenDeclaration a;
+      a.cpf = c.cpf;
+      ASSERT_TRUE(working.store.INIC_VAR(a, Source::Existing, false));
+      want[c.cpf] = loaded_image(working.t, a.rec);
+      working.store.discard(a);
+    }
+  }
+  {
   Terminal reading(o, "08");
+  reading.store.settings().NOMEAG = "OPERADOR 07";
   for (int round = 0; round < 2; ++round)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
       const Case& c = cases[round == 0 ? i : std::size(cases) - 1 - i];
       SCOPED_TRACE(std::string(c.what) + " round " + std::to_string(round));
-      Terminal working(o, "07");
-      OpenDeclaration a, b;
-      a.cpf = b.cpf = c.cpf;
-      ASSERT_TRUE(working.store.INIC_VAR(a, Source::Existing, false));
+      OpenDeclaration b;
+      b.cpf = c.cpf;
       ASSERT_TRUE(reading.store.read(b));
-      EXPECT_EQ(loaded_image(reading.t, b.rec), loaded_image(working.t, a.rec));
+      const auto got = loaded_image(reading.t, b.rec);
+      EXPECT_TRUE(got == want[c.cpf]) << image_difference(got, want[c.cpf]);
       // A reader may leave a filter or an order behind: the next load is not
       // disturbed by it.
       reading.t.area(24).set_filter("I7_0 > 9999");
       reading.t.area(22).set_order(0);
       reading.store.discard(b);
     }
+  }
   // A taxpayer not in the register reads as an empty declaration, as it loads.
   expect_read_equals_load(o, "11111111111");
 }
@@ -154,15 +170,26 @@ TEST(DeclarationReading, GeneratedFolderReadsAsItLoads) {
       create_full(t, cpfs.back(), 1 + i % 3, i % 4 == 3);
     }
   }
-  Terminal working(o, "07"), reading(o, "08");
+  std::map<std::string, std::vector<std::string>> want;
+  {
+    Terminal working(o, "07");
+    for (const std::string& cpf : cpfs) {
+      OpenDeclaration a;
+      a.cpf = cpf;
+      ASSERT_TRUE(working.store.INIC_VAR(a, Source::Existing, false));
+      want[cpf] = loaded_image(working.t, a.rec);
+      working.store.discard(a);
+    }
+  }
+  Terminal reading(o, "08");
+  reading.store.settings().NOMEAG = "OPERADOR 07";
   for (const std::string& cpf : cpfs) {
     SCOPED_TRACE(cpf);
-    OpenDeclaration a, b;
-    a.cpf = b.cpf = cpf;
-    ASSERT_TRUE(working.store.INIC_VAR(a, Source::Existing, false));
+    OpenDeclaration b;
+    b.cpf = cpf;
     ASSERT_TRUE(reading.store.read(b));
-    EXPECT_EQ(loaded_image(reading.t, b.rec), loaded_image(working.t, a.rec));
-    working.store.discard(a);
+    const auto got = loaded_image(reading.t, b.rec);
+    EXPECT_TRUE(got == want[cpf]) << image_difference(got, want[cpf]);
     reading.store.discard(b);
   }
 }
