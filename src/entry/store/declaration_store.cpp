@@ -444,7 +444,9 @@ std::string DeclarationStore::recovery_cpf() {
   std::string file = tables_.table_path(29);
   if (file.empty() || !platform::exists(file + ".DBF")) return {};
   WorkArea& wa = tables_.area(29);
-  bool was_open = wa.used();
+  // After a read the area holds this store's copy in memory, not the
+  // terminal's: the terminal's is read from its file.
+  bool was_open = wa.used() && !reading_;
   if (!was_open) {
     storage::DbfTable t;
     if (!t.open(platform::locate(file + ".DBF"), storage::DbfTable::Mode::Exclusive)) return {};
