@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     if (name.find("/1000/") != std::string::npos || name.ends_with("/1000")) small = v;
     if (name.find("/10000") != std::string::npos) large = v;
   }
-  std::printf("\nmedian open+save: 1,000 taxpayers %.2f ms   10,000 taxpayers %.2f ms\n", small, large);
-  if (small > 0 && large > 0) std::printf("ratio 10,000/1,000 = %.2f\n", large / small);
+  std::printf("\nmedian open+save: 1,000 taxpayers %.2f ms   10,000 taxpayers %.2f ms (target 5 ms)\n", small, large);
+  if (small > 0 && large > 0) std::printf("ratio 10,000/1,000 = %.2f (target 1.2 or less)\n", large / small);
+  std::printf("(the CPU column above is this process's processor time: the steadier figure on a shared machine)\n");
   return 0;
 }

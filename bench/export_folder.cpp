@@ -13,6 +13,8 @@
 // parts, the median update of each index and the ratio 10,000 / 1,000.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -41,6 +43,16 @@ Folder& folder() {
 }
 
 double whole_export = 0;  // seconds of the last export of the folder
+double whole_cpu = 0;     // processor seconds of this process in it
+
+// Processor seconds of this process: on a machine shared with others the
+// steadier figure beside the wall clock.
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 class QuietUi : public exchange::ExportUi {
  public:
@@ -78,6 +90,7 @@ void export_folder(benchmark::State& state) {
     QuietUi ui;
     // as tx2014 --exporta: each declaration enters the index as its file is put in place
     double tl = 0, tp = 0;
+    const double c0 = cpu_seconds();
     for (int i = 0; i < kTaxpayers; ++i) {
       auto t0 = std::chrono::steady_clock::now();
       exchange::ExportData data;
@@ -89,6 +102,7 @@ void export_folder(benchmark::State& state) {
       tp += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     }
     whole_export = tl + tp;
+    whole_cpu = cpu_seconds() - c0;
     std::printf("  loads through the store %.2f s, files and index entries written (PREPARA) %.2f s\n", tl, tp);
   }
 }
@@ -147,7 +161,8 @@ int main(int argc, char** argv) {
     if (name.find("index_update/1000/") != std::string::npos) small = v;
     if (name.find("index_update/10000/") != std::string::npos) large = v;
   }
-  std::printf("\nexport of 1,000 declarations: %.2f s (%.2f ms each)\n", whole_export, whole_export);
+  std::printf("\nexport of 1,000 declarations: %.2f s wall (%.2f ms each), %.2f s processor (target 1.5 s)\n",
+              whole_export, whole_export, whole_cpu);
   std::printf("index update: 1,000 entries %.3f ms   10,000 entries %.3f ms\n", small, large);
   if (small > 0 && large > 0) std::printf("ratio 10,000/1,000 = %.2f (10 is linear, 100 would be square)\n", large / small);
   return 0;

@@ -16,7 +16,8 @@
 // Prints Google Benchmark's table (repeated runs, aggregates only), then the
 // median seconds of each, the cost per declaration, and the ratio ours /
 // CUPS filter for the rendering. Targets: the text print of 1,000
-// declarations within 5 s, the rendering no slower than the filter.
+// declarations (pages 1-5) within 1.5 s, the rendering no slower than the
+// filter.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&rep);
   const double text = rep.median_function["print/text_1000_declarations"], ours = rep.median_function["print/pdf_ours"],
                cups = rep.median_function["print/pdf_cupsfilter"];
-  std::printf("\nmedian: text print of %d declarations %.2f s (target 5 s); PDF ours %.2f s, CUPS filter %.2f s\n",
+  std::printf("\nmedian: text print of %d declarations %.2f s (target 1.5 s); PDF ours %.2f s, CUPS filter %.2f s\n",
               kTaxpayers, text, ours, cups);
   if (ours > 0 && cups > 0) std::printf("ratio ours / CUPS filter = %.2f (target 1.0 or less)\n", ours / cups);
   const double others = rep.median_function["print/text_1000_other_prints"],

@@ -131,19 +131,28 @@ std::string sql_create() {
   return s + ")";
 }
 
-sqlite3* open_sqlite() {
+sqlite3* open_sqlite(const char* name = "imp09.sqlite") {
   sqlite3* db = nullptr;
-  sqlite3_open((g_dir / "imp09.sqlite").c_str(), &db);
+  sqlite3_open((g_dir / name).c_str(), &db);
   return db;
 }
 
+// Argument: the indexes kept - 1 (CPF), or 3 as ours (CPF, the name in
+// upper case, the status), the same work; the seeks and walks read the file
+// of the first.
 void sqlite_append(benchmark::State& state) {
+  const bool three = state.range(0) == 3;
+  const char* name = three ? "imp09_3.sqlite" : "imp09.sqlite";
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove(g_dir / "imp09.sqlite");
-    sqlite3* db = open_sqlite();
+    fs::remove(g_dir / name);
+    sqlite3* db = open_sqlite(name);
     sqlite3_exec(db, sql_create().c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "CREATE INDEX imp09_cpf ON imp09(CPF)", nullptr, nullptr, nullptr);
+    if (three) {
+      sqlite3_exec(db, "CREATE INDEX imp09_name ON imp09(UPPER(NOMECONTR))", nullptr, nullptr, nullptr);
+      sqlite3_exec(db, "CREATE INDEX imp09_status ON imp09(ESTATUS)", nullptr, nullptr, nullptr);
+    }
     // Every column gets a value, as every field of a new record is written.
     std::string ins = "INSERT INTO imp09 VALUES(";
     const auto& layout = *table_layout(9);
@@ -239,7 +248,8 @@ int main(int argc, char** argv) {
   rows();  // generated before anything is timed
   // Appends first: they leave the files the seeks and walks read.
   benchmark::RegisterBenchmark("append/ours", ours_append)->Iterations(1)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("append/sqlite", sqlite_append)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("append/sqlite", sqlite_append)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("append/sqlite_3_indexes", sqlite_append)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("seek/ours", ours_seek)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("seek/sqlite", sqlite_seek)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("skip/ours", ours_skip)->Unit(benchmark::kMillisecond);
@@ -252,10 +262,18 @@ int main(int argc, char** argv) {
   RatioReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
   std::printf("\nrecords: %d\n", g_records);
+  auto time_of = [&](const std::string& prefix) {
+    for (const auto& [name, v] : rep.seconds)
+      if (name.rfind(prefix, 0) == 0 && (name.size() == prefix.size() || name[prefix.size()] == '/')) return v;
+    return 0.0;
+  };
   for (const char* w : {"append", "seek", "skip"}) {
-    double a = rep.seconds[std::string(w) + "/ours"], b = rep.seconds[std::string(w) + "/sqlite"];
-    if (a > 0 && b > 0) std::printf("%-7s ours/sqlite = %.2f\n", w, a / b);
+    double a = time_of(std::string(w) + "/ours"), b = time_of(std::string(w) + "/sqlite");
+    if (a > 0 && b > 0) std::printf("%-7s ours %.1f ms  sqlite %.1f ms  ours/sqlite = %.2f\n", w, a, b, a / b);
   }
+  double a = time_of("append/ours"), b = time_of("append/sqlite_3_indexes");
+  if (a > 0 && b > 0)
+    std::printf("append  ours %.1f ms  sqlite with the same three indexes %.1f ms  ours/sqlite = %.2f\n", a, b, a / b);
   fs::remove_all(g_dir);
   return 0;
 }

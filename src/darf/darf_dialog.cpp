@@ -80,6 +80,7 @@ bool quem(Sessao& z) {
     z.cpf = entry::cpf_key(*cpf);
     z.s().AVISO(PADR("Calculando a declaração do CPF "_cp.str() + TRANSFORM(z.cpf, "@R 999.999.999-99"), 80));
     Carga carga = z.leitor.carrega(z.cpf, z.par.hoje, z.par.selic, z.c.NVALDOLAR);
+    z.leitor.solta();
     z.s().AVISO(std::string(80, ' '));
     if (!carga.fonte) {
       z.aviso(carga.erro.empty() ? "Não foi possível ler a declaração."_cp.str() : carga.erro);
@@ -274,6 +275,7 @@ std::vector<Darf> do_lote(Sessao& z, Escolha e) {
       sem.push_back(TRANSFORM(cpf, "@R 999.999.999-99") + ": " + l.sem_valor.front());
     darfs.insert(darfs.end(), l.darfs.begin(), l.darfs.end());
   }
+  z.leitor.solta();
   z.s().AVISO(std::string(80, ' '));
   if (selic) z.s().MENS(0, kSelicDesatualizada);
   std::vector<std::string> resumo = {std::to_string(darfs.size()) + " Darf(s) para " +

@@ -68,7 +68,7 @@ FonteDarf fonte_da_declaracao(const entry::DeclarationRecord& rec, const tax::Ca
 
 LeitorDarf::LeitorDarf(storage::StorageHost& host, platform::Clock& clock, const std::string& arqdef,
                        const std::string& locarq, int espera)
-    : trabalho_(std::make_unique<platform::TempFolder>("tx2014-darf")),
+    : trabalho_(std::make_unique<platform::TempFolder>("tx2014-darf", platform::TempFolder::Place::Memory)),
       proprias_(std::make_unique<storage::Tables>(host)),
       tabelas_(proprias_.get()) {
   tabelas_->places.ARQDEF = com_barra(arqdef);
@@ -104,7 +104,7 @@ Carga LeitorDarf::carrega(const std::string& cpf, Date hoje, const std::vector<t
   c.aberta = info.NUSUAT;
   entry::OpenDeclaration d;
   d.cpf = cpf;
-  entry::StoreResult r = store_->INIC_VAR(d, entry::Source::Existing, false);
+  entry::StoreResult r = store_->read(d);
   if (!r) {
     c.erro = r.message;
     store_->close_working();

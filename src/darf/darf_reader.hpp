@@ -1,7 +1,7 @@
 // LeitorDarf: the declarations of a data folder read for their DARFs,
 // without touching this terminal's working copies: it keeps tables of its
 // own over the same program and data folders, with a working folder of its
-// own that goes with it. Each load goes through the declaration store (the
+// own in memory that goes with it. Each load goes through the declaration store (the
 // taxpayer is not marked open and nothing is saved), recomputes the
 // declaration and gives what its DARFs are computed from.
 //
@@ -15,6 +15,8 @@
 //                     not in the folder, a load or computation refused.
 //                     `aberta` names the terminal the declaration is open on
 //                     (the folder's copy is read all the same)
+//   solta()           the folder's tables the loads hold (read-only load of
+//                     the store) let go, before waiting for the operator
 //   contribuintes(so_marcados)  the CPFs of the folder's register in CPF
 //                     order: all, or those marked "S" in IMPRE (list 54)
 //   fonte_da_declaracao(rec, calc, tables)  the DARF source of a loaded and
@@ -56,6 +58,9 @@ class LeitorDarf {
   bool pronto() const { return !trabalho_ || trabalho_->ok(); }
   Carga carrega(const std::string& cpf, Date hoje, const std::vector<tax::TaxaSelic>& selic, Decimal dolar);
   std::optional<std::vector<std::string>> contribuintes(bool so_marcados);
+  // The folder's tables the loads hold open are let go (before the dialog
+  // waits for the operator: another terminal's save needs them alone).
+  void solta() { store_->release_folder(); }
   storage::Tables& tabelas() { return *tabelas_; }
 
  private:

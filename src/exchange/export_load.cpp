@@ -89,7 +89,7 @@ entry::StoreResult load_export(entry::DeclarationStore& store, const std::string
                                ExportData& out) {
   entry::OpenDeclaration d;
   d.cpf = cpf;
-  entry::StoreResult r = store.INIC_VAR(d, entry::Source::Existing, false);
+  entry::StoreResult r = store.read(d);
   if (r) r = snapshot(store, d, o, out);
   release(store, d);
   return r;

@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,24 +80,84 @@ bool lexists(const std::string& os) {
   return ::lstat(os.c_str(), &st) == 0;
 }
 
-// The entry of `dir` whose name matches `want` (CP850) without regard to
-// case; "" when there is none.
-std::string find_in(const std::string& dir, const std::string& want) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
-  const std::string key = UPPER(want);
-  std::string found;
+// ---- Folder listings -------------------------------------------------------
+// A name looked up without regard to case is found in the folder's listing,
+// read once and kept with the folder's identity and modification time. The
+// listing serves again while the folder shows the same time, unless it was
+// read so soon after that time that a later change could carry the very same
+// one (time stamps are coarse: local file systems tick at least every 10 ms,
+// a network server's clock is not ours). Whatever this process creates,
+// renames or removes through this file drops the folder's listing at once.
+
+struct Listing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  struct timespec mtime {};
+  std::vector<std::pair<std::string, std::string>> names;  // (name on disk, its CP850), byte order
+  std::unordered_map<std::string, std::size_t> by_upper;   // UPPER(CP850) -> first of `names`
+};
+
+std::mutex listings_mutex;
+std::unordered_map<std::string, std::shared_ptr<const Listing>> listings;
+
+long long nanos(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+// The names of folder `dir` (a Linux path), from the kept listing while it
+// still stands; none when the folder cannot be read.
+std::shared_ptr<const Listing> listing_of(const std::string& dir) {
+  const std::string key = dir.empty() ? "." : dir;
+  struct stat st;
+  if (::stat(key.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  {
+    std::lock_guard<std::mutex> g(listings_mutex);
+    auto it = listings.find(key);
+    if (it != listings.end()) {
+      const Listing& l = *it->second;
+      if (l.dev == st.st_dev && l.ino == st.st_ino && nanos(l.mtime) == nanos(st.st_mtim)) return it->second;
+      listings.erase(it);
+    }
+  }
+  struct timespec read_at {};
+  ::clock_gettime(CLOCK_REALTIME, &read_at);
+  DIR* d = ::opendir(key.c_str());
+  if (!d) return nullptr;
+  auto l = std::make_shared<Listing>();
+  l->dev = st.st_dev;
+  l->ino = st.st_ino;
+  l->mtime = st.st_mtim;
   while (dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    if (UPPER(from_utf8(name)) == key) {
-      // Several spellings: keep the first in byte order so the choice does
-      // not depend on the order the folder happens to list them in.
-      if (found.empty() || name < found) found = name;
-    }
+    std::string cp = from_utf8(name);
+    l->names.emplace_back(std::move(name), std::move(cp));
   }
+  const bool network = is_network_file(::dirfd(d));
   ::closedir(d);
-  return found;
+  std::sort(l->names.begin(), l->names.end());
+  // Several spellings of one name: the first in byte order is the one found,
+  // so the choice does not depend on the order the folder lists them in.
+  for (std::size_t i = 0; i < l->names.size(); ++i) l->by_upper.emplace(UPPER(l->names[i].second), i);
+  const long long guard = network ? 2000000000LL : 20000000LL;
+  if (nanos(read_at) - nanos(st.st_mtim) >= guard) {
+    std::lock_guard<std::mutex> g(listings_mutex);
+    listings[key] = l;
+  }
+  return l;
+}
+
+// The folder of a Linux path ("." for a bare name).
+std::string folder_part(const std::string& os) {
+  auto slash = os.find_last_of('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : os.substr(0, slash));
+}
+
+// The entry of `dir` whose name matches `want` (CP850) without regard to
+// case; "" when there is none.
+std::string find_in(const std::string& dir, const std::string& want) {
+  auto l = listing_of(dir);
+  if (!l) return {};
+  auto it = l->by_upper.find(UPPER(want));
+  return it == l->by_upper.end() ? std::string() : l->names[it->second].first;
 }
 
 std::optional<struct stat> stat_of(std::string_view path) {
@@ -130,8 +194,7 @@ bool write_all(int fd, const char* p, std::size_t n) {
 }
 
 void sync_folder_of(const std::string& os) {
-  auto slash = os.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : os.substr(0, slash));
+  std::string dir = folder_part(os);
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
@@ -212,12 +275,9 @@ std::vector<std::string> list(std::string_view folder, std::string_view pattern,
   std::vector<std::string> out;
   auto dir = resolve(folder);
   if (!dir) return out;
-  DIR* d = ::opendir(dir->c_str());
-  if (!d) return out;
-  while (dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    std::string cp = from_utf8(name);
+  auto l = listing_of(*dir);
+  if (!l) return out;
+  for (const auto& [name, cp] : l->names) {
     if (!dos_match(cp, pattern)) continue;
     if (kind != ListKind::Any) {
       struct stat st;
@@ -227,12 +287,18 @@ std::vector<std::string> list(std::string_view folder, std::string_view pattern,
     }
     out.push_back(cp);
   }
-  ::closedir(d);
   std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
     std::string ua = UPPER(a), ub = UPPER(b);
     return ua != ub ? ua < ub : a < b;
   });
   return out;
+}
+
+void forget_listing(const std::string& linux_path) {
+  const std::string dir = folder_part(linux_path);
+  std::lock_guard<std::mutex> g(listings_mutex);
+  listings.erase(dir);
+  listings.erase(linux_path);  // the path may be a folder itself
 }
 
 bool exists(std::string_view path) { return resolve(path).has_value(); }
@@ -301,7 +367,7 @@ bool make_dirs(std::string_view path, std::string* error) {
     for (std::size_t i = 0; i <= os.size(); ++i) {
       if (i == os.size() || (os[i] == '/' && i > 0)) {
         acc = os.substr(0, i);
-        if (!lexists(acc) && ::mkdir(acc.c_str(), 0777) != 0 && errno != EEXIST) {
+        if (!lexists(acc) && (forget_listing(acc), ::mkdir(acc.c_str(), 0777) != 0) && errno != EEXIST) {
           set_error(error, sys_error(acc, errno));
           return false;
         }
@@ -319,7 +385,7 @@ bool make_dirs(std::string_view path, std::string* error) {
         set_error(error, os_now + ": not a folder");
         return false;
       }
-    } else if (::mkdir(os_now.c_str(), 0777) != 0 && errno != EEXIST) {
+    } else if (forget_listing(os_now), ::mkdir(os_now.c_str(), 0777) != 0 && errno != EEXIST) {
       set_error(error, sys_error(os_now, errno));
       return false;
     }
@@ -334,6 +400,7 @@ bool remove_file(std::string_view path, std::string* error) {
     set_error(error, map_path(path) + ": " + std::strerror(ENOENT));
     return false;
   }
+  forget_listing(*os);
   if (::unlink(os->c_str()) != 0) {
     set_error(error, sys_error(*os, errno));
     return false;
@@ -358,6 +425,8 @@ bool rename_file(std::string_view from, std::string_view to, bool replace, std::
     if (dst == *src) return true;
     replace = true;  // the "existing" name is the file itself
   }
+  forget_listing(*src);
+  forget_listing(dst);
   if (!replace) {
     if (::renameat2(AT_FDCWD, src->c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) {
@@ -383,6 +452,7 @@ TempFile::TempFile(std::string_view target) : target_(locate(target)) {
   // A replaced file keeps its permissions; a new one gets the usual ones.
   struct stat st;
   const bool replacing = ::stat(target_.c_str(), &st) == 0;
+  forget_listing(target_);
   fd_ = open_owned_temp(target_, temp_, replacing ? 0600 : 0666);
   if (fd_ < 0) {
     error_ = sys_error(target_ + ".~tx*", errno);
@@ -393,7 +463,10 @@ TempFile::TempFile(std::string_view target) : target_(locate(target)) {
 
 TempFile::~TempFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+  if (!committed_ && !temp_.empty()) {
+    forget_listing(temp_);
+    ::unlink(temp_.c_str());
+  }
 }
 
 bool TempFile::fail(const std::string& what) {
@@ -420,6 +493,7 @@ bool TempFile::flush() {
 
 bool TempFile::commit() {
   if (committed_ || !flush()) return false;
+  forget_listing(target_);
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(target_);
   committed_ = true;
   sync_folder_of(target_);

@@ -26,6 +26,13 @@
 //   list(folder, pattern, kind)  names (CP850) matching a DOS pattern with
 //                      ? and * ("imp??14.dbf", "*.*"), case ignored, sorted
 //   dos_match(name, pattern)
+//   forget_listing(linux_path)  the kept listing of the path's folder (and
+//                      of the path, when a folder) is read again at its next
+//                      use: to be called by whoever creates, renames or
+//                      removes a file without the routines here
+//   (a folder's listing, which the lookups without regard to case use, is
+//   read once and used again while the folder's modification time stands;
+//   the routines here that create, rename or remove drop it themselves)
 //   exists, is_dir, file_size, mtime (nanoseconds since 1970)
 //   make_dirs(p)       every missing level, in the case given
 //   free_space(p)      bytes available to the program on p's file system
@@ -62,6 +69,7 @@ inline std::string create_path(std::string_view path) { return locate(path); }
 
 enum class ListKind { Any, Files, Folders };
 bool dos_match(std::string_view name, std::string_view pattern);
+void forget_listing(const std::string& linux_path);
 std::vector<std::string> list(std::string_view folder, std::string_view pattern,
                               ListKind kind = ListKind::Any);
 

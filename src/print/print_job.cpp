@@ -100,7 +100,7 @@ TaxpayerOutcome PrintJob::print(const std::string& typed) {
   out.name = info.NOMECONTR;
   entry::OpenDeclaration d;
   d.cpf = out.cpf;
-  entry::StoreResult r = store_.INIC_VAR(d, entry::Source::Existing, false);
+  entry::StoreResult r = store_.read(d);
   if (!r) {
     out.message = r.message;
     store_.close_working();

@@ -15,6 +15,7 @@
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "platform/paths.hpp"
+#include "platform/temp_folder.hpp"
 #include "shell/identifiers.hpp"
 #include "storage/dbf_table.hpp"
 #include "storage/record_check.hpp"
@@ -31,27 +32,9 @@ std::string table_name(int n) { return "IMP" + std::string(n < 10 ? "0" : "") + 
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-// A working folder "tx2014-<verb>-<pid>-XXXXXX" whose process is gone.
-bool abandoned(const std::filesystem::path& p) {
-  std::string name = p.filename().string();
-  if (name.rfind("tx2014-", 0) != 0) return false;
-  auto last = name.rfind('-');
-  if (last == std::string::npos || last == 0) return false;
-  auto before = name.rfind('-', last - 1);
-  if (before == std::string::npos) return false;
-  std::string pid_text = name.substr(before + 1, last - before - 1);
-  if (pid_text.empty() || pid_text.size() > 9) return false;
-  for (char c : pid_text)
-    if (!digit(c)) return false;
-  struct stat sb {};
-  if (::lstat(p.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode) || sb.st_uid != ::getuid()) return false;
-  pid_t pid = static_cast<pid_t>(std::atoi(pid_text.c_str()));
-  return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 }  // namespace
 
-bool CommandFolder::open(const std::string& folder, const std::string& scratch_prefix) {
+bool CommandFolder::open(const std::string& folder, const std::string& scratch_prefix, bool in_memory) {
   const char* dve = std::getenv("DVE2014");
   std::error_code ec;
   program = dve && *dve && platform::is_dir(dve) ? dve : std::filesystem::current_path(ec).string();
@@ -66,9 +49,10 @@ bool CommandFolder::open(const std::string& folder, const std::string& scratch_p
     status = verdict.status;
     return false;
   }
-  const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-  for (const auto& e : std::filesystem::directory_iterator(tmp, ec))
-    if (abandoned(e.path())) std::filesystem::remove_all(e.path(), ec);
+  const std::filesystem::path tmp =
+      in_memory && ::access("/dev/shm", W_OK | X_OK) == 0 ? std::filesystem::path("/dev/shm")
+                                                           : std::filesystem::temp_directory_path(ec);
+  platform::remove_abandoned(tmp.string());
   std::string tmpl = (tmp / (scratch_prefix + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (::mkdtemp(tmpl.data())) work = tmpl;
   if (work.empty()) {

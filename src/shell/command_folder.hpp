@@ -14,7 +14,12 @@
 // whose header is damaged - rows past its count included (check_data_folder).
 // The working folder is "<prefix>-<pid>-XXXXXX" in the system's temporary
 // folder; one left by a run that was killed (its process no longer exists)
-// is removed by the next command that makes one.
+// is removed by the next command that makes one. With `in_memory` the
+// folder is in the memory file system (/dev/shm) instead: what it holds -
+// the working copies of a recomputation, the print and export files a
+// command passes on - goes when the command ends, so it is never flushed
+// and never reaches the disk (the store's read-only load keeps its copies
+// in a memory folder of its own and makes no working table here at all).
 //
 // And what such commands print and go through:
 //   register_cpfs(tables, error, damaged)  every CPF of the data folder's
@@ -56,7 +61,7 @@ struct CommandFolder {
 
   // `folder` is code page 850 ("" for the program folder); false after the
   // reason was written to standard error.
-  bool open(const std::string& folder, const std::string& scratch_prefix);
+  bool open(const std::string& folder, const std::string& scratch_prefix, bool in_memory = false);
   ~CommandFolder();
 };
 

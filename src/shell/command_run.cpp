@@ -10,8 +10,8 @@
 
 namespace tx::shell {
 
-bool CommandRun::open(const std::string& folder, const std::string& scratch_prefix) {
-  if (!CommandFolder::open(folder, scratch_prefix)) return false;
+bool CommandRun::open(const std::string& folder, const std::string& scratch_prefix, bool in_memory) {
+  if (!CommandFolder::open(folder, scratch_prefix, in_memory)) return false;
   storage::Tables& t = *tables;
   if (platform::exists(t.table_path(kSettingsTable) + ".DBF")) {
     Globals g;

@@ -30,7 +30,7 @@ struct CommandRun : CommandFolder {
   std::vector<tax::TaxaSelic> selic;
   std::vector<std::string> damaged;  // code page 850, by wanted()
 
-  bool open(const std::string& folder, const std::string& scratch_prefix);
+  bool open(const std::string& folder, const std::string& scratch_prefix, bool in_memory = false);
   std::optional<std::vector<std::string>> wanted(const std::vector<std::string>& cpfs);
 };
 

@@ -157,7 +157,7 @@ struct Recalculo {
 
 int recalcula(const std::string& folder, const std::vector<std::string>& cpfs) {
   CommandRun cmd;
-  if (!cmd.open(folder, "tx2014-recalcula")) return cmd.status;
+  if (!cmd.open(folder, "tx2014-recalcula", true)) return cmd.status;
   storage::Tables& tables = *cmd.tables;
   entry::StoreSettings settings;
   settings.NOMEAG = "RECALCULA";

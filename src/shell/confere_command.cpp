@@ -55,7 +55,7 @@ struct Run {
     if (!info.NUSUAT.empty()) return not_checked(who, "declaração aberta no terminal " + info.NUSUAT);
     entry::OpenDeclaration d;
     d.cpf = cpf;
-    entry::StoreResult r = store.INIC_VAR(d, entry::Source::Existing, false);
+    entry::StoreResult r = store.read(d);
     if (!r) {
       store.close_working();
       return not_checked(who, one_line(r.message));
@@ -96,7 +96,7 @@ int confere_command(const std::vector<std::string>& args) {
   std::optional<std::vector<std::string>> named = cpf_arguments(cpfs);
   if (!named) return 2;
   CommandFolder place;
-  if (!place.open(folder, "tx2014-confere")) return place.status;
+  if (!place.open(folder, "tx2014-confere", true)) return place.status;
   storage::Tables& tables = *place.tables;
   entry::StoreSettings settings;
   settings.NOMEAG = "CONFERE";

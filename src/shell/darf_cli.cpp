@@ -18,7 +18,7 @@ int darf_cli(const std::vector<std::string>& args) {
   if (!named) return 2;
   pedido.cpfs = std::move(*named);
   CommandFolder place;
-  if (!place.open(pedido.pasta, "tx2014-darf")) return place.status;
+  if (!place.open(pedido.pasta, "tx2014-darf", true)) return place.status;
   return darf::executa(pedido, *place.tables, place.clock, place.work);
 }
 

@@ -152,7 +152,7 @@ int exporta(const std::vector<std::string>& args) {
     return 2;
   }
   CommandRun cmd;
-  if (!cmd.open(a.folder, "tx2014-exporta")) return cmd.status;
+  if (!cmd.open(a.folder, "tx2014-exporta", true)) return cmd.status;
   exchange::ExportSettings s;
   s.LOCIRPF = destination(cmd, a.destination);
   if (s.LOCIRPF.empty()) return 2;

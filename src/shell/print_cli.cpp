@@ -152,7 +152,7 @@ int imprime(const std::vector<std::string>& args) {
   if (!named) return 2;
   cpfs = std::move(*named);
   CommandFolder place;
-  if (!place.open(from_utf8(folder), "tx2014-imprime")) return place.status;
+  if (!place.open(from_utf8(folder), "tx2014-imprime", true)) return place.status;
   storage::Tables& tables = *place.tables;
   platform::Clock& clock = place.clock;
   const std::string& data = place.data;

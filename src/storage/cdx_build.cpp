@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "base/codepage.hpp"
+#include "platform/paths.hpp"
 #include "storage/cdx_header.hpp"
 #include "storage/cdx_index.hpp"
 #include "storage/dbf_io.hpp"
@@ -251,9 +252,10 @@ void CdxBuilder::finish(std::uint32_t stamp_records, std::uint64_t stamp_updates
     encode_directory(tag_name_for(path_), head);
     encode_tag_header(h, head + kTagOffset);
     if (!pwrite_full(fd, head, sizeof head, 0)) throw CdxError("Erro de gravação do índice "_cp + path_ + ": " + platform::error_text(errno));
-    if (::fsync(fd) != 0) throw CdxError("Erro de gravação do índice "_cp + path_ + ": " + platform::error_text(errno));
+    if (!flush_fd(fd)) throw CdxError("Erro de gravação do índice "_cp + path_ + ": " + platform::error_text(errno));
     ::close(fd);
     fd = -1;
+    platform::forget_listing(path_);
     if (::rename(tmp.c_str(), path_.c_str()) != 0)
       throw CdxError("Índice "_cp + path_ + " não pôde ser gravado: "_cp + platform::error_text(errno));
   } catch (const CdxError& e) {

@@ -1,6 +1,7 @@
 #include "storage/dbf_io.hpp"
 #include "platform/errors.hpp"
 #include "platform/owned_temp.hpp"
+#include "platform/paths.hpp"
 
 #include <cerrno>
 #include <dirent.h>
@@ -9,7 +10,9 @@
 #include <fcntl.h>
 #include <string.h>
 #include <strings.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace tx::storage {
@@ -70,15 +73,22 @@ mode_t current_umask() {
 }  // namespace
 
 int open_sibling_temp(const std::string& path, std::string& temp_path) {
+  platform::forget_listing(path);
   int fd = platform::open_owned_temp(path, temp_path, 0600);
   if (fd >= 0) ::fchmod(fd, 0666 & ~current_umask());
   return fd;
 }
 
+bool flush_fd(int fd) {
+  struct statfs fs;
+  if (::fstatfs(fd, &fs) == 0 && (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC)) return true;
+  return ::fsync(fd) == 0;
+}
+
 void sync_parent_folder(const std::string& path) {
   int dfd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
-    ::fsync(dfd);
+    flush_fd(dfd);
     ::close(dfd);
   }
 }
@@ -109,7 +119,7 @@ DbfStatus write_file_atomically(const std::string& path, std::string_view bytes,
     int e = errno;
     return DbfStatus::fail(DbfCode::IoError, "N\xc6o foi poss\xa1vel criar " + path + ": " + platform::error_text(e), e);
   }
-  bool ok = pwrite_full(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
+  bool ok = pwrite_full(fd, bytes.data(), bytes.size(), 0) && flush_fd(fd);
   int e = errno;
   ::close(fd);
   if (ok && (replace ? ::rename(tmp.c_str(), path.c_str()) : rename_no_replace(tmp.c_str(), path.c_str())) == 0) {

@@ -16,6 +16,9 @@
 //                              failure says EEXIST
 //   find_sibling_nocase        an existing file in path's folder whose name
 //                              equals `name` without regard to case
+//   flush_fd(fd)               fsync, except for a file that lives in memory
+//                              (tmpfs, ramfs): there nothing can be lost to
+//                              a crash that the flush would keep
 #pragma once
 
 #include <cstdint>
@@ -30,6 +33,7 @@ bool pread_full(int fd, void* buf, std::size_t n, std::uint64_t off);
 bool pwrite_full(int fd, const void* buf, std::size_t n, std::uint64_t off);
 int open_sibling_temp(const std::string& path, std::string& temp_path);
 DbfStatus write_file_atomically(const std::string& path, std::string_view bytes, bool replace = true);
+bool flush_fd(int fd);
 // fsync of the folder holding path (after a rename or a new file).
 void sync_parent_folder(const std::string& path);
 // Returns the existing path or "" when none.

@@ -13,6 +13,7 @@
 #include "storage/dbf_io.hpp"
 #include "storage/table_repair.hpp"
 #include "platform/errors.hpp"
+#include "platform/paths.hpp"
 
 // Texts are code page 850 bytes (\x82 é, \x87 ç, \xa0 á, \xa2 ó, \xc6 ã).
 namespace tx::storage {
@@ -796,6 +797,7 @@ DbfStatus DbfTable::pack() {
   if (!pwrite_full(out, &eof, 1, out_off) || !pwrite_full(out, head.data(), head.size(), 0) ||
       ::fsync(out) != 0)
     return fail(io_error("Erro ao gravar"));
+  platform::forget_listing(path_);
   if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail(io_error("Erro ao renomear"));
   sync_parent_folder(path_);
   unmap_file();

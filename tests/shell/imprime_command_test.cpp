@@ -2,9 +2,13 @@
 // a folder's declarations without the screen, says one line per taxpayer,
 // and exits 0, 1 or 2.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include "entry/store/declaration_journal.hpp"
 
 #include "../print/worked_declaration.hpp"
 #include "program_run.hpp"
@@ -128,4 +132,55 @@ TEST(ImprimeCommand, TheCashBookTakesItsMonthsFromTheCommandLine) {
   r = run_program(env_of(o), "--imprime --pasta '" + data + "' --selecao 10 --texto '" + txt.string() + "' 2>&1");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(slurp(txt).find("T E R M O   D E   A B E R T U R A"), std::string::npos);
+}
+
+// The print only reads: the data folder (its indexes current) is left as it
+// was to the byte and the time, and no working folder is made on disk (the system's temporary
+// folder is closed to writing here: a command that needed one would fail) -
+// also while another process holds the folder's register and a taxpayer's
+// lock, as a terminal keying a declaration does.
+TEST(ImprimeCommand, ReadsTheFolderWithoutTouchingItOrMakingAWorkingFolder) {
+  PrintOffice o;
+  o.worked();
+  o.tables.FECHA_TUDO();
+  const fs::path data = o.root / "DADOS";
+  auto state = [&] {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(data)) {
+      struct stat st {};
+      ::stat(e.path().c_str(), &st);
+      out[e.path().filename().string()] =
+          std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" + slurp(e.path());
+    }
+    return out;
+  };
+  const fs::path closed_tmp = o.root / "tmp";
+  fs::create_directories(closed_tmp);
+  fs::permissions(closed_tmp, fs::perms::owner_read | fs::perms::owner_exec);
+  // Another terminal: the register open shared, another taxpayer's lock held.
+  storage::DbfTable reg;
+  ASSERT_TRUE(reg.open((data / "IMP0914.DBF").string(), storage::DbfTable::Mode::Shared));
+  entry::TaxpayerLock other(data.string() + "/", "98765432100");
+  ASSERT_EQ(other.try_lock(), platform::LockResult::Acquired);
+  const fs::path txt = o.root / "saida.txt";
+  // A first print brings the folder's stale indexes up to date (as any load
+  // does, when it can hold the table alone for that moment); from then on a
+  // print changes nothing.
+  auto r = run_program(env_of(o), "--imprime --pasta '" + data.string() + "' --texto '" + txt.string() + "' 2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto before = state();
+  r = run_program("TMPDIR='" + closed_tmp.string() + "' " + env_of(o),
+                       "--imprime --pasta '" + data.string() + "' --texto '" + txt.string() + "' 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("JOSE DA SILVA  impresso"), std::string::npos) << r.out;
+  EXPECT_NE(slurp(txt).find("DECLARACAO DE AJUSTE ANUAL"), std::string::npos);
+  const auto after = state();
+  std::string changed;
+  for (const auto& [name, v] : after)
+    if (!before.count(name) || before.at(name) != v) changed += " " + name;
+  for (const auto& [name, v] : before)
+    if (!after.count(name)) changed += " -" + name;
+  EXPECT_EQ(changed, "") << "files made, changed or removed in the data folder";
+  EXPECT_TRUE(fs::is_empty(closed_tmp));
+  fs::permissions(closed_tmp, fs::perms::owner_all);
 }

@@ -130,8 +130,30 @@ std::string journal_path(const std::string& folder, const std::string& cpf) {
   return folder + "IMPJ" + cpf + ".JNL";
 }
 
+// Written straight under its name and flushed once: a journal cut short by
+// a crash fails its checksum and is dropped, and no table is touched before
+// the flush returned. (A new file's name is on disk with its first fsync on
+// the journaling file systems: ext4, XFS, btrfs.)
 bool write_journal(const std::string& path, const Journal& j, std::string* error) {
-  return platform::atomic_replace(platform::create_path(path), journal_bytes(j), error);
+  const std::string os = platform::create_path(path);
+  const std::string bytes = journal_bytes(j);
+  platform::forget_listing(os);
+  int fd = ::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  bool ok = fd >= 0;
+  for (std::size_t at = 0; ok && at < bytes.size();) {
+    ssize_t w = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (w < 0 && errno == EINTR) continue;
+    ok = w > 0;
+    if (ok) at += static_cast<std::size_t>(w);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  const int err = errno;
+  if (fd >= 0) ::close(fd);
+  if (!ok) {
+    if (error) *error = os + ": " + platform::error_text(err);
+    if (fd >= 0) ::unlink(os.c_str());
+  }
+  return ok;
 }
 
 std::optional<Journal> read_journal(const std::string& path) {
@@ -146,7 +168,7 @@ std::optional<Journal> read_journal(const std::string& path) {
 
 // ---- the taxpayer lock ------------------------------------------------------
 
-TaxpayerLock::TaxpayerLock(const std::string& folder, const std::string& cpf) {
+TaxpayerLock::TaxpayerLock(const std::string& folder, const std::string& cpf, bool shared) : shared_(shared) {
   // The CPF's eleven digits are the offset; anything else (never expected)
   // is hashed above them.
   bool digits = !cpf.empty();
@@ -157,8 +179,9 @@ TaxpayerLock::TaxpayerLock(const std::string& folder, const std::string& cpf) {
   }
   offset_ = digits ? v + 1 : static_cast<long long>(100000000000LL + (fnv(cpf) % 1000000000ULL));
   std::string os = platform::create_path(folder + "IMPCPF14.LCK");
-  fd_ = ::open(os.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) error_ = os + ": " + platform::error_text(errno);
+  // A reader makes nothing: no lock file, no save has ever been made here.
+  fd_ = shared ? ::open(os.c_str(), O_RDONLY | O_CLOEXEC) : ::open(os.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0 && !(shared && errno == ENOENT)) error_ = os + ": " + platform::error_text(errno);
 }
 
 TaxpayerLock::~TaxpayerLock() {
@@ -170,8 +193,8 @@ TaxpayerLock::~TaxpayerLock() {
 
 platform::LockResult TaxpayerLock::try_lock() {
   if (held_) return platform::LockResult::Acquired;
-  if (fd_ < 0) return platform::LockResult::Error;
-  platform::LockResult r = platform::try_lock_range(fd_, offset_, 1, true);
+  if (fd_ < 0) return shared_ && error_.empty() ? platform::LockResult::Acquired : platform::LockResult::Error;
+  platform::LockResult r = platform::try_lock_range(fd_, offset_, 1, !shared_);
   held_ = r == platform::LockResult::Acquired;
   if (r == platform::LockResult::Error) error_ = platform::error_text(errno);
   return r;

@@ -3,11 +3,13 @@
 //
 // A save never edits the shared tables before the whole new declaration is
 // safe on disk: the rows of every table being written are first gathered in
-// one journal file of the data folder ("IMPJ" + CPF + ".JNL"), written to a
-// temporary file, flushed and renamed into place, so the journal is either
-// absent or complete (its last 8 bytes are a checksum of the rest). Then
+// one journal file of the data folder ("IMPJ" + CPF + ".JNL"), written under
+// its name and flushed once; its last 8 bytes are a checksum of the rest, so
+// a journal cut short is known as torn and dropped (it never reached the
+// tables: they are touched only after its flush). Then
 // each table gets the taxpayer's rows replaced by the journal's; the tables
-// are flushed; the journal is removed. Whoever loads, saves or looks up that
+// are flushed, each changed file once and all at the same time; the journal
+// is removed. Whoever loads, saves or looks up that
 // taxpayer next - on any terminal - first replays a journal it finds, which
 // is harmless when the replay already happened (replacing a taxpayer's rows
 // by the same rows twice leaves the same rows). So after a crash, kill or
@@ -23,7 +25,7 @@
 //   journal_bytes(j) / parse_journal(bytes)   the file's contents; a torn or
 //                       foreign file parses as nothing
 //   journal_path(folder, cpf)                 program path in the data folder
-//   write_journal(path, j, error)             temporary + fsync + rename
+//   write_journal(path, j, error)             written in place + one fsync
 //   read_journal(path)                        nothing when absent or torn
 //
 //   TaxpayerLock        a write lock on one byte of the folder's lock file
@@ -32,6 +34,10 @@
 //                       try_lock() is one try (Busy / Acquired / Error), the
 //                       waiting belongs to the caller; the lock goes with the
 //                       object (and with the process, should it die).
+//                       A shared one (`shared`) is a read lock on that byte:
+//                       readers of a taxpayer never wait for each other, only
+//                       for a save; it opens the lock file only for reading
+//                       and, when the folder has none yet, holds nothing.
 #pragma once
 
 #include <optional>
@@ -65,7 +71,7 @@ std::optional<Journal> read_journal(const std::string& path);
 
 class TaxpayerLock {
  public:
-  TaxpayerLock(const std::string& folder, const std::string& cpf);
+  TaxpayerLock(const std::string& folder, const std::string& cpf, bool shared = false);
   ~TaxpayerLock();
   TaxpayerLock(const TaxpayerLock&) = delete;
   TaxpayerLock& operator=(const TaxpayerLock&) = delete;
@@ -78,6 +84,7 @@ class TaxpayerLock {
   int fd_ = -1;
   long long offset_ = 0;
   bool held_ = false;
+  bool shared_ = false;
   std::string error_;
 };
 

@@ -6,6 +6,7 @@
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "entry/store/declaration_tables.hpp"
+#include "entry/store/reading_tables.hpp"
 #include "platform/paths.hpp"
 #include "storage/catalogue.hpp"
 #include "storage/record_check.hpp"
@@ -77,6 +78,7 @@ class StoreWork {
   }
 
   StoreResult wait(const std::function<DbfStatus()>& f) { return waiter_.wait(f); }
+  detail::Waiter& waiter() { return waiter_; }
 
   StoreResult lock(TaxpayerLock& lk) {
     return wait([&] { return detail::taxpayer_attempt(lk); });
@@ -106,14 +108,26 @@ class StoreWork {
     return StoreResult::ok();
   }
 
-  // Every changed table flushed to disk before the journal goes.
+  // A changed table's files, to be flushed before the journal goes.
   void flush(int n) {
     std::string file = t_.table_path(n);
-    detail::flush_file(platform::locate(file + ".DBF"));
+    unflushed_.push_back(platform::locate(file + ".DBF"));
     const storage::CatalogueEntry* e = storage::catalogue_entry(n);
     std::string dir = file.substr(0, file.size() - storage::base_name(file).size());
     for (std::size_t k = 0; e && k < e->indexes.size(); ++k)
-      detail::flush_file(platform::locate(dir + storage::index_file_name(n, static_cast<int>(k), t_.terminal()) + ".CDX"));
+      unflushed_.push_back(
+          platform::locate(dir + storage::index_file_name(n, static_cast<int>(k), t_.terminal()) + ".CDX"));
+  }
+
+  // Every changed file flushed once, all at the same time, so that the disk
+  // serves them in one go.
+  StoreResult flush_changed() {
+    std::sort(unflushed_.begin(), unflushed_.end());
+    unflushed_.erase(std::unique(unflushed_.begin(), unflushed_.end()), unflushed_.end());
+    std::string failed = detail::flush_files(unflushed_);
+    unflushed_.clear();
+    if (!failed.empty()) return {StoreCode::Error, "Não foi possível gravar no disco: "_cp + failed};
+    return StoreResult::ok();
   }
 
   StoreResult apply_master(const Journal& j, const JournalTable& jt) {
@@ -162,7 +176,7 @@ class StoreWork {
       if (changed) flush(jt.number);
     }
     t_.host().status("");
-    return StoreResult::ok();
+    return flush_changed();
   }
 
   // Temporary files of this CPF's journal left by a writer that was killed
@@ -196,10 +210,17 @@ class StoreWork {
   // The taxpayer's rows of folder table n appended to its working copy
   // (tables 15-19: only those of the place of activity `atv`).
   StoreResult load_rows(int n, const std::string& cpf, const std::string& atv) {
-    WorkArea& dst = t_.area(n + 20);
     WorkArea src(n);
     StoreResult r = open_exclusive(src, n);
     if (!r) return r;
+    r = copy_rows(src, n, cpf, atv);
+    src.close();
+    return r;
+  }
+
+  // The same from folder table `src`, held open by the caller.
+  StoreResult copy_rows(WorkArea& src, int n, const std::string& cpf, const std::string& atv) {
+    WorkArea& dst = t_.area(n + 20);
     const auto& fields = src.table().header().fields;
     std::vector<std::uint32_t> rows;
     DbfStatus st = detail::taxpayer_rows(src, cpf, false, rows);
@@ -214,7 +235,6 @@ class StoreWork {
       if (st) st = detail::write_row(dst, fields, detail::row_bytes(src.table()));
     }
     if (!st) return {StoreCode::Error, st.message};
-    src.close();
     st = dst.commit();
     if (!st) return {StoreCode::Error, st.message};
     dst.go_top();
@@ -352,15 +372,20 @@ class StoreWork {
   detail::Waiter waiter_;
   int writes_ = 0;
   bool replaying_ = false;  // completing an interrupted save
+  std::vector<std::string> unflushed_;  // Linux paths of files changed by apply()
 };
 
 DeclarationStore::DeclarationStore(storage::Tables& tables, platform::Clock& clock, StoreSettings settings)
     : tables_(tables), clock_(clock), settings_(std::move(settings)) {}
 
+DeclarationStore::~DeclarationStore() = default;
+
 StoreResult DeclarationStore::replay(const std::string& cpf) {
   StoreWork w(*this);
   std::string key = cpf_key(cpf);
   if (!platform::exists(journal_path(w.folder(), key))) return StoreResult::ok();
+  // The replay takes the tables alone: this store's shared hold goes first.
+  if (reading_) reading_->close_folder();
   TaxpayerLock lk(w.folder(), key);
   StoreResult r = w.lock(lk);
   if (!r) return r;
@@ -372,11 +397,21 @@ MasterInfo DeclarationStore::find(const std::string& cpf) {
   std::string key = cpf_key(cpf);
   replay(key);
   StoreWork w(*this);
-  WorkArea m(9);
-  if (StoreResult r = w.open_master(m); !r) {
+  // A store that reads keeps the register open; any other opens it here.
+  WorkArea own(9);
+  WorkArea* held = nullptr;
+  if (reading_) {
+    StoreResult r;
+    held = reading_->folder_table(9, w.waiter(), r);
+    if (!held) {
+      info.error = r.message;
+      return info;
+    }
+  } else if (StoreResult r = w.open_master(own); !r) {
     info.error = r.message;
     return info;
   }
+  WorkArea& m = held ? *held : own;
   std::vector<std::uint32_t> rows;
   DbfStatus st = detail::taxpayer_rows(m, key, false, rows);
   if (st && rows.empty()) {
@@ -401,7 +436,7 @@ MasterInfo DeclarationStore::find(const std::string& cpf) {
     info.NOMECONTR = TRIM(m.get_text("NOMECONTR"));
     info.ESTATUS = static_cast<int>(m.get_number("ESTATUS").to_long());
   }
-  m.close();
+  own.close();
   return info;
 }
 
@@ -409,7 +444,9 @@ std::string DeclarationStore::recovery_cpf() {
   std::string file = tables_.table_path(29);
   if (file.empty() || !platform::exists(file + ".DBF")) return {};
   WorkArea& wa = tables_.area(29);
-  bool was_open = wa.used();
+  // After a read the area holds this store's copy in memory, not the
+  // terminal's: the terminal's is read from its file.
+  bool was_open = wa.used() && !reading_;
   if (!was_open) {
     storage::DbfTable t;
     if (!t.open(platform::locate(file + ".DBF"), storage::DbfTable::Mode::Exclusive)) return {};
@@ -428,19 +465,109 @@ std::string DeclarationStore::recovery_cpf() {
   return {};
 }
 
-void DeclarationStore::close_working() { tables_.FECHA_PROV(); }
+// The copies of a store that reads are its own, in memory: they stay open
+// for its next load.
+void DeclarationStore::close_working() {
+  if (!reading_) tables_.FECHA_PROV();
+}
 
-StoreResult DeclarationStore::INIC_VAR(OpenDeclaration& d, Source source, bool mark_open) {
-  StoreWork w(*this);
+void DeclarationStore::release_folder() {
+  if (reading_) reading_->close_folder();
+}
+
+namespace {
+
+// What every load sets before reading.
+void start_load(OpenDeclaration& d, Source source, platform::Clock& clock, const StoreSettings& settings) {
   d.cpf = cpf_key(d.cpf);
   d.source = source;
   d.loaded = false;
   d.marked_open = false;
-  d.rec.DEFAULTS(clock_.DATE());
+  d.read_only = false;
+  d.rec.DEFAULTS(clock.DATE());
   d.rec.set_text("CPF", d.cpf);
-  d.rec.set_text("NOMEAG", settings_.NOMEAG);
-  d.started = clock_.now();
-  d.saved_ms = clock_.monotonic_ms();
+  d.rec.set_text("NOMEAG", settings.NOMEAG);
+  d.started = clock.now();
+  d.saved_ms = clock.monotonic_ms();
+}
+
+// The titular's carnê-leão row and the rural main record from the copies
+// into the record.
+void finish_load(storage::Tables& t, OpenDeclaration& d, const StoreSettings& settings) {
+  WorkArea& monthly = t.area(32);
+  for (DbfStatus m = monthly.go_top(); m && !monthly.eof(); m = monthly.skip())
+    if (TRIM(monthly.get_text("CPFDEPEN")).empty()) {
+      d.rec.load_from(monthly, {"CPF", "CPFDEPEN"});
+      break;
+    }
+  WorkArea& rural = t.area(35);
+  rural.go_top();
+  if (!rural.eof()) d.rec.load_from(rural, {"CPF", "ATV_BRASIL"});
+
+  d.rec.set_text("CPF", d.cpf);
+  d.rec.set_text("NOMEAG", settings.NOMEAG);
+  d.loaded_status = d.rec.integer("ESTATUS");
+}
+
+}  // namespace
+
+// The register row of `d.cpf` in `master` and every table's rows of it into
+// the copies (areas n + 20): `fresh(n)` gives copy n empty, `rows(n, atv)`
+// fills it.
+static StoreResult fill_copies(StoreWork& w, storage::Tables& t, OpenDeclaration& d, Source source, WorkArea& master,
+                        const std::function<DbfStatus(int)>& fresh,
+                        const std::function<StoreResult(int, const std::string&)>& rows) {
+  auto fail = [&](const DbfStatus& st) { return StoreResult{StoreCode::Error, st.message}; };
+  std::string master_row;
+  std::vector<storage::FieldDef> master_fields;
+  bool found = false;
+  StoreResult r = w.seek_master(master, d.cpf, found);
+  if (!r) return r;
+  if (found) {
+    d.rec.load_from(master, {"CPF", "NOMEAG"});
+    master_row = detail::row_bytes(master.table());
+    master_fields = master.table().header().fields;
+  }
+  t.host().status(source == Source::New ? "Criando os dados."_cp.str() : "Reprocessando..."_cp.str());
+  if (source == Source::New) d.rec.LIMPVAR();
+  std::string atv = d.rec.text("ATV_BRASIL");
+  if (atv.empty()) atv = " ";
+  for (int n = 1; n <= kLast; ++n) {
+    if (n == 13) continue;
+    DbfStatus st = fresh(n);
+    if (!st) return fail(st);
+    WorkArea& dst = t.area(n + 20);
+    if (n == 9) {
+      st = dst.append_blank();
+      if (st && !master_row.empty()) st = detail::write_row(dst, master_fields, master_row);
+      if (st && master_row.empty()) st = d.rec.store_into(dst);
+      if (st) st = dst.replace_text("CPF", d.cpf);
+      if (st) st = dst.commit();
+      if (!st) return fail(st);
+      continue;
+    }
+    if (source == Source::New) continue;
+    r = rows(n, atv);
+    if (!r) {
+      t.host().status("");
+      return r;
+    }
+  }
+  t.host().status("");
+  WorkArea& main = t.area(21);
+  main.go_top();
+  if (source == Source::Existing && !main.eof()) d.rec.load_from(main, {"CPF", "NOMEAG"});
+  // Whether the rural place not shown has rows of its own (a recovered
+  // sitting does not know: blank).
+  d.rec.set_text("ATV_OUTRA", w.other_place ? "S" : "N");
+  return StoreResult::ok();
+}
+
+StoreResult DeclarationStore::INIC_VAR(OpenDeclaration& d, Source source, bool mark_open) {
+  // The terminal's working copies take the areas the reading copies held.
+  reading_.reset();
+  StoreWork w(*this);
+  start_load(d, source, clock_, settings_);
 
   TaxpayerLock lk(w.folder(), d.cpf);
   StoreResult r = w.lock(lk);
@@ -463,79 +590,53 @@ StoreResult DeclarationStore::INIC_VAR(OpenDeclaration& d, Source source, bool m
     main.go_top();
     if (!main.eof()) d.rec.load_from(main, {"CPF", "NOMEAG"});
   } else {
-    // The register row.
-    std::string master_row;
-    std::vector<storage::FieldDef> master_fields;
-    {
-      WorkArea m(9);
-      r = w.open_master(m);
-      if (!r) return r;
-      bool found = false;
-      r = w.seek_master(m, d.cpf, found);
-      if (!r) return r;
-      if (found) {
-        d.rec.load_from(m, {"CPF", "NOMEAG"});
-        master_row = detail::row_bytes(m.table());
-        master_fields = m.table().header().fields;
-      }
-      m.close();
+    WorkArea m(9);
+    r = w.open_master(m);
+    if (!r) return r;
+    r = fill_copies(
+        w, tables_, d, source, m, [&](int n) { return detail::open_working(tables_, n, true); },
+        [&](int n, const std::string& atv) { return w.load_rows(n, d.cpf, atv); });
+    m.close();
+    if (!r) {
+      // Nothing of a declaration that could not be read whole is kept:
+      // the working copies are no unfinished session to recover.
+      detail::open_working(tables_, 9, true);
+      close_working();
+      return r;
     }
-    tables_.host().status(source == Source::New ? "Criando os dados."_cp.str() : "Reprocessando..."_cp.str());
-    if (source == Source::New) d.rec.LIMPVAR();
-    std::string atv = d.rec.text("ATV_BRASIL");
-    if (atv.empty()) atv = " ";
-    for (int n = 1; n <= kLast; ++n) {
-      if (n == 13) continue;
-      DbfStatus st = detail::open_working(tables_, n, true);
-      if (!st) return fail(st);
-      WorkArea& dst = tables_.area(n + 20);
-      if (n == 9) {
-        st = dst.append_blank();
-        if (st && !master_row.empty()) st = detail::write_row(dst, master_fields, master_row);
-        if (st && master_row.empty()) st = d.rec.store_into(dst);
-        if (st) st = dst.replace_text("CPF", d.cpf);
-        if (st) st = dst.commit();
-        if (!st) return fail(st);
-        continue;
-      }
-      if (source == Source::New) continue;
-      r = w.load_rows(n, d.cpf, atv);
-      if (!r) {
-        // Nothing of a declaration that could not be read whole is kept:
-        // the working copies are no unfinished session to recover.
-        tables_.host().status("");
-        detail::open_working(tables_, 9, true);
-        close_working();
-        return r;
-      }
-    }
-    tables_.host().status("");
-    WorkArea& main = tables_.area(21);
-    main.go_top();
-    if (source == Source::Existing && !main.eof()) d.rec.load_from(main, {"CPF", "NOMEAG"});
-    // Whether the rural place not shown has rows of its own (a recovered
-    // sitting does not know: blank).
-    d.rec.set_text("ATV_OUTRA", w.other_place ? "S" : "N");
   }
-  // The titular's carnê-leão row and the rural main record.
-  WorkArea& monthly = tables_.area(32);
-  for (DbfStatus m = monthly.go_top(); m && !monthly.eof(); m = monthly.skip())
-    if (TRIM(monthly.get_text("CPFDEPEN")).empty()) {
-      d.rec.load_from(monthly, {"CPF", "CPFDEPEN"});
-      break;
-    }
-  WorkArea& rural = tables_.area(35);
-  rural.go_top();
-  if (!rural.eof()) d.rec.load_from(rural, {"CPF", "ATV_BRASIL"});
-
-  d.rec.set_text("CPF", d.cpf);
-  d.rec.set_text("NOMEAG", settings_.NOMEAG);
-  d.loaded_status = d.rec.integer("ESTATUS");
+  finish_load(tables_, d, settings_);
   if (mark_open) {
     r = w.set_open_marker(d.cpf, tables_.places.NUSU, false);
     if (!r) return r;
     d.marked_open = true;
   }
+  d.loaded = true;
+  return StoreResult::ok();
+}
+
+StoreResult DeclarationStore::read(OpenDeclaration& d) {
+  start_load(d, Source::Existing, clock_, settings_);
+  d.read_only = true;
+  StoreResult r = replay(d.cpf);
+  if (!r) return r;
+  if (!reading_) reading_ = std::make_unique<detail::ReadingTables>(tables_);
+  if (!reading_->ok()) return {StoreCode::Error, "Não foi possível criar a pasta de trabalho."_cp};
+  StoreWork w(*this);
+  TaxpayerLock lk(w.folder(), d.cpf, true);
+  r = w.lock(lk);
+  if (!r) return r;
+  WorkArea* m = reading_->folder_table(9, w.waiter(), r);
+  if (!m) return r;
+  r = fill_copies(
+      w, tables_, d, Source::Existing, *m, [&](int n) { return reading_->fresh_copy(n); },
+      [&](int n, const std::string& atv) {
+        StoreResult opened;
+        WorkArea* src = reading_->folder_table(n, w.waiter(), opened);
+        return src ? w.copy_rows(*src, n, d.cpf, atv) : opened;
+      });
+  if (!r) return r;
+  finish_load(tables_, d, settings_);
   d.loaded = true;
   return StoreResult::ok();
 }
@@ -684,6 +785,7 @@ DbfStatus renumber(WorkArea& wa, const char* field) {
 
 StoreResult DeclarationStore::SALVATUDO(OpenDeclaration& d, bool final) {
   if (!d.loaded) return {StoreCode::Error, "Nenhuma declaração aberta."_cp};
+  if (d.read_only) return {StoreCode::Error, "Declaração aberta somente para leitura."_cp};
   if (settings_.STATRAVA > 0 && d.loaded_status == settings_.STATRAVA)
     return {StoreCode::Protected,
             "Declaração com Status de proteção contra alteração.\nLogo não é permitido salvar qualquer modificação!"_cp};
@@ -773,7 +875,10 @@ StoreResult DeclarationStore::switch_rural(OpenDeclaration& d, const std::string
   StoreWork w(*this);
   auto place = [](const std::string& v) { return v.empty() ? std::string(" ") : v.substr(0, 1); };
   auto fail = [](const DbfStatus& st) { return StoreResult{StoreCode::Error, st.message}; };
-  TaxpayerLock lk(w.folder(), d.cpf);
+  // A declaration loaded for reading only refills its copies and saves nothing.
+  const bool reading = d.read_only && reading_;
+  if (d.read_only && !TRIM(from).empty()) return {StoreCode::Error, "Declaração aberta somente para leitura."_cp};
+  TaxpayerLock lk(w.folder(), d.cpf, reading);
   StoreResult r = w.lock(lk);
   if (!r) return r;
   if (!TRIM(from).empty()) {
@@ -794,9 +899,14 @@ StoreResult DeclarationStore::switch_rural(OpenDeclaration& d, const std::string
     if (!r) return r;
   }
   for (int n = 15; n <= 19; ++n) {
-    DbfStatus st = detail::open_working(tables_, n, true);
+    DbfStatus st = reading ? reading_->fresh_copy(n) : detail::open_working(tables_, n, true);
     if (!st) return fail(st);
-    r = w.load_rows(n, d.cpf, place(to));
+    if (reading) {
+      WorkArea* src = reading_->folder_table(n, w.waiter(), r);
+      if (src) r = w.copy_rows(*src, n, d.cpf, place(to));
+    } else {
+      r = w.load_rows(n, d.cpf, place(to));
+    }
     if (!r) return r;
   }
   d.rec.set_text("ATV_OUTRA", w.other_place ? "S" : "N");
@@ -820,6 +930,10 @@ StoreResult DeclarationStore::set_status(const std::string& cpf, int status) {
 }
 
 StoreResult DeclarationStore::discard(OpenDeclaration& d) {
+  if (d.read_only) {
+    d.loaded = false;
+    return StoreResult::ok();
+  }
   StoreWork w(*this);
   StoreResult r;
   if (d.marked_open) r = w.set_open_marker(d.cpf, "  ", true);

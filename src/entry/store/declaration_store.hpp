@@ -23,6 +23,17 @@
 //   into the record; with `mark_open` the register's NUSUAT becomes this
 //   terminal.
 //
+// Reading only (read): what only reads declarations - the prints, the
+// check, the DARFs, the export - loads as Source::Existing does, but writes
+// nothing and touches no working file: the taxpayer's rows come straight
+// from the folder's tables, opened shared once for as long as this store
+// lives and read through their CPF index, under a shared hold of the
+// taxpayer's lock (never half way through a save), into copies in areas
+// 21-40 kept in memory (reading_tables.hpp). An unfinished save of that CPF
+// is completed first, as by every load. While the store holds the folder's
+// tables, another terminal's save waits for them ("Aguardando outro
+// Terminal ...") until the store goes or release_folder() is called.
+//
 // Saving (SALVATUDO(final)):
 //   1. refused (Protected) when the declaration was loaded with the
 //      protected status STATRAVA - a status switched to it during this
@@ -62,9 +73,12 @@
 //   recovery_cpf()       the CPF held by this terminal's register copy, or ""
 //   INIC_VAR(decl, source, mark_open)
 //   SALVATUDO(decl, final)
+//   read(decl)           the read-only load (above); decl.read_only set
+//   release_folder()     the folder's tables held for reading closed
 //   discard(decl)        leave without saving ("Ignore"): NUSUAT cleared if
 //                        still ours, the register's ORDEM 0, working copies
-//                        closed, marker emptied
+//                        closed, marker emptied; after read(), nothing is
+//                        written and the copies in memory stay for the next
 //   close_working()      the working copies closed (kept on disk)
 //   set_status(cpf, n)   the register's ESTATUS of that CPF becomes n, under
 //                        its record lock (the status after an export)
@@ -93,6 +107,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +146,7 @@ struct OpenDeclaration {
   platform::Moment started;   // INI_DECLA
   bool clock_stopped = false; // SEMHORA: the usage clock stands (Alt-H, the idle stop)
   std::int64_t saved_ms = 0;  // SEM_SALV, on the monotonic clock
+  bool read_only = false;     // loaded by read(): never saved
 };
 
 struct MasterInfo {
@@ -142,13 +158,22 @@ struct MasterInfo {
   int ESTATUS = 0;
 };
 
+namespace detail {
+class ReadingTables;
+}
+
 class DeclarationStore {
  public:
   DeclarationStore(storage::Tables& tables, platform::Clock& clock, StoreSettings settings = {});
+  ~DeclarationStore();
+  DeclarationStore(const DeclarationStore&) = delete;
+  DeclarationStore& operator=(const DeclarationStore&) = delete;
 
   MasterInfo find(const std::string& cpf);
   std::string recovery_cpf();
   StoreResult INIC_VAR(OpenDeclaration& d, Source source, bool mark_open);
+  StoreResult read(OpenDeclaration& d);
+  void release_folder();
   StoreResult SALVATUDO(OpenDeclaration& d, bool final);
   StoreResult discard(OpenDeclaration& d);
   StoreResult set_status(const std::string& cpf, int status);
@@ -173,6 +198,7 @@ class DeclarationStore {
   storage::Tables& tables_;
   platform::Clock& clock_;
   StoreSettings settings_;
+  std::unique_ptr<detail::ReadingTables> reading_;
 };
 
 // A CPF as stored: 11 characters.

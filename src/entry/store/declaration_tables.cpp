@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
@@ -55,7 +56,7 @@ std::string folder_of(const std::string& program_path) {
 }  // namespace
 
 DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int number, bool exclusive,
-                            bool rebuild_indexes) {
+                            bool rebuild_indexes, bool check_shared) {
   wa.close();
   std::string file = t.table_path(number);
   const storage::CatalogueEntry* e = storage::catalogue_entry(number);
@@ -76,8 +77,9 @@ DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int numbe
   storage::OpenOptions options;
   options.rebuild = rebuild_indexes;
   options.cpf_key = true;
-  // A shared opening (the register) builds only indexes that are missing.
-  options.check_when_shared = false;
+  // A shared opening (the register) builds only indexes that are missing,
+  // unless it holds the table for a whole command (`check_shared`).
+  options.check_when_shared = check_shared;
   auto mode = exclusive ? storage::DbfTable::Mode::Exclusive : storage::DbfTable::Mode::Shared;
   DbfStatus st = wa.open_indexed(platform::locate(file + ".DBF"), mode, storage::upper_path(storage::base_name(file)),
                                  orders, options);
@@ -86,11 +88,35 @@ DbfStatus open_folder_table(storage::Tables& t, storage::WorkArea& wa, int numbe
   return wa.set_order(1);
 }
 
-DbfStatus open_working(storage::Tables& t, int number, bool fresh) {
+DbfStatus empty_copy(storage::WorkArea& wa) {
+  // Emptied by deleting its rows: the copy and its index are kept, so a
+  // load costs no rebuild; once deleted rows pile up the copy is zapped.
+  wa.clear_filter();
+  wa.clear_scope();
+  wa.set_hide_deleted(true);
+  DbfStatus st;
+  if (wa.reccount() > 400) {
+    st = wa.zap();
+  } else {
+    wa.set_order(0);
+    std::vector<std::uint32_t> live;
+    for (DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip()) live.push_back(wa.recno());
+    for (std::uint32_t r : live)
+      if (st) st = wa.go(r), st = st ? wa.delete_record() : st;
+    if (st) st = wa.commit();
+  }
+  if (!st) return st;
+  st = wa.set_order(wa.order_count() > 0 ? 1 : 0);
+  wa.go_top();
+  return st;
+}
+
+DbfStatus open_working(storage::Tables& t, int number, bool fresh, const std::string& folder) {
   int area = number + 20;
   storage::WorkArea& wa = t.area(area);
   wa.close();
   std::string file = t.table_path(area);
+  if (!folder.empty() && !file.empty()) file = folder + storage::base_name(file);
   const storage::CatalogueEntry* e = storage::catalogue_entry(area);
   const auto* layout = storage::table_layout(number);
   if (file.empty() || !e || !layout) return DbfStatus::fail(DbfCode::Invalid, "Tabela desconhecida");
@@ -121,21 +147,7 @@ DbfStatus open_working(storage::Tables& t, int number, bool fresh) {
   }
   if (!st) return st;
   wa.set_hide_deleted(true);
-  if (fresh && !created) {
-    // Emptied by deleting its rows: the copy and its index are kept, so a
-    // load costs no rebuild; once deleted rows pile up the copy is zapped.
-    if (wa.reccount() > 400) {
-      st = wa.zap();
-    } else {
-      wa.set_order(0);
-      std::vector<std::uint32_t> live;
-      for (DbfStatus m = wa.go_top(); m && !wa.eof(); m = wa.skip()) live.push_back(wa.recno());
-      for (std::uint32_t r : live)
-        if (st) st = wa.go(r), st = st ? wa.delete_record() : st;
-      if (st) st = wa.commit();
-    }
-    if (!st) return st;
-  }
+  if (fresh && !created) return empty_copy(wa);
   st = wa.set_order(e->indexes.empty() ? 0 : 1);
   wa.go_top();
   return st;
@@ -214,6 +226,38 @@ DbfStatus replace_rows(storage::WorkArea& wa, const JournalTable& jt, const std:
     if (wa.deleted()) pool.push_back({r, false});
     else if (!jt.scoped || wa.get_text("ATV_BRASIL") == atv) pool.push_back({r, true});
   }
+  // The rows are the journal's already, byte for byte and where the save
+  // would put them (a recomputation that left this table as it was): the
+  // table's files are left alone, so they need no flush either. Memo fields
+  // hold block numbers of two different memo files: always written.
+  auto same_layout = [&] {
+    const auto& have = wa.table().header().fields;
+    if (have.size() != jt.fields.size()) return false;
+    for (std::size_t i = 0; i < have.size(); ++i)
+      if (have[i].name != jt.fields[i].name || have[i].type != jt.fields[i].type || have[i].len != jt.fields[i].len ||
+          have[i].dec != jt.fields[i].dec || have[i].type == 'M')
+        return false;
+    return true;
+  };
+  if (same_layout()) {
+    std::vector<RowSlot> in_order = pool;
+    std::sort(in_order.begin(), in_order.end(), [](const RowSlot& a, const RowSlot& b) { return a.recno < b.recno; });
+    bool same = true;
+    for (std::size_t k = 0; same && k < in_order.size(); ++k) {
+      if (k >= jt.rows.size()) {
+        same = !in_order[k].live;
+        continue;
+      }
+      same = in_order[k].live;
+      if (same) st = wa.go(in_order[k].recno);
+      if (!st) return st;
+      same = same && row_bytes(wa.table()) == jt.rows[k];
+    }
+    if (same && in_order.size() >= jt.rows.size()) {
+      wa.set_hide_deleted(true);
+      return st;
+    }
+  }
   wa.set_hide_deleted(false);
   changed = !jt.rows.empty() || std::any_of(pool.begin(), pool.end(), [](const RowSlot& p) { return p.live; });
   st = fill_slots(wa, std::move(pool), jt.rows.size(),
@@ -253,6 +297,18 @@ bool flush_file(const std::string& linux_path) {
   bool ok = ::fdatasync(fd) == 0;
   ::close(fd);
   return ok;
+}
+
+std::string flush_files(const std::vector<std::string>& linux_paths) {
+  std::vector<char> ok(linux_paths.size(), 0);
+  std::vector<std::thread> flushing;
+  flushing.reserve(linux_paths.size());
+  for (std::size_t i = 0; i < linux_paths.size(); ++i)
+    flushing.emplace_back([&, i] { ok[i] = flush_file(linux_paths[i]); });
+  for (auto& t : flushing) t.join();
+  for (std::size_t i = 0; i < linux_paths.size(); ++i)
+    if (!ok[i]) return linux_paths[i];
+  return {};
 }
 
 DbfStatus taxpayer_attempt(TaxpayerLock& lock) {

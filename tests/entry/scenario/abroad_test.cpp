@@ -47,6 +47,8 @@ TEST(ScenarioAbroad, TaxPaidAbroadSurvivesAModelSwitch) {
             (std::map<std::string, Decimal>{{"I13_32", Decimal::val("2687.04")},
                                             {"I13_32D", Decimal(3000)},
                                             {"I13_36", Decimal::val("2366.63")}}));
+  // What the prints, the check and the export read of it is what the screens load.
+  expect_read_equals_load(s.office, testing::kScenarioCpf);
 }
 
 }  // namespace

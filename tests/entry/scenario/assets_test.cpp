@@ -33,6 +33,8 @@ TEST(ScenarioAssets, RenumberAndTheCopyAddedToADescription) {
   EXPECT_NE(s.snaps[1].find("Essa opção acrescenta os dados copiados com ALT M"), std::string::npos) << s.snaps[1];
   EXPECT_EQ(s.rows(4, {"I7_1", "I7_2", "I7_3"}),
             (std::vector<std::string>{"1|CASA A|1000.00", "2|CARRO B CASA A|"}));
+  // What the prints, the check and the export read of it is what the screens load.
+  expect_read_equals_load(s.office, testing::kScenarioCpf);
 }
 
 // Alt-Up gathers the first description and its value, Alt-End hands them

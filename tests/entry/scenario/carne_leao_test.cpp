@@ -37,6 +37,8 @@ TEST(ScenarioCarneLeao, CashBookAboveTheMonthsReceiptsGoesOn) {
   EXPECT_NE(testing::line_with(page, "02-Fev").find("21,69"), std::string::npos) << page;
   EXPECT_EQ(testing::line_with(page, "01-Jan").find(",69"), std::string::npos) << page;
   EXPECT_EQ(s.saved({"I13_29"}), (std::map<std::string, Decimal>{{"I13_29", Decimal::val("21.69")}}));
+  // What the prints, the check and the export read of it is what the screens load.
+  expect_read_equals_load(s.office, testing::kScenarioCpf);
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ TEST(ScenarioDomesticEmployee, MonthlyWindowShowsGpsAndKeepsTheEmployersPart) {
   EXPECT_EQ(figure(s.snaps[2], "INSS empr.Domestico"), "1078.08") << s.snaps[2];
   EXPECT_EQ(s.rows(6, {"I6_3", "I6_4", "I6_5", "I6_401", "I6_412"}),
             (std::vector<std::string>{"50|2160.00|1081.92|300.00|300.00"}));
+  // What the prints, the check and the export read of it is what the screens load.
+  expect_read_equals_load(s.office, testing::kScenarioCpf);
 }
 
 }  // namespace

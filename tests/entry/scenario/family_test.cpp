@@ -72,6 +72,8 @@ TEST(ScenarioFamily, TwoChildrenInSchoolMedicalAndPensionInBothModels) {
   EXPECT_EQ(s.rows(6, {"I6_3", "I6_6", "I6_4", "I6_5"}),
             (std::vector<std::string>{"1|1|4000.00|769.54", "1|2|2500.00|", "10||5000.00|1000.00",
                                       "36||8000.00|"}));
+  // What the prints, the check and the export read of it is what the screens load.
+  expect_read_equals_load(s.office, testing::kScenarioCpf);
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ TEST(ScenarioGains, ARealEstateSaleReachesTheExclusiveIncomeAndTheTaxesOfTheYear
             (std::map<std::string, Decimal>{{"I4_02", Decimal::val("71930.86")},
                                             {"I13_46", Decimal::val("12693.67")},
                                             {"I3_04", Decimal::val("13375.47")}}));
+  // What the prints, the check and the export read of it is what the screens load.
+  expect_read_equals_load(s.office, testing::kScenarioCpf);
 }
 
 // 1,000 shares of a company bought on 10/01/2010 for 50,000.00; 500 sold on

@@ -21,6 +21,8 @@ TEST(ScenarioNotes, TheNotesAndTheStatusAreShownAsTheScreenOpens) {
   EXPECT_NE(status.find(" 2  EM DIGITACAO"), std::string::npos) << s.snaps[0];
   EXPECT_NE(s.snaps[0].find("CONFERIR RECIBO"), std::string::npos) << s.snaps[0];
   EXPECT_EQ(s.rows(11, {"OBSERV"}), std::vector<std::string>{"CONFERIR RECIBO"});
+  // What the prints, the check and the export read of it is what the screens load.
+  expect_read_equals_load(s.office, testing::kScenarioCpf);
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ TEST(ScenarioPeople, AlimonyPaidToAReceiver) {
   EXPECT_EQ(figure(complete, "Pensão Judicial      "), "12000.00") << complete;
   EXPECT_EQ(figure(complete, "Imposto devido      "), "7013.09") << complete;
   EXPECT_EQ(figure(complete, "IMPOSTO A RECEBER..."), "2986.91") << complete;
+  // What the prints, the check and the export read of it is what the screens load.
+  expect_read_equals_load(s.office, testing::kScenarioCpf);
 }
 
 // Ana, the only dependant, has company income (item 13, reached from the

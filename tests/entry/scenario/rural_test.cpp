@@ -60,6 +60,8 @@ TEST(ScenarioRural, KeyedSavedReopenedAndChanged) {
   EXPECT_EQ(s.rows(18, {"ATV_BRASIL", "I9R_1", "I9R_3"}), std::vector<std::string>{"S|FINANCIAMENTO|25000.00"});
   EXPECT_EQ(s.saved({"I13_07", "AMORUR"}),
             (std::map<std::string, Decimal>{{"I13_07", Decimal(50000)}, {"AMORUR", Decimal(15000)}}));
+  // What the prints, the check and the export read of it is what the screens load.
+  expect_read_equals_load(s.office, testing::kScenarioCpf);
 }
 
 }  // namespace
