@@ -158,4 +158,21 @@ std::string LELINHA(int fd) {
   return line;
 }
 
+std::string phone_shown(std::string_view stored) {
+  std::string kept;
+  for (char c : stored)
+    if (c != ' ') kept += c;
+  if (kept.find_first_of("0123456789") == std::string::npos) return {};
+  if (kept.find('-') != std::string::npos) return kept;
+  if (kept.size() <= 4) return kept;
+  return kept.substr(0, kept.size() - 4) + "-" + kept.substr(kept.size() - 4);
+}
+
+std::string area_code_shown(std::string_view ddd) {
+  std::string kept;
+  for (char c : ddd)
+    if (c != ' ') kept += c;
+  return kept;
+}
+
 }  // namespace tx

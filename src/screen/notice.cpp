@@ -45,6 +45,25 @@ void Screen::status_line(std::string_view text) {
                      static_cast<unsigned char>(ACHACOR(colours.COR_SAY)));
 }
 
+void Screen::show_refusal(std::string_view why) {
+  if (why.empty()) {
+    if (refusal_over_) status_line(*refusal_over_);
+    refusal_over_.reset();
+    return;
+  }
+  if (!refusal_over_) {
+    // What the message line held, to be put back.
+    std::string held;
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+      if ((*it)->oStatusBar && !(*it)->oStatusBar->parts.empty()) {
+        held = (*it)->oStatusBar->parts.front().text;
+        break;
+      }
+    refusal_over_ = held;
+  }
+  status_line(why);
+}
+
 void Screen::AVISO(std::string_view text, int row, int column) {
   if (row < 0 || row >= kScreenRows) return;
   console_->put_text(row + platform::kScreenTop, column, text,

@@ -18,9 +18,13 @@ Screen::Screen(platform::Console& console) : console_(&console) {
   stack_.push_back(main);
   for (int n = 1; n <= kPanelCount; ++n) DEFINEJAN(n, 48, 112, 7, 0, 0, 24, 79, 1);
   console_->on_tick = [this] { refresh_status(); };
+  console_->on_refusal = [this](std::string_view why) { show_refusal(why); };
 }
 
-Screen::~Screen() { console_->on_tick = nullptr; }
+Screen::~Screen() {
+  console_->on_tick = nullptr;
+  console_->on_refusal = nullptr;
+}
 
 // ---- dialogs --------------------------------------------------------------
 

@@ -224,6 +224,8 @@ class Screen {
   void draw_panel_frame(Panel& p);
   void write_panel_text(Panel& p, std::string_view text);
   void status_line(std::string_view text);
+  // An entry field's refusal on the message line ("" puts back what it covered).
+  void show_refusal(std::string_view why);
   std::string menu_status_save();
   bool dispatch_key(int key);   // bindings, buttons, menus; true when taken
 
@@ -233,6 +235,7 @@ class Screen {
   std::map<int, KeyBinding> keys_;
   std::map<int, int> claimed_;  // claimed key -> number of claims
   bool quitting_ = false;
+  std::optional<std::string> refusal_over_;  // the message line under a refusal shown
   bool in_help_ = false;
   int cursor_row_ = 0, cursor_col_ = 0;
   bool cursor_visible_ = false;

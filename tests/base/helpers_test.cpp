@@ -178,5 +178,19 @@ TEST_F(LineReading, FromPipeByteByByte) {
   ::close(p[0]);
 }
 
+// Phones are shown as keyed: the hyphen where the operator put it, or before
+// the last four digits; the area code without a zero added.
+TEST(Phones, ShownAsKeyed) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"32345678 ", "3234-5678"},  {" 32345678", "3234-5678"}, {"991234567", "99123-4567"},
+      {"3234-5678", "3234-5678"},  {"         ", ""},          {"1234", "1234"},
+      {"555 1234", "555-1234"},
+  };
+  for (const auto& [stored, shown] : cases) EXPECT_EQ(phone_shown(stored), shown) << stored;
+  EXPECT_EQ(area_code_shown("019 "), "019");
+  EXPECT_EQ(area_code_shown(" 19 "), "19");
+  EXPECT_EQ(area_code_shown("    "), "");
+}
+
 }  // namespace
 }  // namespace tx

@@ -227,6 +227,28 @@ TEST(PickListGrid, DetailsMaskThePassword) {
     EXPECT_NE(seen.find(label), std::string::npos) << label << "\n" << seen;
 }
 
+// The phones in the details as keyed: the area code without a zero added,
+// the number with its hyphen before the last four digits.
+TEST(PickListGrid, DetailsShowThePhonesAsKeyed) {
+  PickOffice o("{Tick}M{F6}");
+  storage::WorkArea& r = o.tables->area(9);
+  ASSERT_TRUE(r.seek("52998224725"));
+  r.replace_text("DDDTEL", "019");
+  r.replace_text("TELEFO", "32345678");
+  r.replace_text("DDDFAX", "19");
+  r.replace_text("NROFAX", " 32345679");
+  r.commit();
+  o.pick->QUALHLP = "M->CPF";
+  o.pick->TEMHLP = true;
+  o.pick->GERAL();
+  const std::string& seen = o.rig.con->exhausted_message();
+  EXPECT_NE(seen.find("Telefone: 019"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("3234-5678"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Fax: 19"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("3234-5679"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("0019"), std::string::npos) << seen;
+}
+
 TEST(PickListGrid, GridHeadingsAndFootings) {
   PickOffice o("{Tick}");  // runs out with the list open
   o.pick->QUALHLP = "M->CPF";
