@@ -162,12 +162,12 @@ int Screen::MSGALERT(const std::vector<std::string>& message, const std::vector<
       continue;
     }
     if (k >= 32 && k <= 255) {
-      // A button's shortcut letter, or the one character of a one-character
-      // caption ("1" ... "6").
+      // A button's shortcut letter, or for a caption without one its first
+      // character ("1" ... "6", "OK").
       char up = upper_char(static_cast<char>(k));
       for (auto& b : d->aControls) {
         std::string bare = ALLTRIM(b->shown);
-        if ((b->hot && b->hot == up) || (bare.size() == 1 && upper_char(bare[0]) == up)) {
+        if ((b->hot && b->hot == up) || (!b->hot && !bare.empty() && upper_char(bare[0]) == up)) {
           d->press(*b);
           break;
         }
@@ -194,8 +194,8 @@ AvisoResult Screen::AVISOSN(const std::vector<std::string>& message, int kind,
       {{"OK"}, true, "", ""},
       {{"&Sim", "&Não"_cp}, true, "SN", "N"},
       {{"&Sim", "&Não"_cp}, true, "SN", "N"},
-      {{"Sim", "Não"_cp, "Ignore"}, false, "SNI", "N"},
-      {{"Sim", "Não"_cp, "Fim"}, false, "SNF", "N"},
+      {{"&Sim", "&Não"_cp, "&Ignore"}, false, "SNI", "N"},
+      {{"&Sim", "&Não"_cp, "&Fim"}, false, "SNF", "N"},
       {{"1", "2", "3"}, false, "123", ""},
       {{}, false, "", ""},
       {{"1", "2", "3", "4", "5", "6"}, false, "", ""},

@@ -24,12 +24,17 @@ TEST(Avisosn, EveryKindAnswersWithItsOwnType) {
       {3, "{Tick}{Right}{Right}{Enter}", std::string("I")},
       {3, "{Tick}{Esc}{Right}{Enter}", std::string("N")},  // Esc does not close
       {3, "{Tick}{Esc}", std::string("N")},                // nothing pressed
+      {3, "{Tick}i", std::string("I")},                    // every button's hot letter
+      {3, "{Tick}n", std::string("N")},
+      {3, "{Tick}S", std::string("S")},
+      {4, "{Tick}f", std::string("F")},
       {4, "{Tick}{Left}{Enter}", std::string("F")},
       {4, "{Tick}{Enter}", std::string("S")},
       {5, "{Tick}2", std::string("2")},
       {5, "{Tick}{Esc}", std::string("")},
       {6, "{Tick}d", 2},
       {6, "{Tick}{Shift-Tab}{Enter}", 3},
+      {6, "{Tick}v", 3},                                   // no "&": its first letter
       {7, "{Tick}5", 5},
       {7, "{Tick}{Right*6}{Enter}", 1},                    // focus wraps round
       {7, "{Tick}{Esc}", 0},
