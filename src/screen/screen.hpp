@@ -173,6 +173,11 @@ class Screen {
   // at once.
   int run_menu(int title, const platform::Event* click = nullptr, bool direct = false);
   void draw_menu_bar(const Menu& m, int selected = -1);
+  // While true, a function key or an Alt key that is no title's typed with
+  // a pull-down open closes the menu and is handed back to the window (put
+  // in front of the keys), which does its job (the open declaration's
+  // screen keys and Alt-T).
+  bool menu_hands_back_keys = false;
 
   // ---- waiting ----------------------------------------------------------
   platform::Event wait_event();
