@@ -196,17 +196,25 @@ void ListRun::show_only() {
 }
 
 void ListRun::run() {
-  // The hint goes on the message line while the list runs.
+  // The hint goes on the message line while the list runs; what the line
+  // held comes back after it (the window's status bar keeps the text it was
+  // given, so it is given back too).
   struct MessageLine {
-    platform::Console& con;
+    screen::Screen& sc;
+    std::string held;
     std::vector<platform::Cell> under;
     int row = 24 + platform::kScreenTop;
-    explicit MessageLine(platform::Console& c) : con(c) { under = c.save(row, 0, row, platform::kCols - 1); }
-    ~MessageLine() { con.restore(row, 0, row, platform::kCols - 1, under); }
+    explicit MessageLine(screen::Screen& s) : sc(s), held(s.message_line()) {
+      under = s.console().save(row, 0, row, platform::kCols - 1);
+    }
+    ~MessageLine() {
+      sc.MENS(0, held);
+      sc.console().restore(row, 0, row, platform::kCols - 1, under);
+    }
   };
   std::optional<MessageLine> line;
   if (!list_.hint.empty()) {
-    line.emplace(ed_.screen().console());
+    line.emplace(ed_.screen());
     ed_.screen().MENS(0, list_.hint);
   }
   while (!done_) {

@@ -51,17 +51,28 @@ void Screen::show_refusal(std::string_view why) {
     refusal_over_.reset();
     return;
   }
-  if (!refusal_over_) {
-    // What the message line held, to be put back.
-    std::string held;
-    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
-      if ((*it)->oStatusBar && !(*it)->oStatusBar->parts.empty()) {
-        held = (*it)->oStatusBar->parts.front().text;
-        break;
-      }
-    refusal_over_ = held;
-  }
+  if (!refusal_over_) refusal_over_ = message_line();
   status_line(why);
+}
+
+std::string Screen::message_line() const {
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+    if ((*it)->oStatusBar && !(*it)->oStatusBar->parts.empty()) return (*it)->oStatusBar->parts.front().text;
+  std::string row;
+  for (int c = 0; c < kScreenCols; ++c) row += static_cast<char>(console_->get(24 + platform::kScreenTop, c).ch);
+  return ALLTRIM(row);
+}
+
+void Screen::MENS_MOMENT(std::string_view text, int seconds) {
+  if (moment_left_ == 0) moment_over_ = message_line();
+  moment_left_ = 0;
+  status_line(text);
+  moment_left_ = std::max(1, seconds);
+}
+
+void Screen::moment_tick() {
+  if (moment_left_ == 0 || --moment_left_ > 0) return;
+  status_line(moment_over_);
 }
 
 void Screen::AVISO(std::string_view text, int row, int column) {

@@ -178,6 +178,7 @@ void Screen::set_cursor(int row, int col, bool visible) {
 }
 
 void Screen::refresh_status() {
+  moment_tick();
   // The bottom row shows the bar of the topmost window that has one: a box
   // without a bar of its own leaves the main window's bar running below it.
   for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)

@@ -199,6 +199,10 @@ class Screen {
   int MSGALERT(const std::vector<std::string>& message, const std::vector<std::string>& captions,
                std::string_view colour, std::string_view title, bool escape_closes);
   std::string MENS(int code, std::string_view text, const MensOptions& opt = {});
+  // A message on the message line for a moment (`seconds` of the clock's
+  // ticks); then what the line held comes back (the screen's hint).
+  void MENS_MOMENT(std::string_view text, int seconds = 3);
+  std::string message_line() const;  // the text the message line holds now
   void AVISO(std::string_view text, int row = 24, int column = 0);
   int ESC_OPCAO(int panel, int last, int column, int width, int row_offset, int close, int hints);
   int ESC_ITEM(int panel, int last, int column, int row_offset, int first);
@@ -231,6 +235,7 @@ class Screen {
   void status_line(std::string_view text);
   // An entry field's refusal on the message line ("" puts back what it covered).
   void show_refusal(std::string_view why);
+  void moment_tick();                // MENS_MOMENT's message counted down
   std::string menu_status_save();
   bool dispatch_key(int key);   // bindings, buttons, menus; true when taken
 
@@ -241,6 +246,8 @@ class Screen {
   std::map<int, int> claimed_;  // claimed key -> number of claims
   bool quitting_ = false;
   std::optional<std::string> refusal_over_;  // the message line under a refusal shown
+  int moment_left_ = 0;                      // ticks until MENS_MOMENT's message goes
+  std::string moment_over_;                  // the message line under it
   bool in_help_ = false;
   int cursor_row_ = 0, cursor_col_ = 0;
   bool cursor_visible_ = false;

@@ -491,6 +491,8 @@ bool SAL_DEC(DeclaraSession& s) {
   }
   if (s.ctx.TEMP_SAL >= 98) return false;
   recompute(s);
+  // The screen's hint comes back after the message below.
+  const std::string hint = s.ctx.screen.message_line();
   StoreResult r = s.store.SALVATUDO(s.decl, false);
   s.SEM_SALV = clock_seconds(s.ctx.clock);
   if (!r) {
@@ -498,6 +500,8 @@ bool SAL_DEC(DeclaraSession& s) {
     else if (r.code != StoreCode::Cancelled) box(s, {r.message});
     return false;
   }
+  s.ctx.screen.MENS(0, hint);
+  s.ctx.screen.MENS_MOMENT("Declaração salva."_cp.str());
   return true;
 }
 
