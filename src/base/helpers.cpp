@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -173,6 +174,21 @@ std::string area_code_shown(std::string_view ddd) {
   for (char c : ddd)
     if (c != ' ') kept += c;
   return kept;
+}
+
+std::vector<std::string> wrap_words(std::string_view line, int width) {
+  std::vector<std::string> out;
+  const std::size_t w = static_cast<std::size_t>(std::max(1, width));
+  std::string_view rest = line;
+  while (rest.size() > w) {
+    const std::size_t cut = rest.substr(0, w + 1).rfind(' ');
+    const std::size_t len = (cut == std::string_view::npos || cut == 0) ? w : cut;
+    out.emplace_back(rest.substr(0, len));
+    rest.remove_prefix(len);
+    if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
+  if (!rest.empty() || out.empty()) out.emplace_back(rest);
+  return out;
 }
 
 }  // namespace tx

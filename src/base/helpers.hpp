@@ -36,12 +36,17 @@
 //                        "99123-4567"); blanks dropped, "" for no digits
 //   area_code_shown(ddd) the area code as keyed, blanks dropped ("019" stays
 //                        "019", "19 " -> "19"; no zero added)
+//   wrap_words(line, width)  one line of text in rows of at most `width`,
+//                        broken at the last blank that fits (the blank
+//                        dropped); a word longer than a row is cut; "" gives
+//                        one empty row
 #pragma once
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/date.hpp"
 #include "base/decimal.hpp"
@@ -70,5 +75,6 @@ bool LELINHA(int fd, std::string& line);
 
 std::string phone_shown(std::string_view stored);
 std::string area_code_shown(std::string_view ddd);
+std::vector<std::string> wrap_words(std::string_view line, int width);
 
 }  // namespace tx

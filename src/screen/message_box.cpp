@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/codepage.hpp"
+#include "base/helpers.hpp"
 #include "base/xbase.hpp"
 #include "platform/keys.hpp"
 #include "screen/screen.hpp"
@@ -40,14 +41,11 @@ AlertLayout alert_layout(const std::vector<std::string>& message, const std::vec
                          std::string_view title) {
   AlertLayout L;
   // Inside the frame a blank margin each side; lines longer than the widest
-  // box are cut into pieces.
+  // box are broken between words.
   const int text_max = kMaxWidth - 4;
   for (auto& line : message)
-    for (auto& part : split_lines(line)) {
-      if (part.empty()) L.lines.push_back("");
-      for (std::size_t at = 0; at < part.size(); at += static_cast<std::size_t>(text_max))
-        L.lines.push_back(part.substr(at, static_cast<std::size_t>(text_max)));
-    }
+    for (auto& part : split_lines(line))
+      for (std::string& row : wrap_words(part, text_max)) L.lines.push_back(std::move(row));
   if (L.lines.empty()) L.lines.push_back("");
   struct B { std::string shown; char hot; int hot_pos; int width; };
   std::vector<B> bs;

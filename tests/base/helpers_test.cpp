@@ -192,5 +192,14 @@ TEST(Phones, ShownAsKeyed) {
   EXPECT_EQ(area_code_shown("    "), "");
 }
 
+TEST(WrapWords, BreaksAtTheLastBlankThatFits) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(wrap_words("", 10), V{""});
+  EXPECT_EQ(wrap_words("curto", 10), V{"curto"});
+  EXPECT_EQ(wrap_words("uma frase que passa", 10), (V{"uma frase", "que passa"}));
+  EXPECT_EQ(wrap_words("exatamente", 10), V{"exatamente"});
+  EXPECT_EQ(wrap_words("palavragrandedemais x", 10), (V{"palavragra", "ndedemais", "x"}));
+}
+
 }  // namespace
 }  // namespace tx

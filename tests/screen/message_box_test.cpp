@@ -118,6 +118,26 @@ TEST(Msgalert, Geometry) {
   }
 }
 
+// A line longer than the widest box is broken between words, never inside
+// one; a word longer than a row is cut.
+TEST(Msgalert, LongLinesBreakBetweenWords) {
+  std::string line;
+  for (int i = 0; i < 20; ++i) line += "palavra" + std::to_string(i) + " ";
+  AlertLayout L = alert_layout({line}, {"Ok"}, "Aviso");
+  ASSERT_GE(L.lines.size(), 2u);
+  std::string joined;
+  for (const std::string& l : L.lines) {
+    EXPECT_LE(static_cast<int>(l.size()), L.text_width) << l;
+    EXPECT_NE(l.back(), ' ') << l;
+    EXPECT_NE(l.front(), ' ') << l;
+    joined += (joined.empty() ? "" : " ") + l;
+  }
+  EXPECT_EQ(joined + " ", line);
+  const AlertLayout one = alert_layout({std::string(100, 'x')}, {"Ok"}, "Aviso");
+  ASSERT_EQ(one.lines.size(), 2u);
+  EXPECT_EQ(one.lines[0].size() + one.lines[1].size(), 100u);
+}
+
 TEST(Msgalert, TwentyLinesScroll) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 20; ++i) lines.push_back("linha " + std::to_string(i));

@@ -82,6 +82,19 @@ TEST(Mens, TextIsCutIntoRowsOfEqualWidth) {
   EXPECT_EQ(rig.row(6), std::string(80, ' '));
 }
 
+TEST(Mens, RowsBreakBetweenWords) {
+  Rig rig;
+  MensOptions opt;
+  opt.lines = 2;
+  opt.top = 5;
+  opt.column = "E";
+  // Cut in two of equal width it would read "Aguarde, grava" / "ndo os dados".
+  rig.screen.MENS(3, "Aguarde, gravando os dados", opt);
+  EXPECT_EQ(RTRIM(rig.row(6).substr(4, 18)), "Aguarde, gravando");
+  EXPECT_EQ(RTRIM(rig.row(7).substr(4, 18)), "os dados");
+  rig.screen.FECHAJAN(10);
+}
+
 TEST(Mens, ItemNoticeIsTitledWithTheItem) {
   Rig rig("{Tick}{Enter}");
   std::string caption;
