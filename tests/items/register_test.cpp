@@ -77,6 +77,15 @@ TEST_F(RegisterTest, RegisterOverAListTakesARowIntoItAndKeepsItsOwnState) {
   EXPECT_EQ(ed.running(), nullptr);
 }
 
+// A register that could not be opened (in exclusive use elsewhere) says so
+// instead of doing nothing; the list goes on.
+TEST_F(RegisterTest, ARegisterThatCannotBeOpenedSaysSo) {
+  payees.close();
+  run(list, "{Alt-F4}{Tick}{Enter}{Esc}");
+  EXPECT_TRUE(saw("O cadastro de dados repetitivos não pôde ser aberto."));
+  EXPECT_EQ(ed.ULTTECLA, key::kEsc);
+}
+
 TEST_F(RegisterTest, CtrlEnterSendsAPayeeOnlyWhenItsNameIsNew) {
   payment("DELTA", "444", 5);
   payment("ALFA", "555", 6);
