@@ -314,6 +314,14 @@ int run_screen(DeclaraSession& s) {
       std::string name = list_name(s.nav);
       if (name.empty()) return 0;
       if (!page->footer.empty()) draw_footer(s, *page);
+      if (s.nav.screen == 23) {
+        // The one list's totals line (A and B, or C and D) from the start;
+        // each changed value draws it again.
+        const bool debts = s.nav.zoom23 == Zoom::kDebts;
+        storage::WorkArea& wa = s.ctx.tables.area(debts ? 25 : 24);
+        draw_list_totals(s.ctx.screen, debts ? 23 : 22, column_sum(wa, debts ? "I8_3" : "I7_3"),
+                         column_sum(wa, debts ? "I8_4" : "I7_4"));
+      }
       if (name != "assets") return run_list(s, name);
       for (const PropertyTotals& p : property_totals())
         draw_property_totals(s.ctx.screen, p.list, column_sum(s.ctx.tables.area(p.area), p.previous_field),
