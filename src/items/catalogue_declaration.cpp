@@ -443,7 +443,9 @@ ListDescriptor payers(const CatalogueContext&) {
 ListDescriptor notes(const CatalogueContext& ctx) {
   ListDescriptor d = base(11, "notes", working(11), {1, 6, 16, 70}, kOwn);
   if (ctx.notes_from == 1) {
-    d.window = {7, 9, 22, 70};
+    // Under the status form, inside the notes screen's frame (rows 1-22,
+    // columns 9-72).
+    d.window = {7, 10, 21, 71};
     d.frame = 0;
   } else if (ctx.notes_from == 2) {
     d.window = {2, 6, 16, 70};
