@@ -17,9 +17,11 @@ void add_identification_forms(std::vector<FormDef>& out) {
       {3, 20, "Tem Atividade Rural"},
       {3, 42, "no Brasil"},
       {4, 1, "Nome"},
-      {4, 58, "Idade    anos    meses"},
       {5, 1, "Nascimento"},
       {5, 23, "Tit.Eleitor"},
+      // The age beside the birth date, a blank between each number and its
+      // word (the name's row has no room for them inside the frame).
+      {5, 54, "Idade    anos    meses"},
       {7, 1, "Retificadora?"},
       {7, 19, "Nro. do recibo da declaração Anterior de 2014"_cp},
       {8, 1, "Último recibo de 2014"_cp},
@@ -57,8 +59,8 @@ void add_identification_forms(std::vector<FormDef>& out) {
       {3, 5, "CPF", "@r 999.999.999-99"},
       {3, 55, "NOMEAG", "", "", 22},
       {3, 54, "", "", "", 0, "aniversario", true},
-      {4, 63, "", "", "", 0, "anos"},
-      {4, 72, "", "", "", 0, "meses"},
+      {5, 59, "", "", "", 0, "anos"},
+      {5, 68, "", "", "", 0, "meses"},
       {16, 73, "CODMUNI", "", "SE_BRASIL", 4},
       {17, 10, "", "", "SE_EXTER", 0, "pais"},
       {18, 15, "", "", "SE_EXTER", 0, "embaixada"},

@@ -29,7 +29,7 @@ TEST(FormRun, IdentificationKeysStoreFieldsSkipAndShowTheAge) {
   EXPECT_EQ(r.text("RECIBOATU"), "1234567890");
   EXPECT_TRUE(r.boxes.empty());
   // The age reads with a blank between each number and its word.
-  EXPECT_EQ(r.row(4).substr(58), "Idade  53 anos  7 meses");
+  EXPECT_EQ(r.row(5).substr(54, 22), "Idade 53 anos  7 meses");
   EXPECT_EQ(r.row(3).substr(5, 14), "529.982.247-25");
 }
 
@@ -39,7 +39,7 @@ TEST(FormRun, IdentificationShowsTheAgeAsItOpens) {
   FormRig r;
   r.rec.set_date("NASCIMENTO", Date::ymd(1960, 3, 12));
   r.run(6, 61, "{Esc}");
-  EXPECT_EQ(r.row(4).substr(58), "Idade  53 anos  9 meses");
+  EXPECT_EQ(r.row(5).substr(54, 22), "Idade 53 anos  9 meses");
   EXPECT_EQ(r.row(3).substr(54, 14), "Aniversário n"_cp.str() + "a");
 }
 
