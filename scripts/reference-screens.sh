@@ -2,7 +2,9 @@
 # Makes the reference pictures of the main screens in docs/screens/ with
 # scripts/screenshot.sh: the main window, a question box, a new taxpayer's
 # identification, the company income, the dependants, the assets and debts,
-# the calculation and the balance. Look at them after any change to a screen.
+# the calculation, the balance, the municipalities' pick list, the notes
+# after the check and the DARF window. Look at them after any change to a
+# screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=docs/screens
@@ -20,6 +22,9 @@ wait-for Ano-calendário
 keys M-i
 wait-for C P F
 type 11144477735
+keys Enter
+# The bar highlights "Identif." with no menu pulled down: Enter pulls it.
+wait-for sAi
 keys Enter
 wait-for Notas e Obsv.
 keys Enter
@@ -44,4 +49,92 @@ wait-for Declaração Simplificada
 shot docs/screens/07-calculo.png
 keys F10
 wait-for R E C E I T A S
+KEYS
+# The municipalities of the state typed, in their framed pick list: the
+# fields of the identification one after another down to the state (the
+# street type's list on the way).
+bash scripts/screenshot.sh "$dir/09-municipios.png" - <<'KEYS'
+wait-for Ano-calendário
+keys M-i
+wait-for C P F
+type 11144477735
+keys Enter
+wait-for sAi
+keys Enter
+wait-for Notas e Obsv.
+keys Enter
+wait-for Tit.Eleitor
+type N
+type MARIA DA SILVA
+keys Enter
+type 10051970
+keys Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter
+wait-for Tipos de logradouro
+keys Enter
+keys Enter Enter Enter Enter Enter Enter
+type SP
+keys Enter
+wait-for Municípios
+KEYS
+# The notes screen (F11) with what the check found, inside its frame.
+bash scripts/screenshot.sh "$dir/10-notas.png" - <<'KEYS'
+wait-for Ano-calendário
+keys M-i
+wait-for C P F
+type 11144477735
+keys Enter
+wait-for sAi
+keys Enter
+wait-for Notas e Obsv.
+keys Enter
+wait-for Tit.Eleitor
+type N
+type MARIA DA SILVA
+keys Enter
+type 10051970
+keys Enter
+keys F11
+wait-for Notas e observa
+KEYS
+# The DARF window of the second quota of a declaration with tax to pay:
+# company income keyed, the declaration left, "Darfes" chosen to print and
+# printed for the taxpayer.
+bash scripts/screenshot.sh "$dir/11-darf.png" - <<'KEYS'
+wait-for Ano-calendário
+keys M-i
+wait-for C P F
+type 11144477735
+keys Enter
+wait-for sAi
+keys Enter
+wait-for Notas e Obsv.
+keys Enter
+wait-for Tit.Eleitor
+type N
+type MARIA DA SILVA
+keys Enter
+type 10051970
+keys Enter
+keys F1
+wait-for RENDIMENTOS TRIBUT
+type EMPRESA ABC
+keys Enter
+type 120000
+keys Enter
+keys M-t
+wait-for Ano-calendário
+keys M-s
+keys Enter
+keys Down Down Down Down Enter
+keys F10
+keys Left Left Left Left
+wait-for Imprime os itens selecionados
+keys Enter
+wait-for C P F
+keys Enter
+wait-for Escolha o tipo de Darf
+keys Enter
+wait-for Qual a quota
+type 2
+wait-for Data do pagamento
 KEYS

@@ -81,8 +81,11 @@ TEST_F(RegisterTest, RegisterOverAListTakesARowIntoItAndKeepsItsOwnState) {
 // instead of doing nothing; the list goes on.
 TEST_F(RegisterTest, ARegisterThatCannotBeOpenedSaysSo) {
   payees.close();
-  run(list, "{Alt-F4}{Tick}{Enter}{Esc}");
-  EXPECT_TRUE(saw("O cadastro de dados repetitivos não pôde ser aberto."));
+  std::string seen;
+  screen.on_wait = [&] { seen += con->screen_text(); };
+  run(list, "{Alt-F4}{Tick}{Enter}{Tick}{Esc}");
+  screen.on_wait = nullptr;
+  EXPECT_NE(seen.find("O cadastro de dados repetitivos não pôde ser aberto."), std::string::npos) << seen;
   EXPECT_EQ(ed.ULTTECLA, key::kEsc);
 }
 

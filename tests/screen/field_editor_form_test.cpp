@@ -285,7 +285,7 @@ TEST_F(Form, ValidSeesTheNewValueAndMayRewriteIt) {
 // An impossible date keeps the cursor in its field and says why on the
 // message line, until a real date leaves the field.
 TEST(FormRefusal, ImpossibleDateSaysWhyUntilLeft) {
-  test::Rig rig("31021975{Enter}{F10}{Home}28021975{F10}");
+  test::Rig rig("31021975{Enter}{F10}{Home}28021975{F10}{PgDn}");
   Date birth, other;
   GetField f;
   f.row = 5;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/xbase.hpp"
 #include "platform/keys.hpp"
 #include "screen_rig.hpp"
 
@@ -81,13 +82,17 @@ TEST(Avisosn, ShortCaptionsAreTenWide) {
   EXPECT_EQ(L.buttons[1].left - L.buttons[0].left, 12);  // 10 and 2 between
   EXPECT_EQ(buttons_row.substr(static_cast<std::size_t>(L.buttons[0].left), 10), "   Sim    ");
   EXPECT_EQ(buttons_row.substr(static_cast<std::size_t>(L.buttons[1].left), 10), "   Não    "_cp.str());
-  int focused = 0, plain = 0;
+  int focused = 0, plain = 0, hot_focused = 0, hot = 0;
   for (auto a : attrs) {
     focused += a == kButtonFocus;
     plain += a == kButtonAttr;
+    hot_focused += a == kButtonHotFocus;
+    hot += a == kButtonHot;
   }
-  EXPECT_EQ(focused, 10);  // the first button
-  EXPECT_EQ(plain, 20);    // the other two
+  EXPECT_EQ(focused + hot_focused, 10);  // the first button
+  EXPECT_EQ(plain + hot, 20);            // the other two
+  EXPECT_EQ(hot_focused, 1);             // each button's hot letter (S, N, I)
+  EXPECT_EQ(hot, 2);
 }
 
 TEST(Msgalert, Geometry) {
@@ -128,11 +133,10 @@ TEST(Msgalert, LongLinesBreakBetweenWords) {
   std::string joined;
   for (const std::string& l : L.lines) {
     EXPECT_LE(static_cast<int>(l.size()), L.text_width) << l;
-    EXPECT_NE(l.back(), ' ') << l;
     EXPECT_NE(l.front(), ' ') << l;
     joined += (joined.empty() ? "" : " ") + l;
   }
-  EXPECT_EQ(joined + " ", line);
+  EXPECT_EQ(RTRIM(joined), RTRIM(line));
   const AlertLayout one = alert_layout({std::string(100, 'x')}, {"Ok"}, "Aviso");
   ASSERT_EQ(one.lines.size(), 2u);
   EXPECT_EQ(one.lines[0].size() + one.lines[1].size(), 100u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/xbase.hpp"
 #include "platform/keys.hpp"
 #include "screen/screen_storage_host.hpp"
 #include "screen_rig.hpp"
