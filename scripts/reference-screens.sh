@@ -68,10 +68,25 @@ type N
 type MARIA DA SILVA
 keys Enter
 type 10051970
-keys Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter
+keys Enter
+keys Enter
+keys Enter
+keys Enter
+keys Enter
+keys Enter
+keys Enter
+keys Enter
+keys Enter
+keys Enter
+keys Enter
 wait-for Tipos de logradouro
 keys Enter
-keys Enter Enter Enter Enter Enter Enter
+keys Enter
+keys Enter
+keys Enter
+keys Enter
+keys Enter
+keys Enter
 type SP
 keys Enter
 wait-for Municípios

@@ -122,7 +122,8 @@ void JanelaDarf::desenha() {
   if (lote) put(3, kRotulo, PADR(quem, 74));
   else
     put(3, kRotulo, "CPF " + TRANSFORM(d_.cpf, "@R 999.999.999-99") + "  " + PADR(d_.nome, 35) +
-                        (d_.dependente ? std::string(16, ' ') : "  Tel " + phone_shown(d_.telefone)));
+                        (d_.dependente || phone_shown(d_.telefone).empty() ? std::string(16, ' ')
+                                                                           : "  Tel " + phone_shown(d_.telefone)));
   put(5, kRotulo, "02 Período de apuração ......"_cp.str());
   put(6, kRotulo, "04 Código da receita ........"_cp.str());
   put(7, kRotulo, "06 Data de vencimento .......");

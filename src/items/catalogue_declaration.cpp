@@ -760,9 +760,10 @@ ListDescriptor declaration_list(int code, const CatalogueContext& ctx) {
     case 18: return list_cash_book_month(ctx);
     case 20: return list_accumulated(ctx);
     case 21: return heirs_shares(ctx);
-    case 22: return assets_upper(22, "assets_full", {2, 0, 22, 79}, ctx);
+    // Screen 23: one list of 16 rows, its totals line on row 22 below.
+    case 22: return assets_upper(22, "assets_full", {2, 0, 19, 79}, ctx);
     case 23: {
-      ListDescriptor d = debts_lower(23, "debts_full", {2, 0, 22, 79}, ctx);
+      ListDescriptor d = debts_lower(23, "debts_full", {2, 0, 19, 79}, ctx);
       d.caps.refresh_all_after_edit = true;  // its checks change other rows
       return d;
     }
