@@ -17,13 +17,14 @@ wait-for Ano-calendário
 keys Escape
 wait-for Confirma
 KEYS
-bash scripts/screenshot.sh "$dir/08-balanco.png" - <<'KEYS'
-wait-for Ano-calendário
+# A new taxpayer included from the main window, his identification opened
+# from the bar (which pulls no menu down unasked), his name and birth date
+# typed.
+new_taxpayer='wait-for Ano-calendário
 keys M-i
 wait-for C P F
 type 11144477735
 keys Enter
-# The bar highlights "Identif." with no menu pulled down: Enter pulls it.
 wait-for sAi
 keys Enter
 wait-for Notas e Obsv.
@@ -32,7 +33,9 @@ wait-for Tit.Eleitor
 type N
 type MARIA DA SILVA
 keys Enter
-type 10051970
+type 10051970'
+bash scripts/screenshot.sh "$dir/08-balanco.png" - <<KEYS
+$new_taxpayer
 keys Enter
 shot docs/screens/03-identificacao.png
 keys F1
@@ -53,21 +56,8 @@ KEYS
 # The municipalities of the state typed, in their framed pick list: the
 # fields of the identification one after another down to the state (the
 # street type's list on the way).
-bash scripts/screenshot.sh "$dir/09-municipios.png" - <<'KEYS'
-wait-for Ano-calendário
-keys M-i
-wait-for C P F
-type 11144477735
-keys Enter
-wait-for sAi
-keys Enter
-wait-for Notas e Obsv.
-keys Enter
-wait-for Tit.Eleitor
-type N
-type MARIA DA SILVA
-keys Enter
-type 10051970
+bash scripts/screenshot.sh "$dir/09-municipios.png" - <<KEYS
+$new_taxpayer
 keys Enter
 keys Enter
 keys Enter
@@ -92,21 +82,8 @@ keys Enter
 wait-for Municípios
 KEYS
 # The notes screen (F11) with what the check found, inside its frame.
-bash scripts/screenshot.sh "$dir/10-notas.png" - <<'KEYS'
-wait-for Ano-calendário
-keys M-i
-wait-for C P F
-type 11144477735
-keys Enter
-wait-for sAi
-keys Enter
-wait-for Notas e Obsv.
-keys Enter
-wait-for Tit.Eleitor
-type N
-type MARIA DA SILVA
-keys Enter
-type 10051970
+bash scripts/screenshot.sh "$dir/10-notas.png" - <<KEYS
+$new_taxpayer
 keys Enter
 keys F11
 wait-for Notas e observa
@@ -114,21 +91,8 @@ KEYS
 # The DARF window of the second quota of a declaration with tax to pay:
 # company income keyed, the declaration left, "Darfes" chosen to print and
 # printed for the taxpayer.
-bash scripts/screenshot.sh "$dir/11-darf.png" - <<'KEYS'
-wait-for Ano-calendário
-keys M-i
-wait-for C P F
-type 11144477735
-keys Enter
-wait-for sAi
-keys Enter
-wait-for Notas e Obsv.
-keys Enter
-wait-for Tit.Eleitor
-type N
-type MARIA DA SILVA
-keys Enter
-type 10051970
+bash scripts/screenshot.sh "$dir/11-darf.png" - <<KEYS
+$new_taxpayer
 keys Enter
 keys F1
 wait-for RENDIMENTOS TRIBUT

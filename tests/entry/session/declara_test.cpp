@@ -80,11 +80,11 @@ TEST_F(DeclaraTest, UnfinishedSessionIsOfferedForRecovery) {
     EXPECT_EQ(master(), std::vector<std::string>{"MARIA RECUPERADA|"});
   }
   {
-    // Saved and closed: no question any more, the menu opens at once.
+    // Saved and closed: no question any more, the declaration opens at once.
     Sitting s(term, std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Tick}");
     s.run();
     EXPECT_EQ(s.last_screen().find("Deseja recuperar as "), std::string::npos) << s.last_screen();
-    EXPECT_NE(s.last_screen().find("rendimento do Titular"), std::string::npos) << s.last_screen();
+    EXPECT_NE(s.last_screen().find("CPF:529.982.247-25 - MARIA RECUPERADA"), std::string::npos) << s.last_screen();
   }
 }
 
@@ -128,9 +128,13 @@ TEST(Declara, AltWSaysTheDeclarationWasSavedThenTheHintComesBack) {
   s.run();
   const auto& snaps = s.con->snaps();
   ASSERT_EQ(snaps.size(), 3u);
+  // The message line: the snap's line of physical row 25.
   auto status = [](const std::string& page) {
-    const std::string tag = std::to_string(24 + platform::kScreenTop) + ": ";
-    const std::size_t at = page.find(tag);
+    std::size_t at = 0;
+    for (int row = 0; row < 24 + platform::kScreenTop && at != std::string::npos; ++row) {
+      at = page.find('\n', at);
+      if (at != std::string::npos) ++at;
+    }
     return at == std::string::npos ? std::string() : page.substr(at, page.find('\n', at) - at);
   };
   EXPECT_NE(status(snaps[1]).find("Declaração salva."), std::string::npos) << snaps[1];
@@ -257,7 +261,7 @@ TEST(Declara, NoMenuPulledDownUnaskedAndScreenKeysWorkInAnOpenOne) {
     EXPECT_NE(f6.last_screen().find("Tit.Eleitor"), std::string::npos) << open_menu << "\n" << f6.last_screen();
     Sitting t(w.term, kOpen + rename("NOME COM MENU ABERTO") + open_menu + "{Alt-T}{Tick}{Tick}{Tick}");
     t.run();
-    EXPECT_EQ(w.master(), std::vector<std::string>{"NOME COM MENU ABERTO|"}) << open_menu;
+    EXPECT_EQ(w.master(), std::vector<std::string>{"NOME COM MENU ABERTO|"}) << open_menu << "\n" << t.last_screen();
   }
 }
 
