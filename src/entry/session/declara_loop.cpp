@@ -731,6 +731,8 @@ void run_declaration(DeclaraSession& s) {
       if (item == 0 && (k == key::kLeft || k == key::kRight))
         s.menu_title = (s.menu_title + (k == key::kRight ? 1 : titles - 1)) % titles;
       pull_down = item == 0 && (k == key::kEnter || k == key::kDown || k == key::kUp);
+      // The highlight stays only while the bar waits.
+      if (!pull_down) sc.draw_menu_bar(*window->oMenu);
     }
     if (item == 0) continue;
     if (item == 17 || item == 111) {
