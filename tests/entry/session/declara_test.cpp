@@ -128,14 +128,18 @@ TEST(Declara, AltWSaysTheDeclarationWasSavedThenTheHintComesBack) {
   s.run();
   const auto& snaps = s.con->snaps();
   ASSERT_EQ(snaps.size(), 3u);
-  // The message line: the snap's line of physical row 25.
+  // The message line: the snap's last line with text.
   auto status = [](const std::string& page) {
-    std::size_t at = 0;
-    for (int row = 0; row < 24 + platform::kScreenTop && at != std::string::npos; ++row) {
-      at = page.find('\n', at);
-      if (at != std::string::npos) ++at;
+    std::string last;
+    std::size_t from = 0;
+    while (from < page.size()) {
+      std::size_t end = page.find('\n', from);
+      if (end == std::string::npos) end = page.size();
+      const std::string line = page.substr(from, end - from);
+      if (line.find_first_not_of(' ') != std::string::npos) last = line;
+      from = end + 1;
     }
-    return at == std::string::npos ? std::string() : page.substr(at, page.find('\n', at) - at);
+    return last;
   };
   EXPECT_NE(status(snaps[1]).find("Declaração salva."), std::string::npos) << snaps[1];
   EXPECT_EQ(status(snaps[2]), status(snaps[0])) << snaps[2];
@@ -254,11 +258,15 @@ TEST(Declara, NoMenuPulledDownUnaskedAndScreenKeysWorkInAnOpenOne) {
     EXPECT_EQ(left.last_screen().find("Notas e Obsv."), std::string::npos) << left.last_screen();
   }
   for (const char* open_menu : {"{Enter}{Tick}", "{Alt-B}{Tick}"}) {
+    {
+      World w;
+      w.register_jose();
+      Sitting f6(w.term, kOpen + open_menu + "{F6}{Tick}");
+      f6.run();
+      EXPECT_NE(f6.last_screen().find("Tit.Eleitor"), std::string::npos) << open_menu << "\n" << f6.last_screen();
+    }
     World w;
     w.register_jose();
-    Sitting f6(w.term, kOpen + open_menu + "{F6}{Tick}");
-    f6.run();
-    EXPECT_NE(f6.last_screen().find("Tit.Eleitor"), std::string::npos) << open_menu << "\n" << f6.last_screen();
     Sitting t(w.term, kOpen + rename("NOME COM MENU ABERTO") + open_menu + "{Alt-T}{Tick}{Tick}{Tick}");
     t.run();
     EXPECT_EQ(w.master(), std::vector<std::string>{"NOME COM MENU ABERTO|"}) << open_menu << "\n" << t.last_screen();

@@ -135,7 +135,7 @@ TEST(PropertyTotals, Screen23ShowsItsTotalsLine) {
   const std::string a = screen_line(assets.last_screen(), 22);
   EXPECT_EQ(testing::figure(a, " A "), testing::figure("x 1.000,00", "x ")) << assets.last_screen();
   EXPECT_EQ(testing::figure(a, " B "), testing::figure("x 2.000,00", "x ")) << assets.last_screen();
-  Sitting debts(term, kOpenRegistered + "{F5}{Tick}{Tab}{Alt-X}{Tick}");
+  Sitting debts(term, kOpenRegistered + "{F5}{Tick}{Tab}{Tick}{Alt-X}{Tick}");
   debts.run();
   const std::string d = screen_line(debts.last_screen(), 22);
   EXPECT_EQ(testing::figure(d, " C "), testing::figure("x 300,00", "x ")) << debts.last_screen();
