@@ -17,6 +17,8 @@ wait-for Ano-calendário
 keys Escape
 wait-for Confirma
 KEYS
+# n steps of Enter, one a step (the fields one after another).
+enters() { for ((i = 0; i < $1; ++i)); do echo "keys Enter"; done; }
 # A new taxpayer included from the main window, his identification opened
 # from the bar (which pulls no menu down unasked), his name and birth date
 # typed.
@@ -58,25 +60,9 @@ KEYS
 # street type's list on the way).
 bash scripts/screenshot.sh "$dir/09-municipios.png" - <<KEYS
 $new_taxpayer
-keys Enter
-keys Enter
-keys Enter
-keys Enter
-keys Enter
-keys Enter
-keys Enter
-keys Enter
-keys Enter
-keys Enter
-keys Enter
+$(enters 11)
 wait-for Tipos de logradouro
-keys Enter
-keys Enter
-keys Enter
-keys Enter
-keys Enter
-keys Enter
-keys Enter
+$(enters 7)
 type SP
 keys Enter
 wait-for Municípios
