@@ -409,10 +409,10 @@ TEST(Validators, DepartureYear) {
 TEST(ValidatorRegistry, HoldsEveryCheck) {
   for (const char* n : {"VE_LETRSN", "ESIMOUNAO", "MENSSIMNAO", "SNAO", "XOUNAO", "VETITUT", "VESIGLA",
                         "VEEST", "VENROREC", "VE_RETIF", "QUALBAN", "CECK_EXTERIOR", "VELOGRA",
-                        "VEESTADO", "VE_PAIS", "NAT_OCU", "VERPROF", "DIZANOS", "CPF_CONJU",
+                        "VEESTADO", "VE_PAIS", "NAT_OCU", "VERPROF", "DIZANOS", "FONE", "CPF_CONJU",
                         "PRENC_MANU", "VESEFINAL", "VEMORTE", "VAL_DATDEC", "VESESAIDA", "ANO_CERTO"})
     EXPECT_NE(validators().find(n), nullptr) << n;
-  EXPECT_EQ(validators().names().size(), 25u);
+  EXPECT_EQ(validators().names().size(), 26u);
   EXPECT_EQ(validators().find("BUSCA_CONJU"), nullptr);
   EXPECT_EQ(validators().find(""), nullptr);
 }

@@ -127,14 +127,21 @@ TEST(PropertyTotals, Screen5ShowsThePreviousTotalsBesideTheYearsTotals) {
 // Screen 23 (one list zoomed, Alt-X from screen 5) shows its totals line
 // from the start: A and B for the assets, C and D for the debts.
 TEST(PropertyTotals, Screen23ShowsItsTotalsLine) {
+  // Each sitting in a folder of its own (the keys run out with the
+  // declaration open, which a second sitting would be asked to recover).
+  {
+    Office office;
+    Terminal term{office, "01"};
+    save_one_of_each(term, "N", "1000", "300");
+    Sitting assets(term, kOpenRegistered + "{F5}{Tick}{Alt-X}{Tick}");
+    assets.run();
+    const std::string a = screen_line(assets.last_screen(), 22);
+    EXPECT_EQ(testing::figure(a, " A "), testing::figure("x 1.000,00", "x ")) << assets.last_screen();
+    EXPECT_EQ(testing::figure(a, " B "), testing::figure("x 2.000,00", "x ")) << assets.last_screen();
+  }
   Office office;
   Terminal term{office, "01"};
   save_one_of_each(term, "N", "1000", "300");
-  Sitting assets(term, kOpenRegistered + "{F5}{Tick}{Alt-X}{Tick}");
-  assets.run();
-  const std::string a = screen_line(assets.last_screen(), 22);
-  EXPECT_EQ(testing::figure(a, " A "), testing::figure("x 1.000,00", "x ")) << assets.last_screen();
-  EXPECT_EQ(testing::figure(a, " B "), testing::figure("x 2.000,00", "x ")) << assets.last_screen();
   Sitting debts(term, kOpenRegistered + "{F5}{Tick}{Tab}{Tick}{Alt-X}{Tick}");
   debts.run();
   const std::string d = screen_line(debts.last_screen(), 22);
