@@ -20,7 +20,7 @@ TEST_F(StartupTest, NewTaxpayerIdentificationKeyedFromTheDeliveredLists) {
       "0{Enter}{Tick*2}{Enter}{Tick}{Ctrl-PgUp}{Enter}{Tick*2}" + "{Enter*5}" +
       // The street type's list, opened at what was typed, then the
       // municipalities of the state.
-      "Av{Enter}{Tick}{Enter}{Tick*2}" +
+      "Aveni{Enter}{Tick}{Enter}{Tick*2}" +
       "PAULISTA{Enter}{Enter}1000{Enter}AP 12{Enter}BELA VISTA{Enter}01310100SP{Enter}" +
       "{Tick}S{PgDn*5}{Down*2}{Enter}{Tick*2}" + "11{Enter}32851000{Enter}{Enter}" +
       // The nature's list and the occupation's, jumped to by a typed digit.
