@@ -19,10 +19,10 @@ TEST_F(StartupTest, NewTaxpayerIdentificationKeyedFromTheDeliveredLists) {
       // A bank that is not there: the box, then the list of banks by name.
       "0{Enter}{Tick*2}{Enter}{Tick}{Ctrl-PgUp}{Enter}{Tick*2}" + "{Enter*5}" +
       // The street type's list, opened at what was typed, then the
-      // municipalities of the state.
+      // municipalities of the state (ten rows a page inside the frame).
       "Aveni{Enter}{Tick}{Enter}{Tick*2}" +
       "PAULISTA{Enter}{Enter}1000{Enter}AP 12{Enter}BELA VISTA{Enter}01310100SP{Enter}" +
-      "{Tick}S{PgDn*5}{Down*2}{Enter}{Tick*2}" + "11{Enter}32851000{Enter}{Enter}" +
+      "{Tick}S{PgDn*6}{Down*2}{Enter}{Tick*2}" + "11{Enter}32851000{Enter}{Enter}" +
       // The nature's list and the occupation's, jumped to by a typed digit.
       "7{Enter}{Tick}{Enter}{Tick*2}" + "2{Enter}{Tick}2{Down}{Enter}{Tick*2}" + "{Alt-T}{Tick*3}";
   Result r = run(keys);
