@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -156,6 +157,38 @@ std::string LELINHA(int fd) {
   std::string line;
   LELINHA(fd, line);
   return line;
+}
+
+std::string phone_shown(std::string_view stored) {
+  std::string kept;
+  for (char c : stored)
+    if (c != ' ') kept += c;
+  if (kept.find_first_of("0123456789") == std::string::npos) return {};
+  if (kept.find('-') != std::string::npos) return kept;
+  if (kept.size() <= 4) return kept;
+  return kept.substr(0, kept.size() - 4) + "-" + kept.substr(kept.size() - 4);
+}
+
+std::string area_code_shown(std::string_view ddd) {
+  std::string kept;
+  for (char c : ddd)
+    if (c != ' ') kept += c;
+  return kept;
+}
+
+std::vector<std::string> wrap_words(std::string_view line, int width) {
+  std::vector<std::string> out;
+  const std::size_t w = static_cast<std::size_t>(std::max(1, width));
+  std::string_view rest = line;
+  while (rest.size() > w) {
+    const std::size_t cut = rest.substr(0, w + 1).rfind(' ');
+    const std::size_t len = (cut == std::string_view::npos || cut == 0) ? w : cut;
+    out.emplace_back(rest.substr(0, len));
+    rest.remove_prefix(len);
+    if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
+  if (!rest.empty() || out.empty()) out.emplace_back(rest);
+  return out;
 }
 
 }  // namespace tx

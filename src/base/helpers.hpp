@@ -29,12 +29,24 @@
 //                        (consumed, not returned) or the end of the file also
 //                        ends it; "" at the end. The bool form tells the end
 //                        apart from an empty line cut by a NUL.
+//   phone_shown(stored)  a phone number as the operator keyed it: a hyphen
+//                        the text holds stays where it is; digits alone get
+//                        one before their last four ("32345678" and
+//                        " 32345678" -> "3234-5678", "991234567" ->
+//                        "99123-4567"); blanks dropped, "" for no digits
+//   area_code_shown(ddd) the area code as keyed, blanks dropped ("019" stays
+//                        "019", "19 " -> "19"; no zero added)
+//   wrap_words(line, width)  one line of text in rows of at most `width`,
+//                        broken at the last blank that fits (the blank
+//                        dropped); a word longer than a row is cut; "" gives
+//                        one empty row
 #pragma once
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/date.hpp"
 #include "base/decimal.hpp"
@@ -60,5 +72,9 @@ std::string LELINHA(std::FILE* f);
 std::string LELINHA(int fd);
 bool LELINHA(std::FILE* f, std::string& line);
 bool LELINHA(int fd, std::string& line);
+
+std::string phone_shown(std::string_view stored);
+std::string area_code_shown(std::string_view ddd);
+std::vector<std::string> wrap_words(std::string_view line, int width);
 
 }  // namespace tx

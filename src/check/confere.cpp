@@ -87,7 +87,9 @@ void check_chosen(entry::DeclaraSession& s, const Catalogue& catalogue) {
   const std::string name = s.decl.rec.trimmed("NOMECONTR");
   auto window = sc.LDLGSHOW(0, 0, 24, 76, "Conferência da declaração de "_cp + LEFT(name, 30), sc.colours.COR_SAY);
   {
-    ProgressLine line(sc, 19);
+    // Above the notes list (rows 7-22), so that the result stays in view
+    // while the notes are read.
+    ProgressLine line(sc, 5);
     const std::vector<tax::TaxaSelic> selic = s.selic.empty() ? office_selic(t) : s.selic;
     CheckOutcome out = check_loaded(
         s.decl.rec, t, s.ctx.clock.DATE(), selic, catalogue, [&line](Section x) { line.section(x); },

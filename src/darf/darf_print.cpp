@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/helpers.hpp"
 #include "base/picture.hpp"
 #include "base/xbase.hpp"
 
@@ -152,7 +153,7 @@ std::optional<std::string> texto(const Escrita& e, const Darf& d) {
     case Campo::Cpf: return TRANSFORM(d.cpf, "@r 999.999.999-99");
     case Campo::Codigo: return d.DF_CODIG;
     case Campo::Nome: return PADR(d.nome, 35);
-    case Campo::Telefone: return TRANSFORM(d.telefone, "@R 99999-9999");
+    case Campo::Telefone: return phone_shown(d.telefone);
     case Campo::Vencimento: return TRANSFORM(d.DF_VCTO, "@D");
     case Campo::Principal: return TRANSFORM(d.IMPO_REAL, kValor);
     case Campo::Multa: return TRANSFORM(d.VAL_MULTA, kValor);

@@ -122,7 +122,8 @@ void JanelaDarf::desenha() {
   if (lote) put(3, kRotulo, PADR(quem, 74));
   else
     put(3, kRotulo, "CPF " + TRANSFORM(d_.cpf, "@R 999.999.999-99") + "  " + PADR(d_.nome, 35) +
-                        (d_.dependente ? std::string(16, ' ') : "  Tel " + TRANSFORM(d_.telefone, "@R 99999-9999")));
+                        (d_.dependente || phone_shown(d_.telefone).empty() ? std::string(16, ' ')
+                                                                           : "  Tel " + phone_shown(d_.telefone)));
   put(5, kRotulo, "02 Período de apuração ......"_cp.str());
   put(6, kRotulo, "04 Código da receita ........"_cp.str());
   put(7, kRotulo, "06 Data de vencimento .......");
@@ -170,6 +171,11 @@ char JanelaDarf::editar() {
     recalcula_e_mostra();
     if (editor) editor->redraw();
   };
+  // Every refusal says why: an emptied date too.
+  auto informada = [&](Date d, const std::string& pedido) {
+    if (d.empty()) s_.AVISOSN(pedido);
+    return !d.empty();
+  };
   auto campo = [&](int l, int c, const char* nome, screen::GetBinding b, std::string pic, int largura = 0) {
     screen::GetField f;
     f.row = l;
@@ -183,14 +189,14 @@ char JanelaDarf::editar() {
   std::vector<screen::GetField> campos;
   if (livre) {
     campos.push_back(campo(5, kValor, "DF_PERIODO", screen::bind(d_.DF_PERIODO), "@D"));
-    campos.back().valid = [&] { return !d_.DF_PERIODO.empty(); };
+    campos.back().valid = [&] { return informada(d_.DF_PERIODO, "Informe o período de apuração."_cp.str()); };
     d_.DF_CODIG = PADR(d_.DF_CODIG, 4);
     campos.push_back(campo(6, kValor, "DF_CODIG", screen::bind(d_.DF_CODIG), "@r 9999", 4));
   }
   campos.push_back(campo(7, kValor, "DF_VCTO", screen::bind(d_.DF_VCTO), "@D"));
   campos.back().when = [&] { return !lote || d_.tipo == kQuota; };
   campos.back().valid = [&] {
-    if (d_.DF_VCTO.empty()) return false;
+    if (!informada(d_.DF_VCTO, "Informe a data de vencimento.")) return false;
     d_.DDATAUTIL = PROX_DIA(d_.DF_VCTO);
     if (d_.tipo == kQuota && vencimento_quota) vencimento_quota(d_.quota, d_.DF_VCTO);
     redesenha();
@@ -199,7 +205,7 @@ char JanelaDarf::editar() {
   campos.push_back(campo(8, kValor, "DF_PGTO", screen::bind(d_.DF_PGTO), "@D"));
   campos.back().valid = [&] {
     const Date p = d_.DF_PGTO;
-    if (p.empty()) return false;
+    if (!informada(p, "Informe a data do pagamento.")) return false;
     if (p > d_.DF_VCTO && p < d_.DDATAUTIL) {
       s_.AVISOSN("O dia p/ pagamento deve ser maior ou igual a " + DTOC(d_.DDATAUTIL));
       return false;

@@ -443,7 +443,9 @@ ListDescriptor payers(const CatalogueContext&) {
 ListDescriptor notes(const CatalogueContext& ctx) {
   ListDescriptor d = base(11, "notes", working(11), {1, 6, 16, 70}, kOwn);
   if (ctx.notes_from == 1) {
-    d.window = {7, 9, 22, 70};
+    // Under the status form, inside the notes screen's frame (rows 1-22,
+    // columns 9-72).
+    d.window = {7, 10, 21, 71};
     d.frame = 0;
   } else if (ctx.notes_from == 2) {
     d.window = {2, 6, 16, 70};
@@ -758,9 +760,10 @@ ListDescriptor declaration_list(int code, const CatalogueContext& ctx) {
     case 18: return list_cash_book_month(ctx);
     case 20: return list_accumulated(ctx);
     case 21: return heirs_shares(ctx);
-    case 22: return assets_upper(22, "assets_full", {2, 0, 22, 79}, ctx);
+    // Screen 23: one list of 16 rows, its totals line on row 22 below.
+    case 22: return assets_upper(22, "assets_full", {2, 0, 19, 79}, ctx);
     case 23: {
-      ListDescriptor d = debts_lower(23, "debts_full", {2, 0, 22, 79}, ctx);
+      ListDescriptor d = debts_lower(23, "debts_full", {2, 0, 19, 79}, ctx);
       d.caps.refresh_all_after_edit = true;  // its checks change other rows
       return d;
     }

@@ -196,17 +196,25 @@ void ListRun::show_only() {
 }
 
 void ListRun::run() {
-  // The hint goes on the message line while the list runs.
+  // The hint goes on the message line while the list runs; what the line
+  // held comes back after it (the window's status bar keeps the text it was
+  // given, so it is given back too).
   struct MessageLine {
-    platform::Console& con;
+    screen::Screen& sc;
+    std::string held;
     std::vector<platform::Cell> under;
     int row = 24 + platform::kScreenTop;
-    explicit MessageLine(platform::Console& c) : con(c) { under = c.save(row, 0, row, platform::kCols - 1); }
-    ~MessageLine() { con.restore(row, 0, row, platform::kCols - 1, under); }
+    explicit MessageLine(screen::Screen& s) : sc(s), held(s.message_line()) {
+      under = s.console().save(row, 0, row, platform::kCols - 1);
+    }
+    ~MessageLine() {
+      sc.MENS(0, held);
+      sc.console().restore(row, 0, row, platform::kCols - 1, under);
+    }
   };
   std::optional<MessageLine> line;
   if (!list_.hint.empty()) {
-    line.emplace(ed_.screen().console());
+    line.emplace(ed_.screen());
     ed_.screen().MENS(0, list_.hint);
   }
   while (!done_) {
@@ -265,7 +273,7 @@ bool ListRun::handle(int k) {
     case kEnter:
       if (!appending_ && area_.eof()) move_down();
       else if (column().monthly_on_enter && column().monthly != MonthlyKind::None) monthly();
-      else edit_cell(k);
+      else return edit_cell(k);
       return true;
     case kDown: move_down(); return true;
     case kUp: move_up(); return true;
@@ -311,7 +319,7 @@ bool ListRun::handle(int k) {
   else if (k == Alt('M')) copy_cell();
   else if (k == Alt('C')) paste_cell();
   else if (k == Alt('U')) monthly();
-  else if (k >= 32 && k <= 255) edit_cell(k);
+  else if (k >= 32 && k <= 255) return edit_cell(k);
   return true;
 }
 
@@ -472,9 +480,19 @@ void ListRun::refresh_after_store() {
 
 // ---- cell edit ----------------------------------------------------------------
 
-void ListRun::edit_cell(int first_key) {
-  int k = DOGET(first_key);
+bool ListRun::edit_cell(int first_key) {
+  const int k = DOGET(first_key);
+  if (leaves_list(k) && !ed_.LSAI) return handle(k);
   EXITKEY(k);
+  return true;
+}
+
+// The keys that end the list while it browses: they end a cell's edit too,
+// after the cell's value was checked and kept.
+bool ListRun::leaves_list(int k) const {
+  const auto& caps = list_.caps;
+  if (std::find(caps.leave_keys.begin(), caps.leave_keys.end(), k) != caps.leave_keys.end()) return true;
+  return k == key::Alt('T') && caps.declaration_keys && ed_.declaration;
 }
 
 int ListRun::DOGET(int first_key) {
@@ -527,6 +545,13 @@ int ListRun::DOGET(int first_key) {
   screen::FieldEditor editor(ed_.screen().console(), std::move(fields), std::move(options));
   for (int k : {key::kUp, key::kDown, key::kPgUp, key::kPgDn})
     editor.bind_key(k, [](screen::FieldEditor&) { return screen::KeyAction::Accept; });
+  // A screen key (F4 ...) or Alt-T as in a form's field: the cell is checked
+  // and kept, then the key does its job.
+  for (int k : list_.caps.leave_keys)
+    if (k != key::kUp && k != key::kDown && k != key::kPgUp && k != key::kPgDn && k != key::kEsc)
+      editor.bind_key(k, [](screen::FieldEditor&) { return screen::KeyAction::Accept; });
+  if (leaves_list(key::Alt('T')))
+    editor.bind_key(key::Alt('T'), [](screen::FieldEditor&) { return screen::KeyAction::Accept; });
   if (first_key >= 32 && first_key <= 255) ed_.screen().console().push_key(first_key);
   bool accepted = editor.read();
   popup.reset();

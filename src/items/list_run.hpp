@@ -64,7 +64,10 @@ class ListRun {
   void follow(std::uint32_t recno, int row);
 
   // Cell edits.
-  void edit_cell(int first_key);
+  // False when the edit ended with a key that ends the list (a screen key,
+  // Alt-T): the cell was kept and the list has ended.
+  bool edit_cell(int first_key);
+  bool leaves_list(int key) const;
   void take_result(Decimal result);  // Alt-S
   // A value into the cell of `col` through its check (when `check`), as if
   // typed; false when the check refused it or it was not stored.

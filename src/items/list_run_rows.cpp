@@ -412,6 +412,12 @@ void ListRun::open_register() {
   auto it = ed_.catalogue.find(list_.caps.open_register->list);
   if (it == ed_.catalogue.end()) return;
   ListDescriptor reg = it->second;
+  if (storage::WorkArea* wa = ed_.area(reg.area); !wa || !wa->used()) {
+    message("O cadastro de dados repetitivos não pôde ser aberto.\n"
+            "Ele pode estar em uso exclusivo em outro terminal, ou a pasta do programa não permite gravar. "
+            "Feche a declaração e tente de novo."_cp.str());
+    return;
+  }
   // The register's rows come into this list as this list says.
   if (list_.caps.open_register->take) reg.caps.take = list_.caps.open_register->take;
   const std::uint32_t here = area_.eof() ? 0 : area_.recno();

@@ -88,6 +88,10 @@ class Console {
   // out, before the program
   // sees it (the open declaration's usage clock follows the typing).
   std::function<void(int key)> on_key;
+  // Run by an entry field that refuses to be left, with the reason ("Data
+  // inválida"); run with "" once the field is left, to put back what the
+  // reason covered (the screen shows it on its message line).
+  std::function<void(std::string_view why)> on_refusal;
 };
 
 // ncursesw on the controlling terminal. Returns nullptr with `error` set

@@ -1,5 +1,6 @@
 // Page 1 of the printed declaration: identification, estate or departure,
 // dependants, income from legal entities, monthly income from individuals.
+#include "base/helpers.hpp"
 #include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "print/declaration_layout.hpp"
@@ -71,8 +72,8 @@ void DeclarationReport::IDENTIFICA() {
   put(0, abroad ? "ZIP:" : "CEP:");
   put_text(6, t("CEP"), "@r 99999-999");
   put(38, abroad ? "DDI/Telefone:" : "DDD/Telefone:");
-  put(53, Decimal::parse(ALLTRIM(t("DDDTEL"))).value_or(Decimal()), "@z ##99");
-  put_text(58, t("TELEFO"), "@R #9999-9999");
+  put(53, PADL(area_code_shown(t("DDDTEL")), 4));
+  put(58, phone_shown(t("TELEFO")));
   next();
   put(0, "Correio Eletronico(e-mail):");
   put(27, t("EMAIL"));

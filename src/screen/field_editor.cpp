@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/codepage.hpp"
 #include "base/xbase.hpp"
 #include "platform/keys.hpp"
 #include "screen/get_keys.hpp"
@@ -103,11 +104,26 @@ bool FieldEditor::commit() {
 }
 
 // Stores the active field and runs its check; false keeps the cursor there.
-bool FieldEditor::leave_forward() {
+// Stores the active field; an impossible date (the only value that cannot
+// be stored) is refused with its reason on the message line.
+bool FieldEditor::store() {
   if (!commit()) {
     beep();
+    if (con_.on_refusal) con_.on_refusal("Data inválida"_cp.str());
+    refused_ = true;
     return false;
   }
+  clear_refusal();
+  return true;
+}
+
+void FieldEditor::clear_refusal() {
+  if (refused_ && con_.on_refusal) con_.on_refusal("");
+  refused_ = false;
+}
+
+bool FieldEditor::leave_forward() {
+  if (!store()) return false;
   GetField& f = fields_[static_cast<std::size_t>(cur_)];
   if (f.valid && !f.valid()) {
     // The check may have changed the value or drawn over the form.
@@ -221,10 +237,7 @@ FieldEditor::Outcome FieldEditor::run_fields() {
         else continue;
       } else {
         if (!enterable(static_cast<std::size_t>(j))) continue;
-        if (!commit()) {
-          beep();
-          continue;
-        }
+        if (!store()) continue;
         enter(j);
         buf_.cursor_to(ev.col - fields_[static_cast<std::size_t>(j)].col);
         continue;
@@ -267,10 +280,7 @@ FieldEditor::Outcome FieldEditor::run_fields() {
         continue;
       }
       case Move::Previous: {
-        if (!commit()) {
-          beep();
-          continue;
-        }
+        if (!store()) continue;
         const int n = next_enterable(cur_ - 1, -1);
         if (n >= 0) enter(n);
         continue;
@@ -279,13 +289,11 @@ FieldEditor::Outcome FieldEditor::run_fields() {
         if (!leave_forward()) continue;
         return Outcome::Accept;
       case Move::Back:
-        if (!commit()) {
-          beep();
-          continue;
-        }
+        if (!store()) continue;
         return Outcome::Accept;
       case Move::Escape:
         if (!opt_.exit_on_esc) continue;
+        clear_refusal();
         return Outcome::Abandon;
     }
   }

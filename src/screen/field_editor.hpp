@@ -22,7 +22,8 @@
 // false is skipped in both directions; when no field can be entered read()
 // ends at once accepting. Leaving a field stores its value through the
 // binding when it was edited and differs (then updated(i) turns true); a
-// date that is not a real date cannot be left (beep). A refused key beeps.
+// date that is not a real date cannot be left (beep, and "Data inválida"
+// through the console's on_refusal until the field is left). A refused key beeps.
 //
 // When the form ends accepting, the fields are validated again according to
 // ReadOptions::valid_mode (0: only when `mouse_or_buttons`, 1: always,
@@ -120,6 +121,8 @@ class FieldEditor {
   int next_enterable(int from, int step) const;
   void enter(int i);
   bool commit();  // stores the active buffer; false for an impossible date
+  bool store();          // commit(), or the refusal shown and a beep
+  void clear_refusal();  // the refusal's message taken away
   bool leave_forward();
   Outcome run_fields();
   bool edit_key(int k, std::optional<Outcome>& ended);
@@ -131,6 +134,7 @@ class FieldEditor {
   int field_at(int row, int col) const;
 
   platform::Console& con_;
+  bool refused_ = false;  // the active field's refusal is on the message line
   std::vector<GetField> fields_;
   ReadOptions opt_;
   std::map<int, KeyHandler> keys_;

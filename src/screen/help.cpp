@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "base/codepage.hpp"
+#include "base/helpers.hpp"
 #include "base/xbase.hpp"
 #include "platform/keys.hpp"
 #include "screen/screen.hpp"
@@ -18,19 +19,7 @@ std::vector<std::string> help_lines(std::string_view text) {
   std::vector<std::string> out;
   std::string para;
   auto flush = [&] {
-    std::string_view rest = para;
-    if (rest.empty()) out.emplace_back();
-    while (!rest.empty()) {
-      if (static_cast<int>(rest.size()) <= kHelpWidth) {
-        out.emplace_back(rest);
-        break;
-      }
-      auto cut = rest.substr(0, kHelpWidth + 1).rfind(' ');
-      std::size_t len = (cut == std::string_view::npos || cut == 0) ? kHelpWidth : cut;
-      out.emplace_back(rest.substr(0, len));
-      rest.remove_prefix(len);
-      if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    }
+    for (std::string& row : wrap_words(para, kHelpWidth)) out.push_back(std::move(row));
     para.clear();
   };
   for (std::size_t i = 0; i < text.size(); ++i) {

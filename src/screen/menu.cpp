@@ -205,6 +205,14 @@ void close_popup(platform::Console& con, const Popup& p) {
   con.restore(p.top, p.left, p.top + p.height - 1, p.left + p.width - 1, p.under);
 }
 
+// A key the menu has no use for but its window has: the function keys (plain,
+// Shift, Ctrl, Alt) and the Alt keys.
+bool window_key(int k) {
+  const bool function = k == key::kF1 || (k <= key::F(2) && k >= key::AltF(12));
+  const bool alt = (k >= key::Alt('Q') && k <= key::Alt('M')) || (k >= key::Alt('1') && k <= key::kAltEquals);
+  return function || alt;
+}
+
 }  // namespace
 
 void Screen::draw_menu_bar(const Menu& m, int selected) {
@@ -398,6 +406,10 @@ int Screen::run_menu(int title, const Event* click, bool direct) {
         taken = true;
         if (!m.aItem[static_cast<std::size_t>(i)]->submenu) done = choose(m.aItem[static_cast<std::size_t>(i)].get());
       }
+    if (!taken && menu_hands_back_keys && window_key(k)) {
+      console_->push_key(k);
+      break;
+    }
     if (taken || popups.empty() || k < 32 || k > 255) continue;
     char up = upper_char(static_cast<char>(k));
     auto& p = popups.back();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/codepage.hpp"
+#include "base/helpers.hpp"
 #include "base/xbase.hpp"
 #include "platform/keys.hpp"
 #include "screen/screen.hpp"
@@ -40,14 +41,11 @@ AlertLayout alert_layout(const std::vector<std::string>& message, const std::vec
                          std::string_view title) {
   AlertLayout L;
   // Inside the frame a blank margin each side; lines longer than the widest
-  // box are cut into pieces.
+  // box are broken between words.
   const int text_max = kMaxWidth - 4;
   for (auto& line : message)
-    for (auto& part : split_lines(line)) {
-      if (part.empty()) L.lines.push_back("");
-      for (std::size_t at = 0; at < part.size(); at += static_cast<std::size_t>(text_max))
-        L.lines.push_back(part.substr(at, static_cast<std::size_t>(text_max)));
-    }
+    for (auto& part : split_lines(line))
+      for (std::string& row : wrap_words(part, text_max)) L.lines.push_back(std::move(row));
   if (L.lines.empty()) L.lines.push_back("");
   struct B { std::string shown; char hot; int hot_pos; int width; };
   std::vector<B> bs;
@@ -162,12 +160,12 @@ int Screen::MSGALERT(const std::vector<std::string>& message, const std::vector<
       continue;
     }
     if (k >= 32 && k <= 255) {
-      // A button's shortcut letter, or the one character of a one-character
-      // caption ("1" ... "6").
+      // A button's shortcut letter, or for a caption without one its first
+      // character ("1" ... "6", "OK").
       char up = upper_char(static_cast<char>(k));
       for (auto& b : d->aControls) {
         std::string bare = ALLTRIM(b->shown);
-        if ((b->hot && b->hot == up) || (bare.size() == 1 && upper_char(bare[0]) == up)) {
+        if ((b->hot && b->hot == up) || (!b->hot && !bare.empty() && upper_char(bare[0]) == up)) {
           d->press(*b);
           break;
         }
@@ -194,8 +192,8 @@ AvisoResult Screen::AVISOSN(const std::vector<std::string>& message, int kind,
       {{"OK"}, true, "", ""},
       {{"&Sim", "&Não"_cp}, true, "SN", "N"},
       {{"&Sim", "&Não"_cp}, true, "SN", "N"},
-      {{"Sim", "Não"_cp, "Ignore"}, false, "SNI", "N"},
-      {{"Sim", "Não"_cp, "Fim"}, false, "SNF", "N"},
+      {{"&Sim", "&Não"_cp, "&Ignore"}, false, "SNI", "N"},
+      {{"&Sim", "&Não"_cp, "&Fim"}, false, "SNF", "N"},
       {{"1", "2", "3"}, false, "123", ""},
       {{}, false, "", ""},
       {{"1", "2", "3", "4", "5", "6"}, false, "", ""},

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "base/codepage.hpp"
+#include "base/helpers.hpp"
 #include "base/xbase.hpp"
 #include "platform/beep.hpp"
 #include "platform/keys.hpp"
@@ -43,6 +44,36 @@ void Screen::status_line(std::string_view text) {
   }
   console_->put_text(24 + platform::kScreenTop, 0, PADC(text, kScreenCols),
                      static_cast<unsigned char>(ACHACOR(colours.COR_SAY)));
+}
+
+void Screen::show_refusal(std::string_view why) {
+  if (why.empty()) {
+    if (refusal_over_) status_line(*refusal_over_);
+    refusal_over_.reset();
+    return;
+  }
+  if (!refusal_over_) refusal_over_ = message_line();
+  status_line(why);
+}
+
+std::string Screen::message_line() const {
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+    if ((*it)->oStatusBar && !(*it)->oStatusBar->parts.empty()) return (*it)->oStatusBar->parts.front().text;
+  std::string row;
+  for (int c = 0; c < kScreenCols; ++c) row += static_cast<char>(console_->get(24 + platform::kScreenTop, c).ch);
+  return ALLTRIM(row);
+}
+
+void Screen::MENS_MOMENT(std::string_view text, int seconds) {
+  if (moment_left_ == 0) moment_over_ = message_line();
+  moment_left_ = 0;
+  status_line(text);
+  moment_left_ = std::max(1, seconds);
+}
+
+void Screen::moment_tick() {
+  if (moment_left_ == 0 || --moment_left_ > 0) return;
+  status_line(moment_over_);
 }
 
 void Screen::AVISO(std::string_view text, int row, int column) {
@@ -88,7 +119,7 @@ std::string Screen::MENS(int code, std::string_view text, const MensOptions& opt
     return "";
   }
   if (quitting_ && mode != 3) return "";
-  // The notice's rows: the text cut into `lines` rows of equal width (mode
+  // The notice's rows: the text in `lines` rows of about equal width (mode
   // 4 puts the field after the text on its one row).
   const int lines = std::clamp(opt.lines, 1, kScreenRows - 3);
   Variable* var = mode == 4 ? opt.variable : nullptr;
@@ -98,8 +129,17 @@ std::string Screen::MENS(int code, std::string_view text, const MensOptions& opt
   if (var) row_width = static_cast<int>(body.size()) + 1 + field_width;
   row_width = std::min(row_width, kScreenCols - 8);
   std::vector<std::string> rows;
-  for (int i = 0; i < (var ? 1 : lines); ++i)
-    rows.push_back(PADR(SUBSTR(body, 1 + i * row_width, row_width), row_width));
+  if (var) {
+    rows.push_back(PADR(body, row_width));
+  } else {
+    // The rows broken between words: a little wider when the words need it
+    // to stay within the rows asked for.
+    rows = wrap_words(body, row_width);
+    while (static_cast<int>(rows.size()) > lines && row_width < kScreenCols - 8)
+      rows = wrap_words(body, ++row_width);
+    if (static_cast<int>(rows.size()) > kScreenRows - 3) rows.resize(static_cast<std::size_t>(kScreenRows - 3));
+    for (std::string& r : rows) r = PADR(r, row_width);
+  }
   // A notice the operator answers is a box (frame, title, shadow); the
   // progress notice of mode 3 is a framed panel the caller closes.
   const bool shadow = style == 7;

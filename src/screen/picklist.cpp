@@ -191,6 +191,18 @@ PickResult PickList::run(const PickDef& def, int order_override) {
   if (!position.empty() && area.order() > 0) {
     area.seek(area.scope() + UPPER(position), true);  // the row typed, or the nearest after it
     if (area.eof()) area.go_bottom();
+  } else if (position.empty() && order_override < 0 && !def.taxpayer) {
+    // A list opened from a field with text starts at the nearest entry, by
+    // the order a typed digit or letter searches ("ANALISTA": the
+    // occupations by name from "ANALISTA" on).
+    const std::string typed = UPPER(ALLTRIM(field_value()));
+    const bool digit = !typed.empty() && typed[0] >= '0' && typed[0] <= '9';
+    const int near = typed.empty() ? -1 : digit ? def.digit_order : def.letter_order;
+    if (near > 0 && near <= area.order_count()) {
+      area.set_order(near);
+      area.seek(area.scope() + typed, true);
+      if (area.eof()) area.go_bottom();
+    }
   }
   tables_.SELECT(def.table);
 
@@ -201,10 +213,12 @@ PickResult PickList::run(const PickDef& def, int order_override) {
     screen_.REDEFJAN(8, c, c, c, r.top, r.left, r.bottom, r.right, 2);
     screen_.ABREJAN(8);
   } else {
-    d = screen_.LDLGSHOW(r.top, r.left, r.bottom, r.right, "", colour_slot(screen_.colours.CORSELE, 0));
+    // A framed box with its title, cleared inside; closing it gives back
+    // the screen under it.
+    d = screen_.LDLGBOX(r.top, r.left, r.bottom, r.right, def.title, colour_slot(screen_.colours.CORSELE, 0));
   }
-  // The grid inside the panel's frame.
-  const int in = def.in_panel ? 1 : 0;
+  // The grid inside the frame.
+  const int in = 1;
   PickResult result = HBROWSE(def, r.top + in, r.left + in, r.bottom - in, r.right - in);
   if (d) d->close();
   if (def.in_panel) screen_.FECHAJAN(8);

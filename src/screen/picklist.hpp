@@ -123,6 +123,7 @@ struct PickDef {
   bool operations = false;    // Enter, Ins, Del go to hooks.operation; Esc leaves
   bool look_only = false;     // nothing is taken into the field
   bool in_panel = false;      // drawn in panel 8 (COR_HELP) instead of a dialog
+  std::string title;          // on the box's frame
 };
 
 const std::vector<PickDef>& pick_definitions();

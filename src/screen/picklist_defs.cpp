@@ -1,5 +1,6 @@
 // The pick lists of the entry fields, as one table chosen by field name.
 #include <algorithm>
+#include <map>
 
 #include "base/codepage.hpp"
 #include "base/xbase.hpp"
@@ -231,6 +232,42 @@ std::vector<PickDef> build() {
                          {number, described("Descrição do Bem"_cp.str())});
   exempt.look_only = true;
   t.push_back(exempt);
+  // Every list is a framed box titled with what it lists.
+  static const std::map<std::string_view, std::string> titles = {
+      {"taxpayer choice", "Contribuintes"},
+      {"taxpayers", "Contribuintes"},
+      {"taxpayers for a CPF field", "Contribuintes"},
+      {"spouse's folder", "Contribuintes"},
+      {"e-mail", "Contribuintes"},
+      {"billing slips", "Contribuintes"},
+      {"paying firms", "Fontes pagadoras"},
+      {"occupations", "Ocupações"_cp.str()},
+      {"dependants", "Dependentes"},
+      {"dependant of an income line", "Dependentes"},
+      {"alimony recipients", "Alimentandos"},
+      {"natures", "Natureza da ocupação"_cp.str()},
+      {"banks", "Bancos"},
+      {"relationships", "Relações de dependência"_cp.str()},
+      {"asset codes", "Códigos de bens e direitos"_cp.str()},
+      {"debt codes", "Códigos de dívidas e ônus"_cp.str()},
+      {"payment codes", "Códigos de pagamentos e doações"_cp.str()},
+      {"folders", "Pastas"},
+      {"countries", "Países"_cp.str()},
+      {"embassies", "Embaixadas"},
+      {"statuses", "Estatus"},
+      {"street types", "Tipos de logradouro"},
+      {"municipalities", "Municípios"_cp.str()},
+      {"property municipalities", "Municípios"_cp.str()},
+      {"company municipalities", "Municípios"_cp.str()},
+      {"states", "Estados"},
+      {"donation funds", "Fundos dos direitos da criança e do idoso"_cp.str()},
+      {"accounts", "Contas"},
+      {"rural asset codes", "Códigos de bens da atividade rural"_cp.str()},
+      {"capital gains", "Ganhos de capital"},
+      {"capital gains of exempt line 04", "Ganhos de capital"},
+  };
+  for (PickDef& d : t)
+    if (auto it = titles.find(d.name); it != titles.end()) d.title = it->second;
   return t;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "base/codepage.hpp"
+#include "base/helpers.hpp"
 #include "base/picture.hpp"
 #include "base/xbase.hpp"
 #include "platform/keys.hpp"
@@ -13,6 +14,8 @@ namespace tx::screen {
 namespace {
 
 constexpr int kRegister = 9, kNotes = 11, kNotesCopy = 31;
+// Phones are shown as keyed, not through a picture.
+constexpr std::string_view kAreaCode = "area code", kPhone = "phone";
 
 // One line of the details dialog: label and the field shown after it.
 struct Detail {
@@ -50,10 +53,10 @@ const std::vector<Detail>& details() {
       {8, 24, "Município: "_cp, "MUNICIPIO", ""},
       {9, 1, "País: "_cp, "CODPAIS", ""},
       {9, 13, "Embaixada: ", "CODEMB", ""},
-      {10, 1, "Telefone: ", "DDDTEL", "@R #999"},
-      {10, 16, "", "TELEFO", "@R ##99-9999"},
-      {10, 30, "Fax: ", "DDDFAX", "@R #999"},
-      {10, 40, "", "NROFAX", "@R ##99-9999"},
+      {10, 1, "Telefone: ", "DDDTEL", kAreaCode},
+      {10, 16, "", "TELEFO", kPhone},
+      {10, 30, "Fax: ", "DDDFAX", kAreaCode},
+      {10, 40, "", "NROFAX", kPhone},
       {11, 1, "E-mail: ", "EMAIL", ""},
   };
   return rows;
@@ -65,6 +68,8 @@ std::string shown(storage::WorkArea& r, const Detail& d) {
   if (i < 0) return {};
   // The access password is never shown in clear.
   if (d.field == "SENACESSO") return std::string(ALLTRIM(r.get_text(d.field)).size(), '*');
+  if (d.picture == kAreaCode) return area_code_shown(r.get_text(d.field));
+  if (d.picture == kPhone) return phone_shown(r.get_text(d.field));
   switch (t.field(i).type) {
     case 'N': return TRANSFORM(r.get_number(d.field), d.picture.empty() ? "@Z" : d.picture);
     case 'D': return TRANSFORM(r.get_date(d.field), "@D");

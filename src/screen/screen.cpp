@@ -18,9 +18,13 @@ Screen::Screen(platform::Console& console) : console_(&console) {
   stack_.push_back(main);
   for (int n = 1; n <= kPanelCount; ++n) DEFINEJAN(n, 48, 112, 7, 0, 0, 24, 79, 1);
   console_->on_tick = [this] { refresh_status(); };
+  console_->on_refusal = [this](std::string_view why) { show_refusal(why); };
 }
 
-Screen::~Screen() { console_->on_tick = nullptr; }
+Screen::~Screen() {
+  console_->on_tick = nullptr;
+  console_->on_refusal = nullptr;
+}
 
 // ---- dialogs --------------------------------------------------------------
 
@@ -174,6 +178,7 @@ void Screen::set_cursor(int row, int col, bool visible) {
 }
 
 void Screen::refresh_status() {
+  moment_tick();
   // The bottom row shows the bar of the topmost window that has one: a box
   // without a bar of its own leaves the main window's bar running below it.
   for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)

@@ -173,6 +173,11 @@ class Screen {
   // at once.
   int run_menu(int title, const platform::Event* click = nullptr, bool direct = false);
   void draw_menu_bar(const Menu& m, int selected = -1);
+  // While true, a function key or an Alt key that is no title's typed with
+  // a pull-down open closes the menu and is handed back to the window (put
+  // in front of the keys), which does its job (the open declaration's
+  // screen keys and Alt-T).
+  bool menu_hands_back_keys = false;
 
   // ---- waiting ----------------------------------------------------------
   platform::Event wait_event();
@@ -194,6 +199,10 @@ class Screen {
   int MSGALERT(const std::vector<std::string>& message, const std::vector<std::string>& captions,
                std::string_view colour, std::string_view title, bool escape_closes);
   std::string MENS(int code, std::string_view text, const MensOptions& opt = {});
+  // A message on the message line for a moment (`seconds` of the clock's
+  // ticks); then what the line held comes back (the screen's hint).
+  void MENS_MOMENT(std::string_view text, int seconds = 3);
+  std::string message_line() const;  // the text the message line holds now
   void AVISO(std::string_view text, int row = 24, int column = 0);
   int ESC_OPCAO(int panel, int last, int column, int width, int row_offset, int close, int hints);
   int ESC_ITEM(int panel, int last, int column, int row_offset, int first);
@@ -224,6 +233,9 @@ class Screen {
   void draw_panel_frame(Panel& p);
   void write_panel_text(Panel& p, std::string_view text);
   void status_line(std::string_view text);
+  // An entry field's refusal on the message line ("" puts back what it covered).
+  void show_refusal(std::string_view why);
+  void moment_tick();                // MENS_MOMENT's message counted down
   std::string menu_status_save();
   bool dispatch_key(int key);   // bindings, buttons, menus; true when taken
 
@@ -233,6 +245,9 @@ class Screen {
   std::map<int, KeyBinding> keys_;
   std::map<int, int> claimed_;  // claimed key -> number of claims
   bool quitting_ = false;
+  std::optional<std::string> refusal_over_;  // the message line under a refusal shown
+  int moment_left_ = 0;                      // ticks until MENS_MOMENT's message goes
+  std::string moment_over_;                  // the message line under it
   bool in_help_ = false;
   int cursor_row_ = 0, cursor_col_ = 0;
   bool cursor_visible_ = false;

@@ -178,5 +178,28 @@ TEST_F(LineReading, FromPipeByteByByte) {
   ::close(p[0]);
 }
 
+// Phones are shown as keyed: the hyphen where the operator put it, or before
+// the last four digits; the area code without a zero added.
+TEST(Phones, ShownAsKeyed) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"32345678 ", "3234-5678"},  {" 32345678", "3234-5678"}, {"991234567", "99123-4567"},
+      {"3234-5678", "3234-5678"},  {"         ", ""},          {"1234", "1234"},
+      {"555 1234", "555-1234"},
+  };
+  for (const auto& [stored, shown] : cases) EXPECT_EQ(phone_shown(stored), shown) << stored;
+  EXPECT_EQ(area_code_shown("019 "), "019");
+  EXPECT_EQ(area_code_shown(" 19 "), "19");
+  EXPECT_EQ(area_code_shown("    "), "");
+}
+
+TEST(WrapWords, BreaksAtTheLastBlankThatFits) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(wrap_words("", 10), V{""});
+  EXPECT_EQ(wrap_words("curto", 10), V{"curto"});
+  EXPECT_EQ(wrap_words("uma frase que passa", 10), (V{"uma frase", "que passa"}));
+  EXPECT_EQ(wrap_words("exatamente", 10), V{"exatamente"});
+  EXPECT_EQ(wrap_words("palavragrandedemais x", 10), (V{"palavragra", "ndedemais", "x"}));
+}
+
 }  // namespace
 }  // namespace tx

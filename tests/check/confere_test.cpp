@@ -135,6 +135,25 @@ TEST(Confere, OfficeCheckOfAChosenTaxpayer) {
   EXPECT_EQ(kept, std::vector<std::string>{"11144477735"});
 }
 
+// The check's result line with its counts stays in view above the notes;
+// leaving the notes gives the main window's message line back.
+TEST(Confere, OfficeCheckShowsItsCountsAndGivesTheMessageLineBack) {
+  Office o;
+  Terminal term(o, "01");
+  save(term, kCpf, {{6, kPaymentWithoutName}});
+  {
+    Sitting s(term, kCpf + "{Tick}{Tick}{Tick}{Tick}");
+    office_check(s.ctx);
+    const std::string shown = s.con->exhausted_message();
+    EXPECT_NE(shown.find("Conferido.  Resultado =======>      Erro   "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Atenção   "), std::string::npos) << shown;
+  }
+  Sitting s(term, kCpf + "{Tick}{Tick}{Tick}{Tick}{Esc}{Tick}");
+  s.screen.LSBDRAW({"F1=Ajuda"});
+  office_check(s.ctx);
+  EXPECT_EQ(RTRIM(s.screen.message_line()), "F1=Ajuda");
+}
+
 TEST(Confere, OfficeCheckOfACleanTaxpayerSaysOk) {
   Office o;
   Terminal term(o, "01");

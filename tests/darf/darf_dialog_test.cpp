@@ -108,6 +108,9 @@ TEST(DarfDialog, PaymentDatesOnAWeekendOrBeforeTheFirstBusinessDayAreRefused) {
       // Quota 2 is due Friday 30/05/2014; the first business day after it
       // is Monday 02/06.
       {"{Enter}2{Enter}31052014", "O dia p/ pagamento deve ser maior ou igual a 02/06/2014"},
+      // An emptied date is not refused without a word either.
+      {"{Enter}2{Enter}{Ctrl-Y}{Enter}", "Informe a data do pagamento."},
+      {"{Enter}2{Ctrl-Y}{Enter}", "Informe a data de vencimento."},
   };
   PastaDarf e;
   for (const auto& c : casos) {

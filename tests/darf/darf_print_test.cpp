@@ -113,6 +113,21 @@ TEST(DarfPrint, PlainSheetTwoCopiesFillASheet) {
   EXPECT_EQ(linhas(folhas[0]), esperado);
 }
 
+// A phone of eight digits, as the register keeps it (left or right aligned),
+// is printed as keyed: the hyphen before the last four digits.
+TEST(DarfPrint, EightDigitPhoneKeepsItsHyphen) {
+  for (const char* stored : {"32345678 ", " 32345678"}) {
+    Papel p;
+    OpcoesImpressao o;
+    o.QUEMOD = 1;
+    Darf d = quota3();
+    d.telefone = stored;
+    ASSERT_TRUE(FAZ_DARF(p.sink, {d}, o));
+    const auto l = linhas(p.folhas().at(0));
+    EXPECT_EQ(l.at(13), "|3234-5678                          |06-Data de Vencimento |     30/06/2014  |") << stored;
+  }
+}
+
 TEST(DarfPrint, EveryTwoCopiesOfThePlainSheetTakeASheet) {
   Papel p;
   OpcoesImpressao o;

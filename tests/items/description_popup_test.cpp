@@ -127,15 +127,17 @@ TEST_F(DescriptionPopupTest, TheBoxShowsTheFirst512CharactersOfAFullDescription)
 TEST_F(DescriptionPopupTest, ACellNearTheBottomOpensTheBoxElevenRowsHigher) {
   list = catalogue_list(22);
   list.caps.key_actions[key::Alt('Q')] = "shot";
-  for (int i = 1; i <= 30; ++i) add_asset(i, i == 18 ? text : "BEM " + std::to_string(i));
-  run(list, "{Right}{Down*17}{Enter}{Enter}{Alt-Q}{Esc}");
+  // Screen 23's list: 16 rows from row 4 (under its heading), its totals
+  // line below; the 16th row is its last.
+  for (int i = 1; i <= 30; ++i) add_asset(i, i == 16 ? text : "BEM " + std::to_string(i));
+  run(list, "{Right}{Down*15}{Enter}{Enter}{Alt-Q}{Esc}");
   ASSERT_EQ(checked.size(), 1u);
   const Seen& s = checked[0];
-  ASSERT_EQ(s.row, 21);  // the list starts under its heading
+  ASSERT_EQ(s.row, 19);
   ASSERT_EQ(RTRIM(s.value), text);
-  EXPECT_EQ(s.rows[10].find(top_line), std::string::npos);
-  EXPECT_NE(s.rows[11].find(top_line), std::string::npos);  // rows 11 to 20, above the cell
-  EXPECT_EQ(box_line(s.rows, 11, 1), text.substr(64, 64));
+  EXPECT_EQ(s.rows[8].find(top_line), std::string::npos);
+  EXPECT_NE(s.rows[9].find(top_line), std::string::npos);  // rows 9 to 18, above the cell
+  EXPECT_EQ(box_line(s.rows, 9, 1), text.substr(64, 64));
   EXPECT_FALSE(has(after, top_line));
 }
 

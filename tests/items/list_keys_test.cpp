@@ -81,3 +81,31 @@ TEST_F(ListKeysTest, DeclarationKeysWorkOnlyWhileADeclarationIsOpen) {
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(ed.ULTTECLA, key::kEsc);
 }
+
+// A screen key or Alt-T typed while a cell is edited, as in a form's field:
+// the cell's value is checked and kept when valid, then the key ends the
+// list; a value the check refuses keeps the cursor in the cell.
+TEST_F(ListKeysTest, ScreenKeysEndACellEditKeepingTheValue) {
+  storage::WorkArea& wa = open(5, numbered_fields());
+  ListDescriptor list = numbered_list();
+  list.caps.leave_keys = {key::F(4), key::F(7)};
+  list.columns[2].valid = "limit";
+  ed.registry.add_check("limit", [](EditContext& c) { return std::get<Decimal>(c.value) <= Decimal(100000); });
+  run(list, "{Right}CASA{F4}");
+  EXPECT_EQ(ed.ULTTECLA, key::F(4));
+  ASSERT_EQ(wa.reccount(), 1u);
+  wa.go(1);
+  EXPECT_EQ(wa.trimmed("DESCR"), "CASA");
+
+  // Refused: the cell stays; corrected, F7 then ends the list with it.
+  run(list, "{Right*2}{Enter}200000{F7}{Ctrl-Y}1500{F7}");
+  EXPECT_EQ(ed.ULTTECLA, key::F(7));
+  wa.go(1);
+  EXPECT_EQ(wa.get_number("VALOR"), Decimal(1500));
+
+  ed.declaration = ItemEditor::Declaration{[] {}, [] {}};
+  run(list, "{Right}APTO{Alt-T}");
+  EXPECT_EQ(ed.ULTTECLA, key::Alt('T'));
+  wa.go(1);
+  EXPECT_EQ(wa.trimmed("DESCR"), "APTO");
+}

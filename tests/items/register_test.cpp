@@ -77,6 +77,18 @@ TEST_F(RegisterTest, RegisterOverAListTakesARowIntoItAndKeepsItsOwnState) {
   EXPECT_EQ(ed.running(), nullptr);
 }
 
+// A register that could not be opened (in exclusive use elsewhere) says so
+// instead of doing nothing; the list goes on.
+TEST_F(RegisterTest, ARegisterThatCannotBeOpenedSaysSo) {
+  payees.close();
+  std::string seen;
+  screen.on_wait = [&] { seen += con->screen_text(); };
+  run(list, "{Alt-F4}{Tick}{Enter}{Tick}{Esc}");
+  screen.on_wait = nullptr;
+  EXPECT_NE(seen.find("O cadastro de dados repetitivos não pôde ser aberto."), std::string::npos) << seen;
+  EXPECT_EQ(ed.ULTTECLA, key::kEsc);
+}
+
 TEST_F(RegisterTest, CtrlEnterSendsAPayeeOnlyWhenItsNameIsNew) {
   payment("DELTA", "444", 5);
   payment("ALFA", "555", 6);

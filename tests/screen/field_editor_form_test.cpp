@@ -8,6 +8,7 @@
 #include "platform/console_headless.hpp"
 #include "platform/keys.hpp"
 #include "screen/field_editor.hpp"
+#include "screen_rig.hpp"
 
 namespace tx::screen {
 namespace {
@@ -279,6 +280,34 @@ TEST_F(Form, ValidSeesTheNewValueAndMayRewriteIt) {
   EXPECT_TRUE(ed.read());
   EXPECT_EQ(a, "AB!!");
   EXPECT_EQ(con->row_text(2 + platform::kScreenTop).substr(20, 4), "AB!!");
+}
+
+// An impossible date keeps the cursor in its field and says why on the
+// message line, until a real date leaves the field.
+TEST(FormRefusal, ImpossibleDateSaysWhyUntilLeft) {
+  test::Rig rig("31021975{Enter}{F10}{Home}28021975{F10}{PgDn}");
+  Date birth, other;
+  GetField f;
+  f.row = 5;
+  f.col = 10;
+  f.value = bind(birth);
+  f.picture = "@D";
+  GetField g = f;
+  g.row = 6;
+  g.value = bind(other);
+  std::vector<std::pair<int, std::string>> seen;  // active field and message line at each F10
+  FieldEditor ed(*rig.con, {f, g});
+  ed.bind_key(key::F(10), [&](FieldEditor& e) {
+    seen.emplace_back(e.active(), rig.row(24));
+    return KeyAction::Stay;
+  });
+  ed.read();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].first, 0);
+  EXPECT_NE(seen[0].second.find("Data inv"), std::string::npos) << seen[0].second;
+  EXPECT_EQ(seen[1].first, 1);
+  EXPECT_EQ(seen[1].second.find("Data inv"), std::string::npos) << seen[1].second;
+  EXPECT_EQ(birth, Date::ymd(1975, 2, 28));
 }
 
 }  // namespace

@@ -100,6 +100,27 @@ TEST(Menu, KeyboardChoices) {
   }
 }
 
+// While the window asks for it, a function key or an Alt key that is no
+// title's, typed with a pull-down open, closes the menu and goes to the
+// window: its binding runs. Without it the menu keeps such keys to itself.
+TEST(Menu, OpenMenuHandsScreenKeysBackToTheWindow) {
+  for (const bool hands_back : {true, false}) {
+    for (const char* script : {"{F10}{F4}", "{Alt-D}{Down}{Alt-T}", "{F10}{Down}{Down}{Enter}{F4}"}) {
+      MenuRig rig(script);
+      rig.screen.menu_hands_back_keys = hands_back;
+      auto bar = rig.phys(0);
+      int ran = 0;
+      rig.screen.set_key(key::F(4), [&] { ++ran; });
+      rig.screen.set_key(key::Alt('T'), [&] { ++ran; });
+      rig.run_until_quit();
+      EXPECT_EQ(ran, hands_back ? 1 : 0) << script;
+      EXPECT_EQ(rig.log, "") << script;
+      EXPECT_EQ(rig.phys(0), bar) << script;
+      EXPECT_EQ(rig.row(0), std::string(80, ' ')) << script;  // the pull-downs are gone
+    }
+  }
+}
+
 TEST(Menu, MouseChoices) {
   struct Case { const char* script; const char* log; };
   const Case cases[] = {

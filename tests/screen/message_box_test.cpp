@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/xbase.hpp"
 #include "platform/keys.hpp"
 #include "screen_rig.hpp"
 
@@ -24,12 +25,17 @@ TEST(Avisosn, EveryKindAnswersWithItsOwnType) {
       {3, "{Tick}{Right}{Right}{Enter}", std::string("I")},
       {3, "{Tick}{Esc}{Right}{Enter}", std::string("N")},  // Esc does not close
       {3, "{Tick}{Esc}", std::string("N")},                // nothing pressed
+      {3, "{Tick}i", std::string("I")},                    // every button's hot letter
+      {3, "{Tick}n", std::string("N")},
+      {3, "{Tick}S", std::string("S")},
+      {4, "{Tick}f", std::string("F")},
       {4, "{Tick}{Left}{Enter}", std::string("F")},
       {4, "{Tick}{Enter}", std::string("S")},
       {5, "{Tick}2", std::string("2")},
       {5, "{Tick}{Esc}", std::string("")},
       {6, "{Tick}d", 2},
       {6, "{Tick}{Shift-Tab}{Enter}", 3},
+      {6, "{Tick}v", 3},                                   // no "&": its first letter
       {7, "{Tick}5", 5},
       {7, "{Tick}{Right*6}{Enter}", 1},                    // focus wraps round
       {7, "{Tick}{Esc}", 0},
@@ -76,13 +82,17 @@ TEST(Avisosn, ShortCaptionsAreTenWide) {
   EXPECT_EQ(L.buttons[1].left - L.buttons[0].left, 12);  // 10 and 2 between
   EXPECT_EQ(buttons_row.substr(static_cast<std::size_t>(L.buttons[0].left), 10), "   Sim    ");
   EXPECT_EQ(buttons_row.substr(static_cast<std::size_t>(L.buttons[1].left), 10), "   Não    "_cp.str());
-  int focused = 0, plain = 0;
+  int focused = 0, plain = 0, hot_focused = 0, hot = 0;
   for (auto a : attrs) {
     focused += a == kButtonFocus;
     plain += a == kButtonAttr;
+    hot_focused += a == kButtonHotFocus;
+    hot += a == kButtonHot;
   }
-  EXPECT_EQ(focused, 10);  // the first button
-  EXPECT_EQ(plain, 20);    // the other two
+  EXPECT_EQ(focused + hot_focused, 10);  // the first button
+  EXPECT_EQ(plain + hot, 20);            // the other two
+  EXPECT_EQ(hot_focused, 1);             // each button's hot letter (S, N, I)
+  EXPECT_EQ(hot, 2);
 }
 
 TEST(Msgalert, Geometry) {
@@ -111,6 +121,25 @@ TEST(Msgalert, Geometry) {
     EXPECT_LE(L.box.bottom + 1, 24);  // the shadow row too
     EXPECT_LE(L.box.right + 2, 79);
   }
+}
+
+// A line longer than the widest box is broken between words, never inside
+// one; a word longer than a row is cut.
+TEST(Msgalert, LongLinesBreakBetweenWords) {
+  std::string line;
+  for (int i = 0; i < 20; ++i) line += "palavra" + std::to_string(i) + " ";
+  AlertLayout L = alert_layout({line}, {"Ok"}, "Aviso");
+  ASSERT_GE(L.lines.size(), 2u);
+  std::string joined;
+  for (const std::string& l : L.lines) {
+    EXPECT_LE(static_cast<int>(l.size()), L.text_width) << l;
+    EXPECT_NE(l.front(), ' ') << l;
+    joined += (joined.empty() ? "" : " ") + l;
+  }
+  EXPECT_EQ(RTRIM(joined), RTRIM(line));
+  const AlertLayout one = alert_layout({std::string(100, 'x')}, {"Ok"}, "Aviso");
+  ASSERT_EQ(one.lines.size(), 2u);
+  EXPECT_EQ(one.lines[0].size() + one.lines[1].size(), 100u);
 }
 
 TEST(Msgalert, TwentyLinesScroll) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/xbase.hpp"
 #include "platform/keys.hpp"
 #include "screen/screen_storage_host.hpp"
 #include "screen_rig.hpp"
@@ -80,6 +81,19 @@ TEST(Mens, TextIsCutIntoRowsOfEqualWidth) {
   EXPECT_EQ(rig.row(7).substr(4, 5), "fghij");
   rig.screen.FECHAJAN(10);
   EXPECT_EQ(rig.row(6), std::string(80, ' '));
+}
+
+TEST(Mens, RowsBreakBetweenWords) {
+  Rig rig;
+  MensOptions opt;
+  opt.lines = 2;
+  opt.top = 5;
+  opt.column = "E";
+  // Cut in two of equal width it would read "Aguarde, grava" / "ndo os dados".
+  rig.screen.MENS(3, "Aguarde, gravando os dados", opt);
+  EXPECT_EQ(RTRIM(rig.row(6).substr(4, 18)), "Aguarde, gravando");
+  EXPECT_EQ(RTRIM(rig.row(7).substr(4, 18)), "os dados");
+  rig.screen.FECHAJAN(10);
 }
 
 TEST(Mens, ItemNoticeIsTitledWithTheItem) {

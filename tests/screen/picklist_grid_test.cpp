@@ -166,6 +166,57 @@ TEST(PickListGrid, ChoiceGoesIntoTheFieldBeingEdited) {
   EXPECT_EQ(o.put_text("M->CDPRO"), "");                     // not through the hook
 }
 
+// A list opened from a field with text starts at the nearest entry: the
+// occupations by name from what was typed on (a code typed: by code).
+TEST(PickListGrid, OpensNearWhatWasTyped) {
+  for (const auto& [typed, code] : std::vector<std::pair<std::string, std::string>>{
+           {"ANALISTA", "212"}, {"ADV", "110"}, {"ZZZ", "212"}, {"2", "212"}, {"", "000"}}) {
+    PickOffice o("{Tick}{Enter}");
+    o.reference(58, {{"CDPRO", 'C', 3}, {"OCUPACAO", 'C', 69}},
+                {{"000", "A CLASSIFICAR"}, {"212", "ANALISTA DE SISTEMAS"}, {"110", "ADVOGADO"}, {"999", "AGRONOMO"}});
+    o.pick->QUALHLP = "M->OCUPACAO";
+    o.pick->TEMHLP = true;
+    o.pick->hooks.value = [t = typed] { return GetValue(t); };
+    ASSERT_TRUE(o.pick->GERAL().chosen) << typed;
+    EXPECT_EQ(o.put_text("M->CDPRO"), code) << typed;
+  }
+}
+
+// Every pick list is a framed box with its title, cleared inside, and the
+// screen under it comes back whole when it closes.
+TEST(PickListGrid, FramedBoxWithTitleGivesTheScreenBack) {
+  PickOffice o("{Tick}");  // runs out with the list open
+  o.reference(64, kTownFields, kTowns);
+  o.rig.pattern();
+  const auto before = o.rig.all();
+  o.pick->QUALHLP = "M->MUNICIPIO";
+  o.pick->TEMHLP = true;
+  o.pick->scope = "SP";
+  const PickDef* def = find_pick_list("M->MUNICIPIO");
+  ASSERT_NE(def, nullptr);
+  const Rect r = def->rect;
+  int kept = -1;
+  unsigned char corner = 0;
+  o.rig.screen.on_wait = [&] {
+    corner = o.rig.cell(r.top, r.left).ch;
+    // Inside the frame only the list: no cell of the pattern under it.
+    kept = 0;
+    for (int row = r.top + 1; row < r.bottom; ++row)
+      for (int col = r.left + 1; col < r.right; ++col) {
+        const auto c = o.rig.cell(row, col);
+        const auto& was = before[static_cast<std::size_t>((row + platform::kScreenTop) * platform::kCols + col)];
+        kept += c.ch == was.ch && c.attr == was.attr;
+      }
+  };
+  o.pick->GERAL();
+  o.rig.screen.on_wait = nullptr;
+  const std::string& seen = o.rig.con->exhausted_message();
+  EXPECT_NE(seen.find("Municípios"), std::string::npos) << seen;
+  EXPECT_EQ(corner, 0xC9);  // the frame was there...
+  EXPECT_EQ(kept, 0);
+  EXPECT_EQ(o.rig.all(), before);  // ...and the screen came back
+}
+
 TEST(PickListGrid, NoListForOtherFieldsNorInsideAList) {
   PickOffice o("{Tick}{F11}{Tick}{Tick}{Enter}");
   o.pick->QUALHLP = "M->NADA";
@@ -225,6 +276,28 @@ TEST(PickListGrid, DetailsMaskThePassword) {
   for (const char* label : {"Código:", "Título:", "CPF do cônjuge:", "Agência:", "Endereço:", "Município:",
                             "País:", "Embaixada:", "Recibo anterior:"})
     EXPECT_NE(seen.find(label), std::string::npos) << label << "\n" << seen;
+}
+
+// The phones in the details as keyed: the area code without a zero added,
+// the number with its hyphen before the last four digits.
+TEST(PickListGrid, DetailsShowThePhonesAsKeyed) {
+  PickOffice o("{Tick}M{F6}");
+  storage::WorkArea& r = o.tables->area(9);
+  ASSERT_TRUE(r.seek("52998224725"));
+  r.replace_text("DDDTEL", "019");
+  r.replace_text("TELEFO", "32345678");
+  r.replace_text("DDDFAX", "19");
+  r.replace_text("NROFAX", " 32345679");
+  r.commit();
+  o.pick->QUALHLP = "M->CPF";
+  o.pick->TEMHLP = true;
+  o.pick->GERAL();
+  const std::string& seen = o.rig.con->exhausted_message();
+  EXPECT_NE(seen.find("Telefone: 019"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("3234-5678"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Fax: 19"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("3234-5679"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("0019"), std::string::npos) << seen;
 }
 
 TEST(PickListGrid, GridHeadingsAndFootings) {

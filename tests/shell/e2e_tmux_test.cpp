@@ -227,6 +227,9 @@ TEST_F(TerminalRun, NewTaxpayerKeyedAndSavedWithAltT) {
   t.key("52998224725");
   ASSERT_TRUE(t.wait_for_text("Inclui?")) << t.last();
   t.key("s");
+  // The bar highlights "Identif." with no menu pulled down: Enter pulls it.
+  ASSERT_TRUE(t.wait_for_text("Identif.")) << t.last();
+  t.key("Enter");
   ASSERT_TRUE(t.wait_for_text("Notas e Obsv.")) << t.last();
   t.key("Enter");
   ASSERT_TRUE(t.wait_for_text("Tem Atividade Rural")) << t.last();

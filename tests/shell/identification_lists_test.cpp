@@ -12,14 +12,17 @@ TEST_F(StartupTest, NewTaxpayerIdentificationKeyedFromTheDeliveredLists) {
   // Between a box or a list and the next key, a tick (a box drops the keys
   // typed ahead of it).
   const std::string keys =
-      answer("{Alt-I}") + "52998224725{Enter}{Tick*2}S{Tick*3}{Enter}{Tick*3}" +
+      // The bar with no menu pulled down: Enter pulls "Identif." down,
+      // Enter opens the identification.
+      answer("{Alt-I}") + "52998224725{Enter}{Tick*2}S{Tick*3}{Enter}{Tick}{Enter}{Tick*3}" +
       "{Enter}MARIA DE SOUZA{Enter}22081965{Enter}N{Enter}{Enter}" +
       // A bank that is not there: the box, then the list of banks by name.
       "0{Enter}{Tick*2}{Enter}{Tick}{Ctrl-PgUp}{Enter}{Tick*2}" + "{Enter*5}" +
-      // The street type's list, then the municipalities of the state.
-      "Av{Enter}{Tick}{PgDn}{Down}{Enter}{Tick*2}" +
+      // The street type's list, opened at what was typed, then the
+      // municipalities of the state (ten rows a page inside the frame).
+      "Aveni{Enter}{Tick}{Enter}{Tick*2}" +
       "PAULISTA{Enter}{Enter}1000{Enter}AP 12{Enter}BELA VISTA{Enter}01310100SP{Enter}" +
-      "{Tick}S{PgDn*5}{Down*2}{Enter}{Tick*2}" + "11{Enter}32851000{Enter}{Enter}" +
+      "{Tick}S{PgDn*6}{Down*2}{Enter}{Tick*2}" + "11{Enter}32851000{Enter}{Enter}" +
       // The nature's list and the occupation's, jumped to by a typed digit.
       "7{Enter}{Tick}{Enter}{Tick*2}" + "2{Enter}{Tick}2{Down}{Enter}{Tick*2}" + "{Alt-T}{Tick*3}";
   Result r = run(keys);

@@ -408,6 +408,15 @@ CheckResult VESEFINAL(std::string_view v, EstateFlag which, std::string_view on_
   return r;
 }
 
+CheckResult FONE(std::string_view field, std::string_view typed) {
+  std::string digits;
+  for (char c : typed)
+    if (c >= '0' && c <= '9') digits += c;
+  CheckResult r;
+  r.sets.push_back({std::string(field), digits.empty() ? std::string() : PADL(digits, static_cast<long>(typed.size()))});
+  return r;
+}
+
 CheckResult VEMORTE(std::string_view v) {
   if (!is_sn(v)) return refuse({sn_request()});
   CheckResult r;
@@ -526,6 +535,7 @@ Validators build() {
     return VERPROF(refs_of(in), in.field == "OCUPACAO" ? LookupBy::Name : LookupBy::Code, typed(in));
   });
   v.add("DIZANOS", [](const CheckInput& in) { return DIZANOS(as_date(in.value), in.today); });
+  v.add("FONE", [](const CheckInput& in) { return FONE(in.field, typed(in)); });
   v.add("CPF_CONJU", [](const CheckInput& in) { return CPF_CONJU(typed(in), in.cpf); });
   v.add("PRENC_MANU", [](const CheckInput& in) { return PRENC_MANU(typed(in)); });
   v.add("VESEFINAL", [](const CheckInput& in) {

@@ -20,7 +20,7 @@
 // Interface
 //   VE_LETRSN ESIMOUNAO MENSSIMNAO SNAO XOUNAO VETITUT VESIGLA VEEST
 //   VENROREC VE_RETIF QUALBAN CECK_EXTERIOR VELOGRA VEESTADO VE_PAIS
-//   NAT_OCU VERPROF DIZANOS CPF_CONJU PRENC_MANU VESEFINAL VEMORTE
+//   NAT_OCU VERPROF DIZANOS FONE CPF_CONJU PRENC_MANU VESEFINAL VEMORTE
 //   VAL_DATDEC VESESAIDA ANO_CERTO
 //   receipt_digits(10 digits) -> the two check digits of a receipt number
 //   state_code(text)          -> one of the 27 state codes
@@ -195,6 +195,11 @@ CheckResult VERPROF(const References& refs, LookupBy by, std::string_view v);
 // Always accepts. shown "anos" (3 wide), "meses" (2 wide) and, near a
 // birthday, "aniversario".
 CheckResult DIZANOS(Date birth, Date today);
+// A phone number (TELEFO, TELCELU ...) keyed into its picture "#9999-9999":
+// always accepts; the digits are set to the right of the field, so that the
+// picture shows the hyphen before the last four ("3234-5678" keyed is kept
+// " 32345678", not "32345678 " shown "32345-678").
+CheckResult FONE(std::string_view field, std::string_view typed);
 // CPFCONJU: optional CPF; blank turns I9_4 "N" and clears the spouse values
 CheckResult CPF_CONJU(std::string_view cpf, const CpfCheck& check);
 // I9_5: "S" warns and sets CONJPAD "S"; "N" clears the spouse values

@@ -189,7 +189,8 @@ std::optional<std::string> choose_reference(screen::Screen& screen, storage::Tab
     each_row(tables, kEmbassies, [&](storage::WorkArea& wa) { any |= field(wa, "CODPAIS") == ALLTRIM(scope); });
     if (any) filter = "CODPAIS == \"" + ALLTRIM(scope) + "\"";
   }
-  auto chosen = pick(screen, tables, list->field, value, rows_of, position, filter);
+  // A state typed is no municipality's name: the list opens at the state's first.
+  auto chosen = pick(screen, tables, list->field, state_typed ? std::string() : value, rows_of, position, filter);
   if (!chosen) return std::nullopt;
   std::string back = without_prefix(list->field);
   if (list->by_name && !value.empty() && !all_digits(value)) back = list->by_name;

@@ -152,9 +152,9 @@ FormDef status() {
   f.fields = {
       {.name = "ESTATUS", .row = 2, .col = 33, .picture = "99", .valid = "ESTATUS"},
       {.name = "DDDFAX", .row = 2, .col = 58, .picture = "@R ##99"},
-      {.name = "TELCELU", .row = 3, .col = 18, .picture = "@R #9999-9999"},
-      {.name = "TELESCR", .row = 3, .col = 40, .picture = "@R #9999-9999"},
-      {.name = "TELSECR", .row = 3, .col = 62, .picture = "@R #9999-9999"},
+      {.name = "TELCELU", .row = 3, .col = 18, .picture = "@R #9999-9999", .valid = "FONE"},
+      {.name = "TELESCR", .row = 3, .col = 40, .picture = "@R #9999-9999", .valid = "FONE"},
+      {.name = "TELSECR", .row = 3, .col = 62, .picture = "@R #9999-9999", .valid = "FONE"},
       {.name = "ULTRESI", .row = 4, .col = 59, .picture = "@D"},
       {.name = "ULTIMOV", .row = 5, .col = 59, .picture = "@D"},
       {.name = "SENACESSO", .row = 6, .col = 35, .picture = "@K", .masked = true},

@@ -128,6 +128,9 @@ void complete(FormDef& f) {
     if (n == 4) value = "I13_04+I13_50";
     if (n != 31 && n != 32 && n != 33) f.shows.push_back({row, value_col, value, kMoney, kFull});
   }
+  // The four boxes' titles: two on the top line, two under the first boxes.
+  f.labels.push_back({1, 4, "RENDIME.TRIBUTÁVEIS"_cp, kFull});
+  f.labels.push_back({1, 42, "IMPOSTO DEVIDO", kFull});
   f.labels.push_back({10, 4, "DEDUÇÕES "_cp, kFull});
   f.labels.push_back({9, 42, "IMPOSTO PAGO", kFull});
   f.labels.push_back({23, 1, "Simulador", kFull});

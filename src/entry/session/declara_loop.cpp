@@ -1,6 +1,7 @@
 // The open declaration: its window and menu bar, the screens one after
 // another, the intermediate saves and the leaving.
 #include <map>
+#include <utility>
 
 #include "base/codepage.hpp"
 #include "base/picture.hpp"
@@ -313,6 +314,14 @@ int run_screen(DeclaraSession& s) {
       std::string name = list_name(s.nav);
       if (name.empty()) return 0;
       if (!page->footer.empty()) draw_footer(s, *page);
+      if (s.nav.screen == 23) {
+        // The one list's totals line (A and B, or C and D) from the start;
+        // each changed value draws it again.
+        const bool debts = s.nav.zoom23 == Zoom::kDebts;
+        storage::WorkArea& wa = s.ctx.tables.area(debts ? 25 : 24);
+        draw_list_totals(s.ctx.screen, debts ? 23 : 22, column_sum(wa, debts ? "I8_3" : "I7_3"),
+                         column_sum(wa, debts ? "I8_4" : "I7_4"));
+      }
       if (name != "assets") return run_list(s, name);
       for (const PropertyTotals& p : property_totals())
         draw_property_totals(s.ctx.screen, p.list, column_sum(s.ctx.tables.area(p.area), p.previous_field),
@@ -490,6 +499,8 @@ bool SAL_DEC(DeclaraSession& s) {
   }
   if (s.ctx.TEMP_SAL >= 98) return false;
   recompute(s);
+  // The screen's hint comes back after the message below.
+  const std::string hint = s.ctx.screen.message_line();
   StoreResult r = s.store.SALVATUDO(s.decl, false);
   s.SEM_SALV = clock_seconds(s.ctx.clock);
   if (!r) {
@@ -497,6 +508,8 @@ bool SAL_DEC(DeclaraSession& s) {
     else if (r.code != StoreCode::Cancelled) box(s, {r.message});
     return false;
   }
+  s.ctx.screen.MENS(0, hint);
+  s.ctx.screen.MENS_MOMENT("Declaração salva."_cp.str());
   return true;
 }
 
@@ -654,6 +667,13 @@ void run_declaration(DeclaraSession& s) {
   // deleted the last.
   bool with_dependants = declaration_flags(s).dependants > 0;
   std::map<int, int> by_command = build_menu(s, *window, chosen);
+  // The bar opens with no menu pulled down: every key works at once.
+  bool pull_down = false;
+  struct HandBack {
+    screen::Screen& sc;
+    bool was;
+    ~HandBack() { sc.menu_hands_back_keys = was; }
+  } hand_back{sc, std::exchange(sc.menu_hands_back_keys, true)};
   std::optional<KeysAside> save_key;
   if (c.TEMP_SAL < 98)
     save_key.emplace(sc, std::vector<std::pair<int, std::optional<screen::KeyBinding>>>{
@@ -683,13 +703,20 @@ void run_declaration(DeclaraSession& s) {
       by_command = build_menu(s, *window, chosen);
     }
     if (!title.empty()) draw_title(s, title);
-    if (int cmd = sc.run_menu(s.menu_title)) {
-      auto it = by_command.find(cmd);
-      if (it != by_command.end()) item = it->second;
+    if (pull_down) {
+      // Asked for (Enter or an arrow on the bar): the highlighted menu opens.
+      // A screen key or Alt-T typed in it closes it and is taken below.
+      pull_down = false;
+      if (int cmd = sc.run_menu(s.menu_title)) {
+        auto it = by_command.find(cmd);
+        if (it != by_command.end()) item = it->second;
+      }
     } else {
-      // The bar without an open menu: the shortcut keys, Alt + a menu's
-      // letter, F10 the balance; any other key opens the menu again.
+      // The bar without an open menu, the menu of the last screen
+      // highlighted: the shortcut keys, Alt + a menu's letter, F10 the
+      // balance; Enter or an arrow opens the highlighted menu.
       if (sc.quitting()) continue;
+      sc.draw_menu_bar(*window->oMenu, s.menu_title);
       std::vector<std::pair<int, std::optional<screen::KeyBinding>>> shortcuts;
       for (const auto& t : declaration_menu(true))
         for (const auto& e : t.entries)
@@ -700,6 +727,12 @@ void run_declaration(DeclaraSession& s) {
       while (k == 0 && !chosen && !sc.quitting()) k = sc.wait_key();
       if (k == screen::kQuitKey) continue;
       item = chosen ? chosen : item_of_shortcut(k);
+      const int titles = static_cast<int>(window->oMenu->aItem.size());
+      if (item == 0 && (k == key::kLeft || k == key::kRight))
+        s.menu_title = (s.menu_title + (k == key::kRight ? 1 : titles - 1)) % titles;
+      pull_down = item == 0 && (k == key::kEnter || k == key::kDown || k == key::kUp);
+      // The highlight stays only while the bar waits.
+      if (!pull_down) sc.draw_menu_bar(*window->oMenu);
     }
     if (item == 0) continue;
     if (item == 17 || item == 111) {

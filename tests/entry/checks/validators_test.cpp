@@ -5,6 +5,8 @@
 #include <map>
 
 #include "base/codepage.hpp"
+#include "base/picture.hpp"
+#include "base/xbase.hpp"
 
 namespace tx::entry {
 namespace {
@@ -407,10 +409,10 @@ TEST(Validators, DepartureYear) {
 TEST(ValidatorRegistry, HoldsEveryCheck) {
   for (const char* n : {"VE_LETRSN", "ESIMOUNAO", "MENSSIMNAO", "SNAO", "XOUNAO", "VETITUT", "VESIGLA",
                         "VEEST", "VENROREC", "VE_RETIF", "QUALBAN", "CECK_EXTERIOR", "VELOGRA",
-                        "VEESTADO", "VE_PAIS", "NAT_OCU", "VERPROF", "DIZANOS", "CPF_CONJU",
+                        "VEESTADO", "VE_PAIS", "NAT_OCU", "VERPROF", "DIZANOS", "FONE", "CPF_CONJU",
                         "PRENC_MANU", "VESEFINAL", "VEMORTE", "VAL_DATDEC", "VESESAIDA", "ANO_CERTO"})
     EXPECT_NE(validators().find(n), nullptr) << n;
-  EXPECT_EQ(validators().names().size(), 25u);
+  EXPECT_EQ(validators().names().size(), 26u);
   EXPECT_EQ(validators().find("BUSCA_CONJU"), nullptr);
   EXPECT_EQ(validators().find(""), nullptr);
 }
@@ -491,6 +493,25 @@ TEST(ValidatorRegistry, ReadsTheRecord) {
   CheckInput age = input("NASCIMENTO", Date::ymd(1960, 1, 1), record({}));
   age.today = Date::ymd(2014, 2, 1);
   EXPECT_EQ(run("DIZANOS", age).shown["anos"], " 53");
+}
+
+// A phone keyed into "#9999-9999" with eight digits (the hyphen typed is
+// refused by the picture) keeps its digits to the right, so the picture
+// shows "3234-5678"; nine digits fill the field; a blank stays blank.
+TEST(Validators, PhoneDigitsSetToTheRight) {
+  struct Case {
+    std::string typed, kept, shown;
+  };
+  const std::vector<Case> cases = {{"32345678 ", " 32345678", " 3234-5678"},
+                                   {" 32345678", " 32345678", " 3234-5678"},
+                                   {"991234567", "991234567", "99123-4567"},
+                                   {"         ", "", "     -    "}};
+  for (const Case& c : cases) {
+    const CheckResult r = run("FONE", input("TELEFO", c.typed, record({})));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(sets_text(r, "TELEFO"), c.kept) << c.typed;
+    EXPECT_EQ(TRANSFORM(PADR(c.kept, 9), "@R #9999-9999"), c.shown) << c.typed;
+  }
 }
 
 }  // namespace

@@ -162,6 +162,17 @@ TEST_F(CalculationFixture, CompleteSimulatorDeductionAndInverse) {
   EXPECT_NE(r.row(23).find("Simulador"), std::string::npos);
 }
 
+// The complete model's four boxes carry their titles: taxable income and
+// tax due on the top line, deductions and tax paid under them.
+TEST_F(CalculationFixture, CompleteLayoutTitlesEveryBox) {
+  r.rec.set_text("USAPADRAO", "N");
+  r.run(7, 71, "{Esc}");
+  EXPECT_EQ(r.row(1).substr(4, 19), "RENDIME.TRIBUTÁVEIS"_cp.str());
+  EXPECT_EQ(r.row(1).substr(42, 14), "IMPOSTO DEVIDO");
+  EXPECT_EQ(r.row(10).substr(4, 8), "DEDUÇÕES"_cp.str());
+  EXPECT_EQ(r.row(9).substr(42, 12), "IMPOSTO PAGO");
+}
+
 TEST_F(CalculationFixture, SimulatorAnswerOtherThanYesOrNoIsRefused) {
   r.rec.set_text("USAPADRAO", "N");
   r.run(7, 71, "{Enter}{Enter}{Enter}{Enter}X{Esc}");

@@ -28,8 +28,8 @@ TEST(FormRun, IdentificationKeysStoreFieldsSkipAndShowTheAge) {
   // that would have completed it.
   EXPECT_EQ(r.text("RECIBOATU"), "1234567890");
   EXPECT_TRUE(r.boxes.empty());
-  EXPECT_EQ(r.row(4).substr(63, 3), " 53");
-  EXPECT_EQ(r.row(4).substr(71, 2), " 7");
+  // The age reads with a blank between each number and its word.
+  EXPECT_EQ(r.row(5).substr(54, 22), "Idade 53 anos  7 meses");
   EXPECT_EQ(r.row(3).substr(5, 14), "529.982.247-25");
 }
 
@@ -39,8 +39,7 @@ TEST(FormRun, IdentificationShowsTheAgeAsItOpens) {
   FormRig r;
   r.rec.set_date("NASCIMENTO", Date::ymd(1960, 3, 12));
   r.run(6, 61, "{Esc}");
-  EXPECT_EQ(r.row(4).substr(63, 3), " 53");
-  EXPECT_EQ(r.row(4).substr(71, 2), " 9");
+  EXPECT_EQ(r.row(5).substr(54, 22), "Idade 53 anos  9 meses");
   EXPECT_EQ(r.row(3).substr(54, 14), "Aniversário n"_cp.str() + "a");
 }
 

@@ -23,7 +23,7 @@ TEST(ScenarioDomesticEmployee, MonthlyWindowShowsGpsAndKeepsTheEmployersPart) {
   for (int m = 1; m <= 12; ++m) months += "300{Enter}{Down}{Left}";
   s.sitting("{F6}{Tick}NJOSE DA SILVA{Esc}{Tick}{Tick}{Esc}"
             "{F1}{Tick}EMPRESA ALFA LTDA{Enter}60000{Enter}{Esc}{Tick}{Esc}"
-            "{F4}{Tick}{Esc}{Tick}{Down}{Down}{Enter}{Tick}MARIA DOMESTICA{Enter}50{Enter}" + testing::kBox +
+            "{F4}{Tick}{Esc}{Tick}{Enter}{Tick}{Down}{Down}{Enter}{Tick}MARIA DOMESTICA{Enter}50{Enter}" + testing::kBox +
             "{Home}{Right*4}{Alt-U}{Tick}" + months + "{Tick}{Snap}{Esc}{Tick}{Snap}{Esc}{Tick}{Esc}"
             "{F7}{Tick}S{Tick}{Tick}{Snap}" + testing::kLeave);
   ASSERT_EQ(s.snaps.size(), 3u) << s.screen;

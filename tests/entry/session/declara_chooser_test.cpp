@@ -67,8 +67,8 @@ TEST(DeclaraChooser, OtherTerminalsMarkerAsksBeforeOpening) {
       EXPECT_FALSE(s.opened);
       EXPECT_EQ(folder_rows(office, 9, kCpf, {"NUSUAT"}), std::vector<std::string>{"02"});
     } else {
-      // The keys ran out with the declaration open here: the menu bar shows.
-      EXPECT_NE(s.last_screen().find("rendimento do Titular"), std::string::npos) << s.last_screen();
+      // The keys ran out with the declaration open here: its bar and title show.
+      EXPECT_NE(s.last_screen().find("CPF:529.982.247-25 - JOSE DA SILVA"), std::string::npos) << s.last_screen();
       EXPECT_EQ(folder_rows(office, 9, kCpf, {"NUSUAT"}), std::vector<std::string>{"01"});
     }
   }

@@ -24,12 +24,12 @@ using testing::Sitting;
 
 constexpr const char* kCpf = "52998224725";
 
-// The chooser with a new CPF, the inclusion accepted: the menu opens on
-// "&Identif."; Enter opens the identification, whose first field is the
-// rural flag.
-const std::string kNew = std::string("{Alt-I}") + kCpf + "{Tick}S{Tick}{Tick}{Tick}{Enter}{Tick}{Enter}";
-// The chooser with a registered CPF: the menu opens on "p.&Jur "; Esc
-// leaves the bar without an open menu.
+// The chooser with a new CPF, the inclusion accepted: the bar highlights
+// "&Identif."; Enter pulls its menu down, Enter opens the identification,
+// whose first field is the rural flag.
+const std::string kNew = std::string("{Alt-I}") + kCpf + "{Tick}S{Tick}{Tick}{Tick}{Enter}{Tick}{Enter}{Tick}{Enter}";
+// The chooser with a registered CPF: the bar highlights "p.&Jur " with no
+// menu pulled down (Esc there does nothing).
 const std::string kOpen = std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Tick}{Esc}";
 // From the bar: the identification, a new name, back to the bar.
 std::string rename(const std::string& name) { return "{F6}{Tick}{Enter}" + name + "{Enter}{Esc}{Tick}{Tick}{Esc}"; }
@@ -80,11 +80,11 @@ TEST_F(DeclaraTest, UnfinishedSessionIsOfferedForRecovery) {
     EXPECT_EQ(master(), std::vector<std::string>{"MARIA RECUPERADA|"});
   }
   {
-    // Saved and closed: no question any more, the menu opens at once.
+    // Saved and closed: no question any more, the declaration opens at once.
     Sitting s(term, std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Tick}");
     s.run();
     EXPECT_EQ(s.last_screen().find("Deseja recuperar as "), std::string::npos) << s.last_screen();
-    EXPECT_NE(s.last_screen().find("rendimento do Titular"), std::string::npos) << s.last_screen();
+    EXPECT_NE(s.last_screen().find("CPF:529.982.247-25 - MARIA RECUPERADA"), std::string::npos) << s.last_screen();
   }
 }
 
@@ -117,6 +117,33 @@ TEST(Declara, AltWSavesOnlyWhenTheSettingAllowsIt) {
     s.run();
     EXPECT_EQ(w.master(), std::vector<std::string>{c.after}) << c.temp_sal;
   }
+}
+
+// Alt-W says so on the message line for a moment, then the screen's hint is
+// back there.
+TEST(Declara, AltWSaysTheDeclarationWasSavedThenTheHintComesBack) {
+  World w;
+  w.register_jose();
+  Sitting s(w.term, kOpen + "{F6}{Tick}{Snap}{Alt-W}{Tick}{Snap}{Tick}{Tick}{Tick}{Tick}{Snap}", 0);
+  s.run();
+  const auto& snaps = s.con->snaps();
+  ASSERT_EQ(snaps.size(), 3u);
+  // The message line: the snap's last line with text.
+  auto status = [](const std::string& page) {
+    std::string last;
+    std::size_t from = 0;
+    while (from < page.size()) {
+      std::size_t end = page.find('\n', from);
+      if (end == std::string::npos) end = page.size();
+      const std::string line = page.substr(from, end - from);
+      if (line.find_first_not_of(' ') != std::string::npos) last = line;
+      from = end + 1;
+    }
+    return last;
+  };
+  EXPECT_NE(status(snaps[1]).find("Declaração salva."), std::string::npos) << snaps[1];
+  EXPECT_EQ(status(snaps[2]), status(snaps[0])) << snaps[2];
+  EXPECT_EQ(w.master(), std::vector<std::string>{"JOSE DA SILVA|01"});
 }
 
 TEST(Declara, AutomaticSaveOnceTheSettingsMinutesPassed) {
@@ -198,18 +225,51 @@ TEST(Declara, ScreensShowTheirTitlesOnAClearedPage) {
 }
 
 // Esc on a screen reached by a function key brings the bar back on the menu
-// of that screen, not on the menu the first screen was chosen from.
+// of that screen, not on the menu the first screen was chosen from: Enter
+// pulls that one down.
 TEST(Declara, EscAfterAJumpOpensTheMenuOfTheScreenLeft) {
   struct Case { const char* keys; const char* menu_entry; const char* other_menu_entry; };
-  for (const Case c : {Case{"{F6}{Tick}{F4}{Tick}{Esc}{Tick}{Tick}", "Alimentandos", "Notas e Obsv."},
-                       Case{"{F4}{Tick}{F6}{Tick}{Esc}{Tick}{Tick}", "Notas e Obsv.", "Alimentandos"},
-                       Case{"{F6}{Tick}{Esc}{Tick}{Tick}", "Notas e Obsv.", "Alimentandos"}}) {
+  for (const Case c : {Case{"{F6}{Tick}{F4}{Tick}{Esc}{Tick}{Tick}{Enter}{Tick}", "Alimentandos", "Notas e Obsv."},
+                       Case{"{F4}{Tick}{F6}{Tick}{Esc}{Tick}{Tick}{Enter}{Tick}", "Notas e Obsv.", "Alimentandos"},
+                       Case{"{F6}{Tick}{Esc}{Tick}{Tick}{Enter}{Tick}", "Notas e Obsv.", "Alimentandos"}}) {
     World w;
     w.register_jose();
     Sitting s(w.term, kOpen + c.keys);
     s.run();
     EXPECT_NE(s.last_screen().find(c.menu_entry), std::string::npos) << c.keys << "\n" << s.last_screen();
     EXPECT_EQ(s.last_screen().find(c.other_menu_entry), std::string::npos) << c.keys << "\n" << s.last_screen();
+  }
+}
+
+// No menu is pulled down unasked: not when the declaration opens, not after
+// a screen is left with Esc. With one pulled down (Enter on the bar), a
+// screen key closes it and opens its screen, and Alt-T closes it and leaves
+// the declaration saved.
+TEST(Declara, NoMenuPulledDownUnaskedAndScreenKeysWorkInAnOpenOne) {
+  const std::string first_entry = "rendimento do Titular";
+  {
+    World w;
+    w.register_jose();
+    Sitting opened(w.term, std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Tick}");
+    opened.run();
+    EXPECT_EQ(opened.last_screen().find(first_entry), std::string::npos) << opened.last_screen();
+    Sitting left(w.term, std::string("{Alt-I}") + kCpf + "{Tick}{Tick}{Tick}{Tick}{F6}{Tick}{Esc}{Tick}{Tick}");
+    left.run();
+    EXPECT_EQ(left.last_screen().find("Notas e Obsv."), std::string::npos) << left.last_screen();
+  }
+  for (const char* open_menu : {"{Enter}{Tick}", "{Alt-B}{Tick}"}) {
+    {
+      World w;
+      w.register_jose();
+      Sitting f6(w.term, kOpen + open_menu + "{F6}{Tick}");
+      f6.run();
+      EXPECT_NE(f6.last_screen().find("Tit.Eleitor"), std::string::npos) << open_menu << "\n" << f6.last_screen();
+    }
+    World w;
+    w.register_jose();
+    Sitting t(w.term, kOpen + rename("NOME COM MENU ABERTO") + open_menu + "{Alt-T}{Tick}{Tick}{Tick}");
+    t.run();
+    EXPECT_EQ(w.master(), std::vector<std::string>{"NOME COM MENU ABERTO|"}) << open_menu << "\n" << t.last_screen();
   }
 }
 
@@ -241,7 +301,7 @@ TEST_F(DeclaraTest, AltAAfterTheSheetOpensTheBarsMenuAgain) {
 
 // A new declaration with the rural activity in Brazil, at the bar.
 const std::string kRuralNew = std::string("{Alt-I}") + kCpf +
-                              "{Tick}S{Tick}{Tick}{Tick}{Enter}{Tick}SSJOSE DA SILVA{Enter}{Esc}{Tick}{Tick}{Esc}";
+                              "{Tick}S{Tick}{Tick}{Tick}{Enter}{Tick}{Enter}{Tick}SSJOSE DA SILVA{Enter}{Esc}{Tick}{Tick}{Esc}";
 
 // F12 (item 101) opens the properties list; a property typed there is in
 // the working copy of table 16 of the Brazil activity. Shift+Tab opens the

@@ -29,9 +29,9 @@ struct Shown {
 
 // A declaration saved with one asset and one debt (2012, 2013 and the
 // imported 2012 value each), opened on screen 5.
-std::pair<Shown, Shown> screen5(const char* retifica, const char* asset_prev, const char* debt_prev) {
-  Office office;
-  Terminal term{office, "01"};
+// Saves a declaration with one asset and one debt (2012, 2013 and the
+// imported 2012 value each).
+void save_one_of_each(Terminal& term, const char* retifica, const char* asset_prev, const char* debt_prev) {
   {
     OpenDeclaration d;
     d.cpf = kCpf;
@@ -44,6 +44,25 @@ std::pair<Shown, Shown> screen5(const char* retifica, const char* asset_prev, co
                                  {"I8_4", "100"}, {"I8_5", "11"}, {"I8_6", debt_prev}});
     EXPECT_TRUE(term.store.SALVATUDO(d, true));
   }
+}
+
+// The screen's line `program_row` as the headless console tells it.
+std::string screen_line(const std::string& page, int program_row) {
+  const std::string tag = std::to_string(program_row + platform::kScreenTop) + ": ";
+  for (std::size_t b = 0; b < page.size();) {
+    std::size_t e = page.find('\n', b);
+    if (e == std::string::npos) e = page.size();
+    const std::string l = page.substr(b, e - b);
+    if (l.find_first_not_of(' ') == l.find(tag)) return l;
+    b = e + 1;
+  }
+  return std::string();
+}
+
+std::pair<Shown, Shown> screen5(const char* retifica, const char* asset_prev, const char* debt_prev) {
+  Office office;
+  Terminal term{office, "01"};
+  save_one_of_each(term, retifica, asset_prev, debt_prev);
   Sitting s(term, kOpenRegistered + "{F5}{Tick}{Snap}");
   s.run();
   EXPECT_EQ(s.con->snap_attrs().size(), 1u);
@@ -54,17 +73,7 @@ std::pair<Shown, Shown> screen5(const char* retifica, const char* asset_prev, co
   };
   // The screen's lines as the headless console tells them ("nn: text").
   const std::string page = s.last_screen();
-  auto line = [&page](int program_row) {
-    const std::string tag = std::to_string(program_row + platform::kScreenTop) + ": ";
-    for (std::size_t b = 0; b < page.size();) {
-      std::size_t e = page.find('\n', b);
-      if (e == std::string::npos) e = page.size();
-      const std::string l = page.substr(b, e - b);
-      if (l.find_first_not_of(' ') == l.find(tag)) return l;
-      b = e + 1;
-    }
-    return std::string();
-  };
+  auto line = [&page](int program_row) { return screen_line(page, program_row); };
   EXPECT_NE(line(11).find("Declarado em 2012"), std::string::npos) << page;
   EXPECT_NE(line(20).find("Declarado em 2012"), std::string::npos) << page;
   return {Shown{line(12), attr_at(12, 37)}, Shown{line(21), attr_at(21, 37)}};
@@ -113,6 +122,31 @@ TEST(PropertyTotals, Screen5ShowsThePreviousTotalsBesideTheYearsTotals) {
           << c.what << " " << labels << " " << shown.previous_attr << " " << attention << "\n" << l;
     }
   }
+}
+
+// Screen 23 (one list zoomed, Alt-X from screen 5) shows its totals line
+// from the start: A and B for the assets, C and D for the debts.
+TEST(PropertyTotals, Screen23ShowsItsTotalsLine) {
+  // Each sitting in a folder of its own (the keys run out with the
+  // declaration open, which a second sitting would be asked to recover).
+  {
+    Office office;
+    Terminal term{office, "01"};
+    save_one_of_each(term, "N", "1000", "300");
+    Sitting assets(term, kOpenRegistered + "{F5}{Tick}{Alt-X}{Tick}");
+    assets.run();
+    const std::string a = screen_line(assets.last_screen(), 22);
+    EXPECT_EQ(testing::figure(a, " A "), testing::figure("x 1.000,00", "x ")) << assets.last_screen();
+    EXPECT_EQ(testing::figure(a, " B "), testing::figure("x 2.000,00", "x ")) << assets.last_screen();
+  }
+  Office office;
+  Terminal term{office, "01"};
+  save_one_of_each(term, "N", "1000", "300");
+  Sitting debts(term, kOpenRegistered + "{F5}{Tick}{Tab}{Tick}{Alt-X}{Tick}");
+  debts.run();
+  const std::string d = screen_line(debts.last_screen(), 22);
+  EXPECT_EQ(testing::figure(d, " C "), testing::figure("x 300,00", "x ")) << debts.last_screen();
+  EXPECT_EQ(testing::figure(d, " D "), testing::figure("x 100,00", "x ")) << debts.last_screen();
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ constexpr const char* kOtherCpf = "11144477735";
 
 // A registered or new taxpayer's declaration opened at the menu bar.
 std::string open_new(const std::string& cpf) { return "{Alt-I}" + cpf + "{Tick}S{Tick}{Tick}{Tick}{Esc}"; }
-// From the bar to the payments list.
-const std::string kToPayments = "{F4}{Tick}{Esc}{Tick}{Down}{Down}{Enter}{Tick}";
+// From the bar to the payments list: back at the bar after the dependants,
+// Enter pulls their menu down.
+const std::string kToPayments = "{F4}{Tick}{Esc}{Tick}{Enter}{Tick}{Down}{Down}{Enter}{Tick}";
 const std::string kOutOfPayments = "{Esc}{Tick}{Esc}";
 // A payment's payee and code (its box closed); the cursor goes on to the
 // first column of a new row.

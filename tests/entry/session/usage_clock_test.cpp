@@ -19,7 +19,7 @@ using testing::Terminal;
 
 using testing::kOpenRegistered;
 constexpr const char* kCpf = testing::kSittingCpf;
-const std::string kNew = std::string("{Alt-I}") + kCpf + "{Tick}S{Tick}{Tick}{Tick}{Enter}{Tick}{Enter}";
+const std::string kNew = std::string("{Alt-I}") + kCpf + "{Tick}S{Tick}{Tick}{Tick}{Enter}{Tick}{Enter}{Tick}{Enter}";
 
 struct Settings {
   int temp_des = 0;
