@@ -5,6 +5,7 @@
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
 #include "items/list_folders.hpp"
+#include "office/selic/selic_dialog.hpp"
 #include "screen/calculator.hpp"
 #include "shell/folders.hpp"
 #include "shell/program.hpp"
@@ -62,6 +63,8 @@ void install_office_tools(Program& program) {
   // Opções > Local de trabalho; Envia p/ Receita > Local do programa da Receita.
   program.set_command(21, [](Program& p, int) { FolderRoutines(p.screen, p.tables, p.g).SELAREA(1); });
   program.set_command(67, [](Program& p, int) { FolderRoutines(p.screen, p.tables, p.g).SELAREA(2); });
+  // Opções > cadastro SELIC: one month of the register.
+  program.set_command(28, [](Program& p, int) { office::selic::CAD_UFIR(p.screen, p.tables, p.today()); });
 }
 
 }  // namespace tx::shell

@@ -18,6 +18,7 @@
 #include "tax/carne_leao.hpp"
 #include "tax/carne_leao_sheet.hpp"
 #include "tax/parameters_2013.hpp"
+#include "tax/selic.hpp"
 
 namespace tx::entry {
 
@@ -279,16 +280,22 @@ class LeaoScreen {
   }
 
   // "Ultima Selic mm/yyyy" of the register's latest month, placed from
-  // column 58; blank when the register is empty.
+  // column 58; blank when the register is empty. When the payment date
+  // needs months the register does not know yet, the corrections add what
+  // there is and the line starts with the warning that the register is out
+  // of date.
   std::string ultima_selic() const {
-    const tax::TaxaSelic* last = nullptr;
-    if (s_.selic)
-      for (const tax::TaxaSelic& t : *s_.selic)
-        if (!last || t.ano * 100 + t.mes > last->ano * 100 + last->mes) last = &t;
-    if (!last) return {};
+    if (!s_.selic) return {};
+    const tax::RegistroSelic registro(*s_.selic);
+    const Date pagto = s_.rec.date("DF_PAGTO");
+    std::string line = SPACE(58);
+    if (!pagto.empty() && !registro.cobre(tax::mes_selic(pagto.year(), pagto.month())))
+      line.replace(0, tax::kSelicDesatualizada.size(), tax::kSelicDesatualizada);
+    const int last = registro.ultimo_registro();
+    if (last == 0) return TRIM(line).empty() ? std::string() : line;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "Ultima Selic %02d/%04d", last->mes, last->ano);
-    return SPACE(58) + buf;
+    std::snprintf(buf, sizeof buf, "Ultima Selic %02d/%04d", (last - 1) % 12 + 1, (last - 1) / 12);
+    return line + buf;
   }
 
   static constexpr int kTotalsRow = 22;
