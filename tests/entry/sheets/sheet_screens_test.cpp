@@ -341,6 +341,31 @@ TEST(CarneLeaoScreen, TheTotalsLineAndTheLastSelicMonth) {
   EXPECT_EQ(row22.substr(56, 10), "    171,97") << row22;
 }
 
+// The SELIC line under the sheet: when the payment date needs months the
+// register does not know, the corrections add what there is and the line
+// says the register is out of date; an empty register says so too and
+// names no last month.
+TEST(CarneLeaoScreen, AStaleOrEmptyRegisterIsToldUnderTheSheet) {
+  struct Case { const char* what; std::vector<tax::TaxaSelic> selic; bool warned; const char* last; };
+  const Case cases[] = {
+      {"covers the month before the payment", {{2014, 1, D("0.85")}, {2014, 2, D("0.79")}}, false, "Ultima Selic 02/2014"},
+      {"stops two months before", {{2014, 1, D("0.85")}}, true, "Ultima Selic 01/2014"},
+      {"February stored, rate not known yet", {{2014, 1, D("0.85")}, {2014, 2, D("0")}}, true, "Ultima Selic 02/2014"},
+      {"empty", {}, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SheetRig r;
+    r.s.selic = &c.selic;
+    r.rec.set_date("DF_PAGTO", Date::ymd(2014, 3, 31));
+    r.run(21, "{Tick}{Esc}");
+    const std::string row23 = screen_row(r, 23);
+    // "Atenção! O cadastro da Selic esta desatualizado." from column 0
+    EXPECT_EQ(row23.find("O cadastro da Selic esta desatualizado.") == 9, c.warned) << c.what << row23;
+    if (c.last) EXPECT_EQ(row23.substr(58, 20), c.last) << c.what;
+    else EXPECT_EQ(row23.find("Ultima Selic"), std::string::npos) << c.what;
+  }
+}
+
 // A dependant's sheet shows the dependants' social security, never the
 // titular's alimony or dependant amounts; no SELIC register, no SELIC line.
 TEST(CarneLeaoScreen, ADependantsTotalsLine) {
