@@ -5,6 +5,8 @@
 //
 //   busca_sacado(tables)   the lookup the remittance takes; the folder
 //                          searched last is restored afterwards
+//   busca_pagador(tables)  the payer's name and amount to charge (VALOREC),
+//                          sought the same way, for the slip dialog
 //   cpf_do_sacado_ok(cpf)  the CPF's check digits are right
 #pragma once
 
@@ -14,6 +16,7 @@
 namespace tx::shell {
 
 office::billing::BuscaSacado busca_sacado(storage::Tables& tables);
+std::function<std::optional<office::billing::Pagador>(const std::string&)> busca_pagador(storage::Tables& tables);
 bool cpf_do_sacado_ok(const std::string& cpf);
 
 }  // namespace tx::shell

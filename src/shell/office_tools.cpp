@@ -5,7 +5,9 @@
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
 #include "items/list_folders.hpp"
+#include "office/billing/billing_screens.hpp"
 #include "office/selic/selic_dialog.hpp"
+#include "shell/billing_payers.hpp"
 #include "screen/calculator.hpp"
 #include "shell/folders.hpp"
 #include "shell/program.hpp"
@@ -65,6 +67,16 @@ void install_office_tools(Program& program) {
   program.set_command(67, [](Program& p, int) { FolderRoutines(p.screen, p.tables, p.g).SELAREA(2); });
   // Opções > cadastro SELIC: one month of the register.
   program.set_command(28, [](Program& p, int) { office::selic::CAD_UFIR(p.screen, p.tables, p.today()); });
+  // Opções > Boletos: the issuer, one slip at a time and the remittance file.
+  program.set_command(33, [](Program& p, int o) {
+    const office::billing::Vizinhos v{busca_pagador(p.tables), busca_sacado(p.tables), cpf_do_sacado_ok};
+    switch (o) {
+      case 1: office::billing::CONF_BOLETO(p.screen, p.tables); break;
+      case 2: office::billing::UNICO_BOL(p.screen, p.tables, v, p.today()); break;
+      case 5: office::billing::GERA_ARQUIVO(p.screen, p.tables, v, p.today()); break;
+      default: p.not_available();
+    }
+  });
 }
 
 }  // namespace tx::shell
