@@ -4,6 +4,7 @@
 #include "base/xbase.hpp"
 #include "office/billing/issuer.hpp"
 #include "platform/console.hpp"
+#include "platform/paths.hpp"
 #include "screen/colour.hpp"
 #include "base/picture.hpp"
 #include "screen/field_editor.hpp"
@@ -162,7 +163,7 @@ void UNICO_BOL(screen::Screen& s, storage::Tables& tables, const Vizinhos& v, Da
 void GERA_ARQUIVO(screen::Screen& s, storage::Tables& tables, const Vizinhos& v, Date hoje) {
   const Resultado r = GERA_BOLETO(tables, {tables.places.ARQDEF, "", v.sacado, v.cpf_ok, hoje});
   if (r.estado == Resultado::Estado::Gerado)
-    s.AVISOSN("Arquivo " + r.arquivo + " gerado com sucesso.");
+    s.AVISOSN("Arquivo " + platform::shown_path(r.arquivo) + " gerado com sucesso.");
   else
     s.AVISOSN(r.erro);
   if (!r.recusados.empty()) {
