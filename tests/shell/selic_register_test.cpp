@@ -67,10 +67,15 @@ TEST_F(SelicRegisterTest, TheMonthProposed) {
     m = office::selic::mes_proposto(wa, hoje);
     EXPECT_EQ(std::make_pair(m.ano, m.mes), std::make_pair(2015, 1));
     EXPECT_EQ(office::selic::taxa_guardada(wa, 2015, 3), Decimal(1));  // not stored
-    t.area(office::selic::kTabelaSelic).close();
-    ASSERT_TRUE(t.ABERTURA(office::selic::kTabelaSelic, true));
-    ASSERT_TRUE(t.area(office::selic::kTabelaSelic).zap().is_ok());
-    m = office::selic::mes_proposto(t.area(office::selic::kTabelaSelic), hoje);
+    // Every month taken off: an empty register.
+    t.SELECT(office::selic::kTabelaSelic);
+    for (wa.go_top(); !wa.eof(); wa.go_top()) {
+      ASSERT_TRUE(t.REC_LOCK());
+      ASSERT_TRUE(wa.delete_record().is_ok());
+      ASSERT_TRUE(wa.commit().is_ok());
+      wa.unlock();
+    }
+    m = office::selic::mes_proposto(wa, hoje);
     EXPECT_EQ(std::make_pair(m.ano, m.mes), std::make_pair(2015, 2));
     EXPECT_EQ(m.taxa, Decimal(1));
   });
