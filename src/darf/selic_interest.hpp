@@ -1,5 +1,6 @@
 // ACHAJURO: the SELIC interest of a late or deferred payment, in percent,
-// from the office's register of monthly rates (table 51 UFIRM).
+// from the office's register of monthly rates (table 51 UFIRM), read
+// through the register's one reader (tax/selic.hpp).
 //
 //   ACHAJURO(selic, inicio, fim, hoje)
 //       1 (the month of payment) plus the rate of every month after the
@@ -19,6 +20,7 @@
 
 #include "base/date.hpp"
 #include "base/decimal.hpp"
+#include "tax/selic.hpp"
 #include "tax/snapshot.hpp"
 
 namespace tx::darf {
@@ -30,6 +32,6 @@ struct Juros {
 
 Juros ACHAJURO(const std::vector<tax::TaxaSelic>& selic, int inicio, int fim, Date hoje);
 
-extern const std::string kSelicDesatualizada;
+using tax::kSelicDesatualizada;
 
 }  // namespace tx::darf

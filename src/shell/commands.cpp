@@ -17,6 +17,7 @@
 #include "shell/command_run.hpp"
 #include "shell/config_record.hpp"
 #include "shell/darf_cli.hpp"
+#include "shell/remessa_cli.hpp"
 #include "shell/confere_command.hpp"
 #include "shell/importa_command.hpp"
 #include "shell/export_command.hpp"
@@ -216,6 +217,7 @@ std::string usage_text() {
          "     tx2014 --darf [--pasta PASTA] --tipo 1|2|3|4|5 [--de N --ate N] --pagamento dd/mm/aaaa\n"
          "                   [--pdf ARQ | --impressora FILA | --texto ARQ] [CPF ...]\n"
          "                                            calcula e imprime os DARFs\n"
+         "     tx2014 --remessa [--saida ARQUIVO]      gera o arquivo de remessa dos boletos pendentes\n"
          "     tx2014 --exporta [--pasta PASTA] [--destino PASTA] [CPF ...]\n"
          "                                            exporta para o programa oficial\n"
          "     tx2014 --repara-indice [--destino PASTA]  refaz o índice do programa oficial\n"
@@ -244,7 +246,7 @@ int run_command(const std::vector<std::string>& args) {
   static const char* const kCommands[] = {"--verifica-tabelas", "--confere", "--recalcula", "--darf", "--exporta",
                                           "--repara-indice", "--imprime", "--imprime-arquivo",
                                           "--backup", "--restaura", "--reorganiza", "--exporta-lista",
-                                          "--importa"};
+                                          "--importa", "--remessa"};
   for (const char* c : kCommands)
     if (args[0] == c) line_buffered_output();
   if (args[0] == "--verifica-tabelas") {
@@ -272,6 +274,7 @@ int run_command(const std::vector<std::string>& args) {
     return recalcula(folder, cpfs);
   }
   if (args[0] == "--darf") return darf_cli(args);
+  if (args[0] == "--remessa") return remessa_cli(args);
   if (args[0] == "--exporta") return exporta(args);
   if (args[0] == "--repara-indice") return repara_indice(args);
   if (args[0] == "--imprime") return imprime(args);

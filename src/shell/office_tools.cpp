@@ -5,6 +5,9 @@
 #include "items/catalogue_lists.hpp"
 #include "items/item_editor.hpp"
 #include "items/list_folders.hpp"
+#include "office/billing/billing_screens.hpp"
+#include "office/selic/selic_dialog.hpp"
+#include "shell/billing_payers.hpp"
 #include "screen/calculator.hpp"
 #include "shell/folders.hpp"
 #include "shell/office_settings.hpp"
@@ -64,6 +67,18 @@ void install_office_tools(Program& program) {
   // Opções > Local de trabalho; Envia p/ Receita > Local do programa da Receita.
   program.set_command(21, [](Program& p, int) { FolderRoutines(p.screen, p.tables, p.g).SELAREA(1); });
   program.set_command(67, [](Program& p, int) { FolderRoutines(p.screen, p.tables, p.g).SELAREA(2); });
+  // Opções > cadastro SELIC: one month of the register.
+  program.set_command(28, [](Program& p, int) { office::selic::CAD_UFIR(p.screen, p.tables, p.today()); });
+  // Opções > Boletos: the issuer, one slip at a time and the remittance file.
+  program.set_command(33, [](Program& p, int o) {
+    const office::billing::Vizinhos v{busca_pagador(p.tables), busca_sacado(p.tables), cpf_do_sacado_ok};
+    switch (o) {
+      case 1: office::billing::CONF_BOLETO(p.screen, p.tables); break;
+      case 2: office::billing::UNICO_BOL(p.screen, p.tables, v, p.today()); break;
+      case 5: office::billing::GERA_ARQUIVO(p.screen, p.tables, v, p.today()); break;
+      default: p.not_available();
+    }
+  });
 }
 
 }  // namespace tx::shell

@@ -2,6 +2,7 @@
 
 #include "tax/carne_leao_sheet.hpp"
 #include "tax/parameters_2013.hpp"
+#include "tax/selic.hpp"
 #include "tax/tax_table.hpp"
 
 namespace tx::tax {
@@ -78,6 +79,7 @@ Date due_date(int month) {
 Meses CORR_DARF(const LinhaMensal& row, Date pagamento, const std::vector<TaxaSelic>& selic) {
   Meses out{};
   if (pagamento.empty()) return out;
+  const RegistroSelic registro(selic);
   for (int month = 1; month <= 12; ++month) {
     const auto k = static_cast<std::size_t>(month - 1);
     const Decimal diff = row.I2[LEAO_DEVIDO][k] - row.I2[LEAO_PAGO][k];
@@ -92,11 +94,7 @@ Meses CORR_DARF(const LinhaMensal& row, Date pagamento, const std::vector<TaxaSe
     const int pay_ym = pagamento.year() * 12 + pagamento.month();
     Decimal interest;
     if (due_ym < pay_ym) {
-      interest = Decimal(1);
-      for (const auto& s : selic) {
-        const int ym = s.ano * 12 + s.mes;
-        if (ym > due_ym && ym < pay_ym) interest += s.taxa;
-      }
+      interest = registro.juros(due_ym, pay_ym);
     } else if (due_ym == pay_ym) {
       interest = Decimal(1);
     }

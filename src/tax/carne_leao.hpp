@@ -18,7 +18,8 @@
 //                        more day back when it falls in December), counted
 //                        from the next weekday; fine 0.33 % a day, at most
 //                        20 %; interest 1 % plus the SELIC of the months after
-//                        the due month and before the payment month (1 % when
+//                        the due month and before the payment month, as far as
+//                        the register goes (tax/selic.hpp; 1 % when
 //                        paid in the due month, 0 when the due month is later);
 //                        no fine and no interest when paid by the due date;
 //                        each amount rounded to the cent as its cell keeps it

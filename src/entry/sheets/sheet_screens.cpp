@@ -18,6 +18,7 @@
 #include "tax/carne_leao.hpp"
 #include "tax/carne_leao_sheet.hpp"
 #include "tax/parameters_2013.hpp"
+#include "tax/selic.hpp"
 
 namespace tx::entry {
 
@@ -70,6 +71,7 @@ class LeaoScreen {
   int run() {
     const std::string opened = write_leao(read_leao(s_.rec, s_.tables, person_.cpf), s_.rec, s_.tables);
     if (!opened.empty()) show({opened});
+    warn_stale_selic();
     for (;;) {
       items::Matrix m = load();
       draw_header();
@@ -272,8 +274,10 @@ class LeaoScreen {
     screen::FieldEditor fe(s_.screen.console(), std::move(fields));
     if (fe.read() && !fe.quit()) {
       if (typed_inss && !(inss < Decimal())) s_.rec.set_number(inss_name, inss);
+      const bool new_date = !pagto.empty() && pagto != s_.rec.date("DF_PAGTO");
       if (!pagto.empty()) s_.rec.set_date("DF_PAGTO", pagto);
       recompute();
+      if (new_date) warn_stale_selic();
     }
     draw_totals();
   }
@@ -281,14 +285,21 @@ class LeaoScreen {
   // "Ultima Selic mm/yyyy" of the register's latest month, placed from
   // column 58; blank when the register is empty.
   std::string ultima_selic() const {
-    const tax::TaxaSelic* last = nullptr;
-    if (s_.selic)
-      for (const tax::TaxaSelic& t : *s_.selic)
-        if (!last || t.ano * 100 + t.mes > last->ano * 100 + last->mes) last = &t;
-    if (!last) return {};
+    const int last = s_.selic ? tax::RegistroSelic(*s_.selic).ultimo_registro() : 0;
+    if (last == 0) return {};
     char buf[32];
-    std::snprintf(buf, sizeof buf, "Ultima Selic %02d/%04d", last->mes, last->ano);
+    std::snprintf(buf, sizeof buf, "Ultima Selic %02d/%04d", (last - 1) % 12 + 1, (last - 1) / 12);
     return SPACE(58) + buf;
+  }
+
+  // When the payment date needs months the register does not know yet, the
+  // corrections add what there is and the operator is told the register is
+  // out of date.
+  void warn_stale_selic() {
+    const Date pagto = s_.rec.date("DF_PAGTO");
+    if (!s_.selic || pagto.empty()) return;
+    if (!tax::RegistroSelic(*s_.selic).cobre(tax::mes_selic(pagto.year(), pagto.month())))
+      show({tax::kSelicDesatualizada});
   }
 
   static constexpr int kTotalsRow = 22;

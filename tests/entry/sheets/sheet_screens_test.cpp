@@ -10,6 +10,7 @@
 #include "entry/forms/form_run.hpp"
 #include "tax/carne_leao_sheet.hpp"
 #include "tax/rural_result.hpp"
+#include "tax/selic.hpp"
 
 using namespace tx;
 using namespace tx::entry;
@@ -339,6 +340,32 @@ TEST(CarneLeaoScreen, TheTotalsLineAndTheLastSelicMonth) {
   row22 = screen_row(r, 22);
   EXPECT_EQ(row22.substr(32, 10), "  2.400,00") << row22;
   EXPECT_EQ(row22.substr(56, 10), "    171,97") << row22;
+}
+
+// The SELIC register and the payment date: when the payment needs months
+// the register does not know, the corrections add what there is and the
+// sheet tells the register is out of date; an empty register says so too
+// and names no last month.
+TEST(CarneLeaoScreen, AStaleOrEmptyRegisterIsTold) {
+  struct Case { const char* what; std::vector<tax::TaxaSelic> selic; bool warned; const char* last; };
+  const Case cases[] = {
+      {"covers the month before the payment", {{2014, 1, D("0.85")}, {2014, 2, D("0.79")}}, false, "Ultima Selic 02/2014"},
+      {"stops two months before", {{2014, 1, D("0.85")}}, true, "Ultima Selic 01/2014"},
+      {"February stored, rate not known yet", {{2014, 1, D("0.85")}, {2014, 2, D("0")}}, true, "Ultima Selic 02/2014"},
+      {"empty", {}, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SheetRig r;
+    r.s.selic = &c.selic;
+    r.rec.set_date("DF_PAGTO", Date::ymd(2014, 3, 31));
+    r.run(21, "{Tick}{Esc}");
+    bool warned = false;
+    for (const auto& b : r.boxes) warned = warned || (b.size() == 1 && b[0] == tax::kSelicDesatualizada);
+    EXPECT_EQ(warned, c.warned) << c.what;
+    const std::string row23 = screen_row(r, 23);
+    if (c.last) EXPECT_EQ(row23.substr(58, 20), c.last) << c.what;
+    else EXPECT_EQ(row23.find("Ultima Selic"), std::string::npos) << c.what;
+  }
 }
 
 // A dependant's sheet shows the dependants' social security, never the
