@@ -34,17 +34,7 @@ ReorganiseOutcome reorganise_folder(storage::Tables& tables,
       o.failed.push_back("IMPJ" + cpf + ".JNL: " + "gravação interrompida não completada"_cp);
   }
   // Whole rows past a table's count first: until then it cannot be opened.
-  for (int n = kFirst; n <= kLast; ++n) {
-    const std::string path = tables.table_path(n) + ".DBF";
-    if (!platform::exists(path)) continue;
-    std::uint32_t rows = 0;
-    std::string error;
-    if (!storage::recover_rows(platform::locate(path), rows, error))
-      o.failed.push_back(table_name(tables, n) + ": " + error);
-    else if (rows > 0)
-      o.recovered.push_back(table_name(tables, n) + ": " + std::to_string(rows) +
-                            " registro(s) além do cabeçalho recuperado(s)"_cp);
-  }
+  recover_folder_rows(tables.places.LOCARQ, o);
   // Every table held alone before any is touched.
   std::vector<std::unique_ptr<storage::WorkArea>> held;
   for (int n = kFirst; n <= kLast; ++n) {
@@ -73,6 +63,19 @@ ReorganiseOutcome reorganise_folder(storage::Tables& tables,
     else o.failed.push_back(name + ": " + st.message);
   }
   return o;
+}
+
+void recover_folder_rows(const std::string& folder, ReorganiseOutcome& o) {
+  std::string dir = folder;
+  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+  for (const std::string& name : platform::list(folder, "*.DBF", platform::ListKind::Files)) {
+    std::uint32_t rows = 0;
+    std::string error;
+    if (!storage::recover_rows(platform::locate(dir + name), rows, error))
+      o.failed.push_back(name + ": " + error);
+    else if (rows > 0)
+      o.recovered.push_back(name + ": " + std::to_string(rows) + " registro(s) além do cabeçalho recuperado(s)"_cp);
+  }
 }
 
 int erase_working_files(storage::Tables& tables) {

@@ -14,6 +14,10 @@
 // damaged index file was already built anew by the exclusive opening).
 //
 //   reorganise_folder(tables, progress) -> outcome   over tables.places.LOCARQ
+//   recover_folder_rows(folder, outcome)   every table of `folder` gets back
+//                                  its whole rows past its count (done first
+//                                  by reorganise_folder; a command calls it
+//                                  before it opens a folder it would refuse)
 //   erase_working_files(tables)    this terminal's own working copies in
 //                                  LOCTRAB ("TMP_nn" + NUSU, and their
 //                                  indexes), never another terminal's; the
@@ -40,6 +44,7 @@ struct ReorganiseOutcome {
 
 ReorganiseOutcome reorganise_folder(storage::Tables& tables,
                                     const std::function<void(const std::string& table)>& progress = {});
+void recover_folder_rows(const std::string& folder, ReorganiseOutcome& o);
 int erase_working_files(storage::Tables& tables);
 
 }  // namespace tx::maintenance

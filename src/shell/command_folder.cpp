@@ -52,6 +52,10 @@ bool CommandFolder::open(const std::string& folder, const std::string& scratch_p
   const std::filesystem::path tmp =
       in_memory && ::access("/dev/shm", W_OK | X_OK) == 0 ? std::filesystem::path("/dev/shm")
                                                            : std::filesystem::temp_directory_path(ec);
+  // Folders of killed runs are given back, in memory and on disk alike.
+  std::error_code tec;
+  const std::filesystem::path disk_tmp = std::filesystem::temp_directory_path(tec);
+  if (!tec && disk_tmp != tmp) platform::remove_abandoned(disk_tmp.string());
   platform::remove_abandoned(tmp.string());
   std::string tmpl = (tmp / (scratch_prefix + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (::mkdtemp(tmpl.data())) work = tmpl;

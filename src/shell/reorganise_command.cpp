@@ -34,6 +34,12 @@ int reorganiza(const std::vector<std::string>& args) {
       return 2;
     }
   }
+  // The rows past a table's count come back before the folder is opened:
+  // until then the folder's check refuses it.
+  maintenance::ReorganiseOutcome rows;
+  if (named) maintenance::recover_folder_rows(folder, rows);
+  for (const auto& r : rows.recovered) std::printf("%s\n", one_line(r).c_str());
+  for (const auto& f : rows.failed) std::fprintf(stderr, "erro: %s\n", one_line(f).c_str());
   CommandFolder cmd;
   if (!cmd.open(folder, "tx2014-reorganiza")) return cmd.status;
   storage::Tables& tables = *cmd.tables;

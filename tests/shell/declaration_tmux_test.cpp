@@ -75,10 +75,13 @@ class KeyingInTheTerminal : public ::testing::Test {
     // A new taxpayer: the program asks before it registers her (keys typed
     // ahead of the question are dropped, so Enter waits for it).
     step(t, {"52998224725"}, "Inclui?");
+    // The bar comes with no menu pulled down: Enter pulls the first one down.
+    step(t, {"Enter"}, "Identif.");
     step(t, {"Enter"}, "Notas e Obsv.");
     step(t, {"Enter"}, "Nascimento");
     step(t, {"N", "'JOSE DA SILVA", "10051980"}, "10/05/1980");
-    step(t, {"Escape"}, "Notas e Obsv.");
+    t.key("Escape");  // back to the bar, the form left on the screen under it
+    t.settle();
   }
   // From a screen back to the menu bar, "Sai" (saving) and out of the program.
   void leave(TmuxSession& t) {

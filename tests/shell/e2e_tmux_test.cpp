@@ -124,8 +124,8 @@ TEST_F(TerminalRun, WholeMainMenuWithKeysAndMouse) {
       << t.last();
   // A command whose part is not built says so.
   t.key("M-d");
-  ASSERT_TRUE(t.wait_for_text("Lancamentos")) << t.last();
-  t.key("l");
+  ASSERT_TRUE(t.wait_for_text("Importa")) << t.last();
+  t.key("i");
   ASSERT_TRUE(t.wait_for_text("ainda n")) << t.last();
   t.key("Enter");
   ASSERT_TRUE(t.wait_for([](const std::string& p) { return p.find("ainda n") == std::string::npos; })) << t.last();

@@ -115,7 +115,7 @@ TEST_F(MainMenu, TextsFollowTheSettingsWhenBuilt) {
 }
 
 TEST_F(MainMenu, CommandWithoutItsPartSaysSoHonestly) {
-  for (int c : {51, 53, 12}) {
+  for (int c : {51, 53, 17}) {
     SCOPED_TRACE(c);
     platform::HeadlessConsole box("");
     Program p(box, env);

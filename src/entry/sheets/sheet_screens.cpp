@@ -71,7 +71,6 @@ class LeaoScreen {
   int run() {
     const std::string opened = write_leao(read_leao(s_.rec, s_.tables, person_.cpf), s_.rec, s_.tables);
     if (!opened.empty()) show({opened});
-    warn_stale_selic();
     for (;;) {
       items::Matrix m = load();
       draw_header();
@@ -292,9 +291,9 @@ class LeaoScreen {
     return SPACE(58) + buf;
   }
 
-  // When the payment date needs months the register does not know yet, the
-  // corrections add what there is and the operator is told the register is
-  // out of date.
+  // When a payment date typed needs months the register does not know yet,
+  // the corrections add what there is and the operator is told the register
+  // is out of date (on opening, the "Ultima Selic" line says how far it goes).
   void warn_stale_selic() {
     const Date pagto = s_.rec.date("DF_PAGTO");
     if (!s_.selic || pagto.empty()) return;

@@ -357,8 +357,9 @@ TEST(CarneLeaoScreen, AStaleOrEmptyRegisterIsTold) {
   for (const auto& c : cases) {
     SheetRig r;
     r.s.selic = &c.selic;
-    r.rec.set_date("DF_PAGTO", Date::ymd(2014, 3, 31));
-    r.run(21, "{Tick}{Esc}");
+    r.rec.set_number("CAL_AUTO", Decimal(1));
+    r.rec.set_date("DF_PAGTO", Date::ymd(2014, 1, 31));
+    r.run(21, "{Alt-P}{Tick}31032014{Tick}{Esc}");
     bool warned = false;
     for (const auto& b : r.boxes) warned = warned || (b.size() == 1 && b[0] == tax::kSelicDesatualizada);
     EXPECT_EQ(warned, c.warned) << c.what;
