@@ -161,9 +161,9 @@ void GainStatement::asset_block(const Sale& s) {
   w_.line(kAssetTitles[kind - 1]);
   w_.div1();
   w_.line(kAssetCaptions[kind - 1]);
-  const std::string spec = r.text("ESPC_BEM");
+  const std::string described = r.text("ESPC_BEM");  // the asset as described, 152 bytes
   for (std::size_t from : {std::size_t(0), std::size_t(76)}) {
-    const std::string piece = from < spec.size() ? TRIM(spec.substr(from, 76)) : std::string();
+    const std::string piece = from < described.size() ? TRIM(described.substr(from, 76)) : std::string();
     if (ALLTRIM(piece).empty()) continue;
     w_.put(3, piece);
     w_.next();
